@@ -1,0 +1,45 @@
+# The two set-up commands of a fresh machine:
+#   make play   installs what is missing, builds the release preset and starts the game
+#   make test   installs what is missing, builds and runs every test (release, sanitizers, fuzz)
+JOBS ?= $(shell nproc)
+.PHONY: play test setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan bench clean
+
+setup:
+	@bash scripts/setup
+
+build: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	@bash scripts/play
+
+test-release: build
+	@ctest --preset release -j $(JOBS)
+
+build-asan: setup
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+
+test-asan: build-asan
+	@ctest --preset asan -j $(JOBS)
+
+build-fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+test-fuzz: build-fuzz
+	@ctest --preset fuzz -R '^fuzz\.' -j $(JOBS)
+
+test-tsan: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -L threads -j $(JOBS)
+
+test: test-release test-asan test-fuzz
+
+bench: build
+	@for b in build/release/bin/*_bench; do $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,12 @@
+# Shared build settings: warnings and sanitizers, applied to our own targets only.
+set(GLYPH_SANITIZE "" CACHE STRING "Sanitizers: address,undefined | thread | empty")
+
+function(glyph_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+if(GLYPH_SANITIZE)
+  add_compile_options(-fsanitize=${GLYPH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${GLYPH_SANITIZE})
+endif()

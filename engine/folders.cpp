@@ -1,0 +1,107 @@
+// folders.cpp: one resolver for the content and persistent-data folders.
+#include "engine/folders.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#ifndef GLYPH_SOURCE_CONTENT_DIR
+#define GLYPH_SOURCE_CONTENT_DIR ""
+#endif
+
+namespace glyph {
+namespace fs = std::filesystem;
+
+namespace {
+struct FolderState {
+  fs::path data;
+  fs::path persistent;
+  bool configured = false;
+};
+FolderState& State() {
+  static FolderState s;
+  return s;
+}
+
+std::string TakeFlag(int& argc, char** argv, const char* name) {
+  std::string value;
+  std::string eq = std::string(name) + "=";
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == name && i + 1 < argc) {
+      value = argv[++i];
+      continue;
+    }
+    if (arg.rfind(eq, 0) == 0) {
+      value = arg.substr(eq.size());
+      continue;
+    }
+    argv[out++] = argv[i];
+  }
+  argc = out;
+  return value;
+}
+
+void EnsureConfigured() {
+  if (!State().configured) Folders::Configure("", "", "");
+}
+}  // namespace
+
+fs::path Folders::ResolveContent(const std::string& flag, const char* env, const std::string& argv0) {
+  if (!flag.empty()) return fs::path(flag);
+  if (env && *env) return fs::path(env);
+  std::error_code ec;
+  fs::path source = GLYPH_SOURCE_CONTENT_DIR;
+  if (!source.empty() && fs::is_directory(source / "Resources", ec)) return source;
+  if (!argv0.empty()) {
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    fs::path installed = exe.parent_path() / ".." / "share" / "glyphrun";
+    if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec);
+  }
+  return source.empty() ? fs::path("content") : source;
+}
+
+fs::path Folders::ResolvePersistent(const std::string& flag, const char* env, const char* xdgDataHome,
+                                    const char* home) {
+  if (!flag.empty()) return fs::path(flag);
+  if (env && *env) return fs::path(env);
+  if (xdgDataHome && *xdgDataHome) return fs::path(xdgDataHome) / "glyphrun";
+  if (home && *home) return fs::path(home) / ".local" / "share" / "glyphrun";
+  return fs::temp_directory_path() / "glyphrun";
+}
+
+void Folders::Configure(int& argc, char** argv) {
+  std::string content = TakeFlag(argc, argv, "--content-dir");
+  std::string data = TakeFlag(argc, argv, "--data-dir");
+  Configure(content, data, argc > 0 ? argv[0] : "");
+}
+
+void Folders::Configure(const std::string& contentOverride, const std::string& dataOverride,
+                        const std::string& argv0) {
+  State().data = ResolveContent(contentOverride, std::getenv("GLYPHRUN_CONTENT_DIR"), argv0);
+  State().persistent = ResolvePersistent(dataOverride, std::getenv("GLYPHRUN_DATA_DIR"),
+                                         std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  State().configured = true;
+}
+
+const fs::path& Folders::DataPath() {
+  EnsureConfigured();
+  return State().data;
+}
+fs::path Folders::ResourcesPath() { return DataPath() / "Resources"; }
+fs::path Folders::StreamingAssetsPath() { return DataPath() / "StreamingAssets"; }
+const fs::path& Folders::PersistentDataPath() {
+  EnsureConfigured();
+  return State().persistent;
+}
+void Folders::SetPersistentDataPath(const fs::path& path) {
+  EnsureConfigured();
+  State().persistent = path;
+}
+void Folders::SetDataPath(const fs::path& path) {
+  EnsureConfigured();
+  State().data = path;
+}
+
+}  // namespace glyph

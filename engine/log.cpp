@@ -1,0 +1,93 @@
+// log.cpp: the log's sinks and its echo to stderr.
+#include "engine/log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace glyph {
+namespace {
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<int, Log::Sink>> sinks;
+  int nextToken = 1;
+  bool quiet = false;
+  LogLevel minimum = LogLevel::Info;
+};
+LogState& State() {
+  static LogState state;
+  return state;
+}
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogLine line{level, std::string(text)};
+  std::vector<Sink> sinks;
+  bool echo;
+  {
+    std::lock_guard lock(State().mutex);
+    for (auto& [token, sink] : State().sinks) sinks.push_back(sink);
+    echo = !State().quiet && level >= State().minimum;
+  }
+  if (echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.text.c_str());
+  for (auto& sink : sinks) sink(line);
+}
+
+void Log::SetQuiet(bool quiet) {
+  std::lock_guard lock(State().mutex);
+  State().quiet = quiet;
+}
+
+void Log::SetMinimumLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().minimum = level;
+}
+
+int Log::AddSink(Sink sink) {
+  std::lock_guard lock(State().mutex);
+  int token = State().nextToken++;
+  State().sinks.emplace_back(token, std::move(sink));
+  return token;
+}
+
+void Log::RemoveSink(int token) {
+  std::lock_guard lock(State().mutex);
+  auto& sinks = State().sinks;
+  for (auto it = sinks.begin(); it != sinks.end(); ++it) {
+    if (it->first == token) { sinks.erase(it); return; }
+  }
+}
+
+LogCapture::LogCapture() {
+  token_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+  int n = 0;
+  for (const auto& line : lines_) {
+    if (line.level == level && line.text.find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+int LogCapture::CountLevel(LogLevel level) const {
+  int n = 0;
+  for (const auto& line : lines_) n += line.level == level;
+  return n;
+}
+
+}  // namespace glyph
