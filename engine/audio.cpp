@@ -1,0 +1,266 @@
+// audio.cpp: clips, sources, the listener, the mixer and the song clock.
+#include "engine/audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/game_object.h"
+
+namespace glyph {
+
+// ---- clips ----
+double AudioClip::length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate;
+  clip->channels = std::clamp(channels, 1, 2);
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+namespace {
+std::mutex g_clipMutex;
+std::map<std::string, std::shared_ptr<AudioClip>>& Clips() {
+  static std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  return clips;
+}
+}  // namespace
+
+void AudioClip::Register(const std::string& name, std::shared_ptr<AudioClip> clip) {
+  std::lock_guard lock(g_clipMutex);
+  Clips()[name] = std::move(clip);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Find(const std::string& name) {
+  std::lock_guard lock(g_clipMutex);
+  auto it = Clips().find(name);
+  return it == Clips().end() ? nullptr : it->second;
+}
+
+// ---- mixer ----
+struct AudioMixer::Voice {
+  int id;
+  std::shared_ptr<AudioClip> clip;
+  float volume;
+  bool loop;
+  bool songClock;
+  bool paused = false;
+  bool active = true;
+  bool oneShot = false;
+  double position = 0;     // frames of the clip played
+  double anchor = 0;       // clip seconds where it last (re)started
+  // For the song clock: where the last mixed block began, in clip seconds and device time.
+  bool mixedOnce = false;
+  double blockStartPosition = 0;
+  double blockStartTime = 0;
+  double blockSeconds = 0;
+};
+
+AudioMixer& AudioMixer::Instance() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+int AudioMixer::StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock) {
+  if (!clip || clip->frames() == 0) return -1;
+  std::lock_guard lock(mutex_);
+  auto v = std::make_unique<Voice>();
+  v->id = nextVoice_++;
+  v->clip = std::move(clip);
+  v->volume = volume;
+  v->loop = loop;
+  v->songClock = songClock;
+  int id = v->id;
+  // Finished voices are dropped here, on the main thread, not on the device thread.
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](auto& x) { return !x->active; }), voices_.end());
+  voices_.push_back(std::move(v));
+  return id;
+}
+
+#define GLYPH_FIND_VOICE(id)                                  \
+  auto it = std::find_if(voices_.begin(), voices_.end(),     \
+                         [&](auto& v) { return v->id == (id); }); \
+  Voice* voice = it == voices_.end() ? nullptr : it->get()
+
+void AudioMixer::StopVoice(int id) {
+  std::lock_guard lock(mutex_);
+  GLYPH_FIND_VOICE(id);
+  if (voice) voice->active = false;
+}
+void AudioMixer::SetPaused(int id, bool paused) {
+  std::lock_guard lock(mutex_);
+  GLYPH_FIND_VOICE(id);
+  if (voice && voice->paused != paused) {
+    voice->paused = paused;
+    voice->mixedOnce = false;  // the clock restarts from the position it holds
+    voice->anchor = voice->position / voice->clip->sampleRate;
+  }
+}
+void AudioMixer::SetVolume(int id, float volume) {
+  std::lock_guard lock(mutex_);
+  GLYPH_FIND_VOICE(id);
+  if (voice) voice->volume = volume;
+}
+void AudioMixer::SetPosition(int id, double seconds) {
+  std::lock_guard lock(mutex_);
+  GLYPH_FIND_VOICE(id);
+  if (voice) {
+    voice->position = std::clamp(seconds * voice->clip->sampleRate, 0.0, static_cast<double>(voice->clip->frames()));
+    voice->mixedOnce = false;
+    voice->anchor = voice->position / voice->clip->sampleRate;
+  }
+}
+bool AudioMixer::IsActive(int id) const {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v->id == id; });
+  return it != voices_.end() && (*it)->active;
+}
+bool AudioMixer::IsPaused(int id) const {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v->id == id; });
+  return it != voices_.end() && (*it)->paused;
+}
+double AudioMixer::Position(int id) const {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v->id == id; });
+  return it == voices_.end() ? 0.0 : (*it)->position / (*it)->clip->sampleRate;
+}
+void AudioMixer::StopAll() {
+  std::lock_guard lock(mutex_);
+  voices_.clear();
+}
+#undef GLYPH_FIND_VOICE
+
+void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) {
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  std::lock_guard lock(mutex_);
+  if (paused_) return;
+  for (auto& vp : voices_) {
+    Voice& v = *vp;
+    if (!v.active || v.paused) continue;
+    const AudioClip& clip = *v.clip;
+    double step = static_cast<double>(clip.sampleRate) / sampleRate;
+    int64_t total = clip.frames();
+    v.blockStartPosition = v.position / clip.sampleRate;
+    v.blockStartTime = deviceTime;
+    v.blockSeconds = static_cast<double>(frames) / sampleRate;
+    v.mixedOnce = true;
+    float gain = v.volume * master_;
+    for (int i = 0; i < frames; ++i) {
+      if (v.position >= total) {
+        if (v.loop) v.position = std::fmod(v.position, static_cast<double>(total));
+        else {
+          v.active = false;
+          break;
+        }
+      }
+      int64_t f = static_cast<int64_t>(v.position);
+      float l, r;
+      if (clip.channels == 2) {
+        l = clip.samples[static_cast<size_t>(f) * 2];
+        r = clip.samples[static_cast<size_t>(f) * 2 + 1];
+      } else {
+        l = r = clip.samples[static_cast<size_t>(f)];
+      }
+      out[i * 2] += l * gain;
+      out[i * 2 + 1] += r * gain;
+      v.position += step;
+    }
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+std::optional<AudioMixer::SongClockReading> AudioMixer::SongClock(double deviceTime) const {
+  std::lock_guard lock(mutex_);
+  if (paused_) return std::nullopt;
+  for (auto& vp : voices_) {
+    const Voice& v = *vp;
+    if (!v.songClock || !v.active || v.paused) continue;
+    SongClockReading r{v.id, v.position / v.clip->sampleRate, v.anchor};
+    if (v.mixedOnce) {
+      // Between two device pulls, interpolate within the block so the clock does not step.
+      double into = std::clamp(deviceTime - v.blockStartTime, 0.0, v.blockSeconds);
+      r.seconds = v.blockStartPosition + into;
+    }
+    return r;
+  }
+  return std::nullopt;
+}
+
+// ---- listener ----
+float AudioListener::volume() {
+  std::lock_guard lock(AudioMixer::Instance().mutex_);
+  return AudioMixer::Instance().master_;
+}
+void AudioListener::SetVolume(float volume) {
+  std::lock_guard lock(AudioMixer::Instance().mutex_);
+  AudioMixer::Instance().master_ = std::clamp(volume, 0.0f, 1.0f);
+}
+bool AudioListener::pause() {
+  std::lock_guard lock(AudioMixer::Instance().mutex_);
+  return AudioMixer::Instance().paused_;
+}
+void AudioListener::SetPause(bool paused) {
+  std::lock_guard lock(AudioMixer::Instance().mutex_);
+  auto& m = AudioMixer::Instance();
+  if (m.paused_ == paused) return;
+  m.paused_ = paused;
+  for (auto& v : m.voices_) {
+    v->mixedOnce = false;
+    v->anchor = v->position / v->clip->sampleRate;
+  }
+}
+
+// ---- sources ----
+void AudioSource::Awake() {
+  if (playOnAwake && clip) Play();
+}
+void AudioSource::Play() {
+  if (voice_ > 0) AudioMixer::Instance().StopVoice(voice_);
+  voice_ = AudioMixer::Instance().StartVoice(clip, volume, loop, isSongClock);
+}
+void AudioSource::Stop() {
+  if (voice_ > 0) AudioMixer::Instance().StopVoice(voice_);
+  voice_ = -1;
+}
+void AudioSource::Pause() {
+  if (voice_ > 0) AudioMixer::Instance().SetPaused(voice_, true);
+}
+void AudioSource::UnPause() {
+  if (voice_ > 0) AudioMixer::Instance().SetPaused(voice_, false);
+}
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
+  AudioMixer::Instance().StartVoice(std::move(shot), volume * volumeScale, false, false);
+}
+bool AudioSource::isPlaying() const {
+  return voice_ > 0 && AudioMixer::Instance().IsActive(voice_) && !AudioMixer::Instance().IsPaused(voice_);
+}
+double AudioSource::time() const { return voice_ > 0 ? AudioMixer::Instance().Position(voice_) : 0.0; }
+void AudioSource::SetTime(double seconds) {
+  if (voice_ > 0) AudioMixer::Instance().SetPosition(voice_, seconds);
+}
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Stop(); }
+
+// ---- frame timer ----
+double FrameTimer::NextFrameSeconds(TimeSource& platform, AudioDevice& device) {
+  double platformSeconds = platform.NextFrameSeconds();
+  device.Advance(platformSeconds);
+  auto song = AudioMixer::Instance().SongClock(device.DeviceTime());
+  double seconds = platformSeconds;
+  if (song) {
+    // The song is the clock: this frame lasted as long as the song advanced, counted from where
+    // it (re)started when it was not playing at the last frame.
+    double from = onSong_ && last_ && last_->voice == song->voice && last_->anchor == song->anchor ? last_->seconds
+                                                                                                  : song->anchor;
+    seconds = std::max(0.0, song->seconds - from);
+  }
+  onSong_ = song.has_value();
+  last_ = song;
+  return seconds;
+}
+
+}  // namespace glyph

@@ -1,0 +1,56 @@
+// backend.h: what a platform back end gives the world: events, a clock, an audio device, a
+// place to paint frames. Two siblings implement it: headless (never fails to start) and sdl.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/draw_list.h"
+#include "engine/result.h"
+#include "engine/time.h"
+
+namespace glyph {
+
+class AudioDevice;
+class AudioMixer;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+  virtual bool headless() const = 0;
+  // Moves the platform's pending events into Input's queue.
+  virtual void PollEvents() = 0;
+  // Whether Present wants a draw list this frame (headless: no, unless told to keep frames).
+  virtual bool wantsFrame() const = 0;
+  virtual void Present(const DrawList& frame) = 0;
+  // Paints a draw list into a PNG with the software renderer.
+  virtual Status SaveScreenshot(const DrawList& frame, const std::filesystem::path& png) = 0;
+  virtual TimeSource& clock() = 0;
+  // The device that plays the mixer's output (a simulated one where there is no sound card).
+  virtual AudioDevice& audio() = 0;
+  virtual Vec2 screenSize() const = 0;
+  // Sleeps what is left of a frame at the target rate (desktop); headless never waits.
+  virtual void Throttle(int targetFrameRate) { (void)targetFrameRate; }
+};
+
+struct HeadlessOptions {
+  Vec2 screenSize{1280, 720};
+  double frameSeconds = 1.0 / 60.0;
+  bool keepFrames = false;  // build a draw list every frame (for tests that inspect drawing)
+};
+std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options = {});
+
+struct SdlOptions {
+  std::string title = "Glyph Runner";
+  int width = 1280, height = 720;
+  bool vsync = true;
+  bool audio = true;  // open the sound card when there is one
+};
+// Fails (with the reason) when no display can be opened.
+Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options = {});
+
+// The software painter both back ends use for screenshots (implemented beside the SDL code).
+Status PaintToPng(const DrawList& frame, const std::filesystem::path& png);
+
+}  // namespace glyph

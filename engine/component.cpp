@@ -1,0 +1,41 @@
+// component.cpp: the component's view of its object, routines and delayed calls.
+#include "engine/component.h"
+
+#include "engine/game_object.h"
+#include "engine/routine_runner.h"
+#include "engine/world.h"
+
+namespace glyph {
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::tag() const { return owner_->tag; }
+bool Component::CompareTag(std::string_view t) const { return owner_->tag == t; }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled || destroyed_) return;
+  enabled_ = enabled;
+  if (!owner_->activeInHierarchy_ || owner_->building_) return;
+  if (enabled) world().EnableComponent(*this);
+  else world().DisableComponent(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_; }
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+  // A routine starts only on a live component: disabling stops routines, so it could never run.
+  if (!isActiveAndEnabled()) return {};
+  return world().routines().Start(this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Component::StopAllCoroutines() { world().routines().StopAll(this); }
+
+void Component::Invoke(std::function<void()> call, float delay) { world().routines().Invoke(this, std::move(call), delay, 0); }
+void Component::InvokeRepeating(std::function<void()> call, float delay, float repeat) {
+  world().routines().Invoke(this, std::move(call), delay, repeat);
+}
+void Component::CancelInvoke() { world().routines().CancelInvoke(this); }
+bool Component::IsInvoking() const { return world().routines().IsInvoking(this); }
+
+}  // namespace glyph

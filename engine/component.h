@@ -1,0 +1,80 @@
+// component.h: the base of every game component. The engine calls, in this order:
+//   Awake, OnEnable      when the component is created on an active object (or the object first
+//                        becomes active); OnEnable again on every re-enable
+//   Start                once, before the component's first Update
+//   FixedUpdate          every fixed step (0.02 s of game time), then the trigger checks
+//   Update               every frame, then routines resume
+//   LateUpdate           every frame, after all Updates and routines
+//   OnDisable            when disabled or its object deactivates (children before parents)
+//   OnDestroy            when destroyed (children before parents), after OnDisable
+//   OnApplicationPause   when the app is paused or resumed
+// Each is opt-in: override what you need.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/routine.h"
+
+namespace glyph {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Routines owned by this component: stopped when it is disabled or destroyed.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+  // Delayed calls in game time; cancelled when the component is destroyed.
+  void Invoke(std::function<void()> call, float delaySeconds);
+  void InvokeRepeating(std::function<void()> call, float delaySeconds, float repeatSeconds);
+  void CancelInvoke();
+  bool IsInvoking() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable called and OnDisable not since
+  bool destroyed_ = false;
+};
+
+}  // namespace glyph

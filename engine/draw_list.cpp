@@ -1,0 +1,115 @@
+// draw_list.cpp: shape helpers that turn into triangles.
+#include "engine/draw_list.h"
+
+#include <cmath>
+
+namespace glyph {
+
+void DrawList::Triangles(std::vector<Vertex> vertices, std::string texture) {
+  if (vertices.size() < 3) return;
+  // Merge with the previous batch when it draws the same way.
+  if (!commands.empty() && commands.back().kind == DrawCommand::Kind::Triangles && commands.back().texture == texture) {
+    auto& v = commands.back().vertices;
+    v.insert(v.end(), vertices.begin(), vertices.end());
+    return;
+  }
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Triangles;
+  c.vertices = std::move(vertices);
+  c.texture = std::move(texture);
+  commands.push_back(std::move(c));
+}
+
+void DrawList::Triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { Triangles({{a, color, {}}, {b, color, {}}, {c, color, {}}}); }
+
+void DrawList::Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) { Quad(a, b, c, d, color, color, color, color); }
+
+void DrawList::Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color ca, Color cb, Color cc, Color cd) {
+  Triangles({{a, ca, {}}, {b, cb, {}}, {c, cc, {}}, {a, ca, {}}, {c, cc, {}}, {d, cd, {}}});
+}
+
+void DrawList::FillRect(Rect r, Color color) {
+  Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, color);
+}
+
+void DrawList::StrokeRect(Rect r, float w, Color color) {
+  FillRect({r.x, r.y, r.w, w}, color);
+  FillRect({r.x, r.y + r.h - w, r.w, w}, color);
+  FillRect({r.x, r.y + w, w, r.h - 2 * w}, color);
+  FillRect({r.x + r.w - w, r.y + w, w, r.h - 2 * w}, color);
+}
+
+void DrawList::Line(Vec2 a, Vec2 b, float width, Color color) {
+  Vec2 d = b - a;
+  float len = d.Length();
+  if (len < 1e-4f) return;
+  Vec2 n{-d.y / len * width / 2, d.x / len * width / 2};
+  Quad(a + n, b + n, b - n, a - n, color);
+}
+
+void DrawList::Polyline(const std::vector<Vec2>& points, float width, Color color, bool closed) {
+  if (points.size() < 2) return;
+  for (size_t i = 0; i + 1 < points.size(); ++i) Line(points[i], points[i + 1], width, color);
+  if (closed) Line(points.back(), points.front(), width, color);
+  // Round joints so thick lines have no notches.
+  for (const auto& p : points) Circle(p, width / 2, color, 12);
+}
+
+void DrawList::Circle(Vec2 c, float r, Color color, int segments) {
+  std::vector<Vertex> v;
+  v.reserve(static_cast<size_t>(segments) * 3);
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
+    v.push_back({c, color, {}});
+    v.push_back({{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, color, {}});
+    v.push_back({{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, color, {}});
+  }
+  Triangles(std::move(v));
+}
+
+void DrawList::Ring(Vec2 c, float r, float w, Color color, int segments) {
+  for (int i = 0; i < segments; ++i) {
+    float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
+    Vec2 o0{std::cos(a0), std::sin(a0)}, o1{std::cos(a1), std::sin(a1)};
+    Quad(c + o0 * (r + w / 2), c + o1 * (r + w / 2), c + o1 * (r - w / 2), c + o0 * (r - w / 2), color);
+  }
+}
+
+void DrawList::Pie(Vec2 c, float r, float fraction, Color color, int segments) {
+  fraction = Clamp01(fraction);
+  int n = std::max(1, static_cast<int>(std::ceil(segments * fraction)));
+  std::vector<Vertex> v;
+  for (int i = 0; i < n; ++i) {
+    float a0 = -1.5707963f + 6.2831853f * fraction * i / n;
+    float a1 = -1.5707963f + 6.2831853f * fraction * (i + 1) / n;
+    v.push_back({c, color, {}});
+    v.push_back({{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, color, {}});
+    v.push_back({{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, color, {}});
+  }
+  if (fraction > 0) Triangles(std::move(v));
+}
+
+void DrawList::Image(const std::string& texture, Rect r, Color tint, Vec2 off, Vec2 scale) {
+  Vec2 u0 = off, u1 = off + Vec2{scale.x, scale.y};
+  Triangles({{{r.x, r.y}, tint, {u0.x, u0.y}},
+             {{r.x + r.w, r.y}, tint, {u1.x, u0.y}},
+             {{r.x + r.w, r.y + r.h}, tint, {u1.x, u1.y}},
+             {{r.x, r.y}, tint, {u0.x, u0.y}},
+             {{r.x + r.w, r.y + r.h}, tint, {u1.x, u1.y}},
+             {{r.x, r.y + r.h}, tint, {u0.x, u1.y}}},
+            texture);
+}
+
+void DrawList::Text(std::string text, Vec2 position, float size, Color color, TextAlign align, bool bold) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Text;
+  c.text = std::move(text);
+  c.position = position;
+  c.size = size;
+  c.color = color;
+  c.align = align;
+  c.bold = bold;
+  commands.push_back(std::move(c));
+}
+
+}  // namespace glyph

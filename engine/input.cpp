@@ -1,0 +1,133 @@
+// input.cpp: per-frame pointer and key state from queued events.
+#include "engine/input.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace glyph {
+namespace {
+struct InputState {
+  std::mutex mutex;
+  std::vector<InputEvent> queued;
+  std::vector<InputEvent> frame;
+  std::set<KeyCode> held, down, up;
+  struct Pointer {
+    Vec2 position;
+    PointerPhase phase;
+    bool live;
+  };
+  std::map<int, Pointer> pointers;
+  bool pointerDown = false, pointerUp = false, pointerHeld = false;
+  Vec2 position, previous;
+  bool quit = false;
+};
+InputState& S() {
+  static InputState s;
+  return s;
+}
+}  // namespace
+
+bool Input::GetMouseButtonDown(int b) { return b == 0 && S().pointerDown; }
+bool Input::GetMouseButton(int b) { return b == 0 && S().pointerHeld; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && S().pointerUp; }
+Vec2 Input::mousePosition() { return S().position; }
+Vec2 Input::previousMousePosition() { return S().previous; }
+int Input::touchCount() { return static_cast<int>(S().pointers.size()); }
+Touch Input::GetTouch(int index) {
+  int i = 0;
+  for (auto& [id, p] : S().pointers) {
+    if (i++ == index) return {id, p.position, p.phase};
+  }
+  return {};
+}
+bool Input::GetKey(KeyCode k) { return S().held.count(k) > 0; }
+bool Input::GetKeyDown(KeyCode k) { return S().down.count(k) > 0; }
+bool Input::GetKeyUp(KeyCode k) { return S().up.count(k) > 0; }
+bool Input::anyKeyDown() { return !S().down.empty() || S().pointerDown; }
+bool Input::quitRequested() { return S().quit; }
+
+void Input::Queue(const InputEvent& e) {
+  std::lock_guard lock(S().mutex);
+  S().queued.push_back(e);
+}
+void Input::QueuePointerDown(Vec2 p, int id) { Queue({InputEvent::Type::PointerDown, id, p}); }
+void Input::QueuePointerMove(Vec2 p, int id) { Queue({InputEvent::Type::PointerMove, id, p}); }
+void Input::QueuePointerUp(Vec2 p, int id) { Queue({InputEvent::Type::PointerUp, id, p}); }
+void Input::QueueKeyDown(KeyCode k) { Queue({InputEvent::Type::KeyDown, 0, {}, k}); }
+void Input::QueueKeyUp(KeyCode k) { Queue({InputEvent::Type::KeyUp, 0, {}, k}); }
+
+const std::vector<InputEvent>& Input::BeginFrame() {
+  InputState& s = S();
+  {
+    std::lock_guard lock(s.mutex);
+    s.frame.swap(s.queued);
+    s.queued.clear();
+  }
+  s.previous = s.position;
+  s.down.clear();
+  s.up.clear();
+  s.pointerDown = s.pointerUp = false;
+  // Ended touches leave; the rest become stationary/moved only through events.
+  for (auto it = s.pointers.begin(); it != s.pointers.end();) {
+    if (it->second.phase == PointerPhase::Ended) it = s.pointers.erase(it);
+    else {
+      it->second.phase = PointerPhase::Moved;
+      ++it;
+    }
+  }
+  for (const auto& e : s.frame) {
+    switch (e.type) {
+      case InputEvent::Type::PointerDown:
+        s.pointers[e.pointerId] = {e.position, PointerPhase::Began, true};
+        if (e.pointerId == 0) {
+          s.pointerDown = s.pointerHeld = true;
+          s.position = e.position;
+        }
+        break;
+      case InputEvent::Type::PointerMove:
+        if (auto it = s.pointers.find(e.pointerId); it != s.pointers.end()) it->second.position = e.position;
+        if (e.pointerId == 0) s.position = e.position;
+        break;
+      case InputEvent::Type::PointerUp:
+        if (auto it = s.pointers.find(e.pointerId); it != s.pointers.end()) {
+          it->second.position = e.position;
+          it->second.phase = PointerPhase::Ended;
+        }
+        if (e.pointerId == 0) {
+          s.pointerUp = true;
+          s.pointerHeld = false;
+          s.position = e.position;
+        }
+        break;
+      case InputEvent::Type::KeyDown:
+        if (!s.held.count(e.key)) s.down.insert(e.key);
+        s.held.insert(e.key);
+        break;
+      case InputEvent::Type::KeyUp:
+        if (s.held.erase(e.key)) s.up.insert(e.key);
+        break;
+      case InputEvent::Type::Quit:
+        s.quit = true;
+        break;
+    }
+  }
+  return s.frame;
+}
+
+void Input::Reset() {
+  InputState& s = S();
+  std::lock_guard lock(s.mutex);
+  s.queued.clear();
+  s.frame.clear();
+  s.held.clear();
+  s.down.clear();
+  s.up.clear();
+  s.pointers.clear();
+  s.pointerDown = s.pointerUp = s.pointerHeld = false;
+  s.position = s.previous = {};
+  s.quit = false;
+}
+
+}  // namespace glyph

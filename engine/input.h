@@ -1,0 +1,63 @@
+// input.h: pointer (mouse or touch) and key state for the frame. Back ends feed raw events;
+// headless runs script them with Input::Queue*, which the next frame applies in order.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace glyph {
+
+enum class KeyCode : int32_t {
+  None = 0,
+  Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Space = 256, Return, Escape, Backspace, Tab, Left, Right, Up, Down,
+  Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, F12,
+};
+
+enum class PointerPhase { Began, Moved, Ended };
+
+struct InputEvent {
+  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit } type;
+  int pointerId = 0;  // 0 = mouse / first finger
+  Vec2 position;      // screen pixels, y down
+  KeyCode key = KeyCode::None;
+};
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  PointerPhase phase = PointerPhase::Began;
+};
+
+class Input {
+ public:
+  // Mouse button 0 mirrors the first pointer (mouse or first finger).
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vec2 mousePosition();
+  static Vec2 previousMousePosition();  // where the pointer was at the end of the last frame
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  static bool anyKeyDown();
+  static bool quitRequested();
+
+  // Scripting (headless) and back ends: events apply at the start of the next frame.
+  static void Queue(const InputEvent& event);
+  static void QueuePointerDown(Vec2 position, int pointerId = 0);
+  static void QueuePointerMove(Vec2 position, int pointerId = 0);
+  static void QueuePointerUp(Vec2 position, int pointerId = 0);
+  static void QueueKeyDown(KeyCode key);
+  static void QueueKeyUp(KeyCode key);
+
+  // The frame loop: applies queued events, returns them (the UI dispatches pointer events).
+  static const std::vector<InputEvent>& BeginFrame();
+  static void Reset();
+};
+
+}  // namespace glyph

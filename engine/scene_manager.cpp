@@ -1,0 +1,125 @@
+// scene_manager.cpp: scene switching, immediate and in the background.
+#include "engine/scene_manager.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace glyph {
+namespace {
+std::vector<SceneDefinition>& Registry() {
+  static std::vector<SceneDefinition> scenes;
+  return scenes;
+}
+}  // namespace
+
+SceneManager::~SceneManager() {
+  for (auto& op : loads_) {
+    if (op->worker.joinable()) op->worker.join();
+  }
+}
+
+void SceneManager::Register(SceneDefinition scene) {
+  for (auto& s : Registry()) {
+    if (s.name == scene.name) {
+      s = std::move(scene);
+      return;
+    }
+  }
+  Registry().push_back(std::move(scene));
+}
+
+void SceneManager::ClearRegistry() { Registry().clear(); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
+
+const SceneDefinition* SceneManager::FindScene(const std::string& name) const {
+  for (const auto& s : Registry()) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+  if (!FindScene(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+    return;
+  }
+  requested_ = name;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+    Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: there are " +
+               std::to_string(sceneCountInBuildSettings()) + " scenes");
+    return;
+  }
+  requested_ = Registry()[static_cast<size_t>(buildIndex)].name;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene = name;
+  const SceneDefinition* scene = FindScene(name);
+  if (!scene) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+    op->progress_ = 1;
+    op->done_ = true;
+    return op;
+  }
+  if (scene->prepare) {
+    auto prepare = scene->prepare;
+    AsyncOperation* raw = op.get();
+    op->worker = std::thread([raw, prepare] {
+      prepare([raw](float p) { raw->progress_ = std::clamp(p, 0.0f, 1.0f) * 0.9f; });
+      raw->progress_ = 0.9f;
+      raw->prepared_ = true;
+    });
+  } else {
+    op->progress_ = 0.9f;
+    op->prepared_ = true;
+  }
+  loads_.push_back(op);
+  return op;
+}
+
+Status SceneManager::LoadSceneNow(const std::string& name) {
+  const SceneDefinition* scene = FindScene(name);
+  if (!scene) return MakeError("no scene named '" + name + "'");
+  if (scene->prepare) scene->prepare([](float) {});
+  Switch(*scene);
+  return {};
+}
+
+void SceneManager::Switch(const SceneDefinition& scene) {
+  world_.UnloadSceneObjects();
+  auto& reg = Registry();
+  auto it = std::find_if(reg.begin(), reg.end(), [&](auto& s) { return s.name == scene.name; });
+  active_ = {scene.name, static_cast<int>(it - reg.begin())};
+  auto build = scene.build;  // the build may register scenes (and move the registry)
+  if (build) build(world_);
+}
+
+void SceneManager::EndOfFrame() {
+  for (auto it = loads_.begin(); it != loads_.end();) {
+    auto& op = *it;
+    if (op->prepared_ && op->allowSceneActivation) {
+      if (op->worker.joinable()) op->worker.join();
+      const SceneDefinition* scene = FindScene(op->scene);
+      op->progress_ = 1;
+      op->done_ = true;
+      auto keep = op;
+      it = loads_.erase(it);
+      if (scene) Switch(*scene);
+      return;  // one scene change a frame
+    }
+    ++it;
+  }
+  if (!requested_.empty()) {
+    std::string name = std::move(requested_);
+    requested_.clear();
+    if (const SceneDefinition* scene = FindScene(name)) Switch(*scene);
+  }
+}
+
+}  // namespace glyph

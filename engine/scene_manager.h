@@ -1,0 +1,80 @@
+// scene_manager.h: scenes are a name and a build function, listed in build order. Loading one
+// destroys every object that is not kept and builds the new scene. Loads take effect at the end of
+// the frame; a background load runs the scene's optional preparation on a worker thread (reading
+// files, rendering audio) while frames go on, reports progress, then builds on the main thread.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/result.h"
+
+namespace glyph {
+
+class World;
+
+struct SceneDefinition {
+  std::string name;
+  std::function<void(World&)> build;
+  // Optional work off the main thread before the build; reports 0..1 through the callback.
+  std::function<void(const std::function<void(float)>& progress)> prepare;
+};
+
+// A background load in progress.
+class AsyncOperation {
+ public:
+  float progress() const { return progress_.load(); }  // 0..1; 0.9 while waiting for activation
+  bool isDone() const { return done_.load(); }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class SceneManager;
+  std::atomic<float> progress_{0};
+  std::atomic<bool> prepared_{false};
+  std::atomic<bool> done_{false};
+  std::string scene;
+  std::thread worker;
+};
+
+struct Scene {
+  std::string name;
+  int buildIndex = -1;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world) : world_(world) {}
+  ~SceneManager();
+
+  // The scene list (build order = registration order). Registering a known name replaces it.
+  static void Register(SceneDefinition scene);
+  static void ClearRegistry();
+  static int sceneCountInBuildSettings();
+
+  // Both load at the end of the current frame; an unknown scene logs an error and does nothing.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Builds a scene now (tests and tools that set up a world outside the loop).
+  Status LoadSceneNow(const std::string& name);
+
+  Scene GetActiveScene() const { return active_; }
+
+  // Called by the world at the end of each frame.
+  void EndOfFrame();
+
+ private:
+  const SceneDefinition* FindScene(const std::string& name) const;
+  void Switch(const SceneDefinition& scene);
+
+  World& world_;
+  Scene active_;
+  std::string requested_;
+  std::vector<std::shared_ptr<AsyncOperation>> loads_;
+};
+
+}  // namespace glyph

@@ -1,0 +1,66 @@
+// time.h: the frame clock as game code reads it. Game time runs under timeScale (0 stops game
+// logic, physics and game-time routines); real (unscaled) time always runs.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace glyph {
+
+class Time {
+ public:
+  static float deltaTime();            // game seconds of this frame (0 while timeScale is 0)
+  static float unscaledDeltaTime();    // real seconds of this frame
+  static double time();                // game seconds since the world started
+  static double unscaledTime();        // real seconds since the world started
+  static float fixedDeltaTime();       // 0.02
+  static float fixedTime();            // game time at the current fixed step
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static int64_t frameCount();
+  static bool inFixedStep();
+  // Fraction of a fixed step that this frame lies past the last one: drawn positions lerp by it.
+  static float fixedInterpolation();
+};
+
+// Where each frame's real time comes from.
+class TimeSource {
+ public:
+  virtual ~TimeSource() = default;
+  // Seconds of real time that passed since the previous call (the first call returns 0).
+  virtual double NextFrameSeconds() = 0;
+  // Whether the loop should sleep to honour the target frame rate.
+  virtual bool throttled() const { return false; }
+};
+
+// Wall clock: the desktop's source.
+class WallClockSource : public TimeSource {
+ public:
+  double NextFrameSeconds() override;
+  bool throttled() const override { return true; }
+
+ private:
+  int64_t last_ = -1;
+};
+
+// Fixed 1/60 s frames, never throttled: the headless source.
+class FixedStepSource : public TimeSource {
+ public:
+  explicit FixedStepSource(double step = 1.0 / 60.0) : step_(step) {}
+  double NextFrameSeconds() override { return step_; }
+  double step() const { return step_; }
+
+ private:
+  double step_;
+};
+
+class Application {
+ public:
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);  // -1 = as fast as the platform goes
+  static const char* platform();            // "LinuxPlayer" on the desktop, "Headless" headless
+  static bool isDebugBuild();
+  static void Quit();
+  static bool quitRequested();
+};
+
+}  // namespace glyph

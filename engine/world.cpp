@@ -1,0 +1,388 @@
+// world.cpp: object lifecycle and the frame loop (the order is written in world.h).
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <thread>
+
+#include "engine/audio.h"
+#include "engine/backend.h"
+#include "engine/frame_hooks.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/routine_runner.h"
+#include "engine/scene_manager.h"
+
+namespace glyph {
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(std::unique_ptr<Backend> backend)
+    : backend_(backend ? std::move(backend) : MakeHeadlessBackend()),
+      physics_(std::make_unique<Physics>(*this)),
+      routines_(std::make_unique<RoutineRunner>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)),
+      timer_(std::make_unique<FrameTimer>()) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  // Tear down like a scene unload, kept objects too, so every OnDestroy runs.
+  for (auto& o : objects_) o->kept_ = false;
+  UnloadSceneObjects();
+  Sweep();
+  scenes_.reset();
+  routines_.reset();
+  objects_.clear();
+  AudioMixer::Instance().StopAll();
+  if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+  assert(g_current && "no world exists");
+  return *g_current;
+}
+bool World::HasCurrent() { return g_current != nullptr; }
+
+void World::Register(std::shared_ptr<GameObject> object) {
+  object->id_ = nextId_++;
+  objects_.push_back(std::move(object));
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto object = std::make_shared<GameObject>(this, std::move(name));
+  GameObject* raw = object.get();
+  Register(std::move(object));
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+    raw->building_ = parent->gameObject()->building_;
+  }
+  return raw;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent, std::string name, Vec3 position,
+                               bool worldPosition) {
+  GameObject* root = CreateObject(name.empty() ? "Object" : std::move(name), parent);
+  bool outer = root->building_;
+  root->building_ = true;
+  if (tmpl) tmpl(*root);
+  if (worldPosition) root->transform_.SetPosition(position);
+  else if (!(position == Vec3{})) root->transform_.localPosition = position;
+  if (!outer) {
+    // Clear the building marks through the tree, then wake everything parent-first.
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      o->building_ = false;
+      for (Transform* c : o->transform_.children_) stack.push_back(c->gameObject());
+    }
+    if (root->activeInHierarchy_) Activate(*root);
+  }
+  return root;
+}
+
+void World::EnableComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_ || !c.owner_->activeInHierarchy_) return;
+  }
+  if (c.enabled_ && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+    if (!c.started_) pendingStart_.push_back(&c);
+  }
+}
+
+void World::DisableComponent(Component& c) {
+  if (!c.live_) return;
+  c.live_ = false;
+  routines_->StopAll(&c);
+  c.OnDisable();
+}
+
+void World::Activate(GameObject& o) {
+  // Parent first: the object's components, then each child that is itself active.
+  size_t count = o.components_.size();
+  for (size_t i = 0; i < count && i < o.components_.size(); ++i) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    EnableComponent(*o.components_[i]);
+  }
+  std::vector<Transform*> children = o.transform_.children_;
+  for (Transform* t : children) {
+    GameObject& child = *t->gameObject();
+    if (child.activeInHierarchy_ && !child.destroyed_) Activate(child);
+  }
+}
+
+void World::Deactivate(GameObject& o) {
+  // Children first.
+  std::vector<Transform*> children = o.transform_.children_;
+  for (Transform* t : children) Deactivate(*t->gameObject());
+  for (auto& c : o.components_) DisableComponent(*c);
+}
+
+void World::RefreshActive(GameObject& o, bool parentActive) {
+  bool now = parentActive && o.activeSelf_;
+  if (now == o.activeInHierarchy_) return;
+  // Set the flag through the subtree first, then call the components.
+  std::vector<GameObject*> stack{&o};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    Transform* p = g->transform_.parent();
+    bool parentOn = g == &o ? parentActive : p->gameObject()->activeInHierarchy_;
+    g->activeInHierarchy_ = parentOn && g->activeSelf_;
+    for (Transform* c : g->transform_.children_) stack.push_back(c->gameObject());
+  }
+  if (o.building_) return;
+  if (now) Activate(o);
+  else Deactivate(o);
+}
+
+void World::DestroyTree(GameObject& o) {
+  if (o.destroyed_) return;
+  std::vector<Transform*> children = o.transform_.children_;
+  for (Transform* t : children) DestroyTree(*t->gameObject());  // children first
+  for (auto& c : o.components_) {
+    if (c->destroyed_) continue;
+    DisableComponent(*c);
+    routines_->StopAll(c.get());
+    routines_->CancelInvoke(c.get());
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+  }
+  o.destroyed_ = true;
+  o.activeInHierarchy_ = false;
+  sweepNeeded_ = true;
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  DestroyTree(*object);
+  // Detach from the parent now so finds and child lists no longer see it.
+  if (Transform* parent = object->transform_.parent_) {
+    auto& siblings = parent->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
+    object->transform_.parent_ = nullptr;
+  }
+}
+
+void World::Destroy(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) == pendingDestroy_.end())
+    pendingDestroy_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (component && !component->destroyed_) pendingComponentDestroy_.push_back(component);
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  DisableComponent(c);
+  routines_->StopAll(&c);
+  routines_->CancelInvoke(&c);
+  if (c.awoken_) c.OnDestroy();
+  c.destroyed_ = true;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject* root = object;
+  while (root->transform_.parent_) root = root->transform_.parent_->gameObject();
+  root->kept_ = true;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
+  }
+  return nullptr;
+}
+
+size_t World::objectCount() const {
+  return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->destroyed_; }));
+}
+
+void World::UnloadSceneObjects() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_) {
+    if (!o->destroyed_ && !o->transform_.parent_ && !o->kept_) roots.push_back(o.get());
+  }
+  for (GameObject* r : roots) DestroyImmediate(r);
+  pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                       [](GameObject* o) { return o->destroyed_; }),
+                        pendingDestroy_.end());
+}
+
+void World::RunStarts() {
+  // Starts may create components that need Start too: drain until none are left.
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (Component* c : batch) {
+      if (c->started_ || c->destroyed_ || !c->live_) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::ForEachLive(void (Component::*method)()) {
+  // Objects made during this pass wait for the next frame.
+  size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    size_t n = o->components_.size();
+    for (size_t j = 0; j < n; ++j) {
+      Component* c = o->components_[j].get();
+      if (c->live_ && c->started_ && !c->destroyed_) (c->*method)();
+      if (o->destroyed_ || !o->activeInHierarchy_) break;
+    }
+  }
+}
+
+void World::Sweep() {
+  for (size_t i = 0; i < pendingComponentDestroy_.size(); ++i) DestroyComponentNow(*pendingComponentDestroy_[i]);
+  pendingComponentDestroy_.clear();
+  // Destroy() may be called from OnDestroy of what goes now: drain until none are left.
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (GameObject* o : batch) DestroyImmediate(o);
+  }
+  if (!sweepNeeded_) return;
+  sweepNeeded_ = false;
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      pendingStart_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                 objects_.end());
+}
+
+void World::Step() {
+  // 1. input
+  backend_->PollEvents();
+  const auto& events = Input::BeginFrame();
+  DispatchPointerEvents(*this, events);
+
+  // 2. time
+  double real = timer_->NextFrameSeconds(backend_->clock(), backend_->audio());
+  clock_.frameCount++;
+  clock_.unscaledDeltaTime = static_cast<float>(real);
+  clock_.unscaledTime += real;
+  double game = std::min<double>(real, clock_.maximumDeltaTime) * clock_.timeScale;
+  clock_.deltaTime = static_cast<float>(game);
+  clock_.time += game;
+  clock_.accumulator += game;
+
+  // 3. start
+  RunStarts();
+
+  // 4. fixed steps
+  while (clock_.accumulator >= clock_.fixedDeltaTime - 1e-7) {
+    clock_.accumulator -= clock_.fixedDeltaTime;
+    clock_.fixedTime += clock_.fixedDeltaTime;
+    clock_.inFixedStep = true;
+    ForEachLive(&Component::FixedUpdate);
+    physics_->Step();
+    clock_.inFixedStep = false;
+    routines_->ResumeFixed();
+    RunStarts();
+  }
+
+  // 5. update, 6. routines and delayed calls
+  ForEachLive(&Component::Update);
+  routines_->ResumeFrameWaits();
+  routines_->RunDueInvokes();
+  RunStarts();
+
+  // 7. late update
+  ForEachLive(&Component::LateUpdate);
+
+  // 8. end of frame
+  routines_->ResumeEndOfFrame();
+  Sweep();
+  scenes_->EndOfFrame();
+  Sweep();
+
+  // 9. render
+  if (backend_->wantsFrame()) RenderFrame();
+}
+
+void World::RenderFrame() {
+  DrawList frame;
+  frame.size = backend_->screenSize();
+  BuildFrame(*this, frame);
+  backend_->Present(frame);
+}
+
+Status World::SaveScreenshot(const std::filesystem::path& png) {
+  DrawList frame;
+  frame.size = backend_->screenSize();
+  BuildFrame(*this, frame);
+  return backend_->SaveScreenshot(frame, png);
+}
+
+void World::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+void World::RunFor(double realSeconds) {
+  double end = clock_.unscaledTime + realSeconds - 1e-9;
+  while (clock_.unscaledTime < end) Step();
+}
+
+bool World::RunUntil(const std::function<bool()>& done, double maxRealSeconds) {
+  double end = clock_.unscaledTime + maxRealSeconds;
+  while (!done()) {
+    if (clock_.unscaledTime >= end) return false;
+    Step();
+  }
+  return true;
+}
+
+void World::RunLoop() {
+  while (!Application::quitRequested() && !Input::quitRequested()) {
+    Step();
+    if (backend_->clock().throttled()) backend_->Throttle(Application::targetFrameRate());
+  }
+}
+
+void World::SendApplicationPause(bool paused) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->destroyed_ || !o->activeInHierarchy_) continue;
+    for (size_t j = 0; j < o->components_.size(); ++j) {
+      Component* c = o->components_[j].get();
+      if (c->live_) c->OnApplicationPause(paused);
+    }
+  }
+}
+
+}  // namespace glyph

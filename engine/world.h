@@ -1,0 +1,149 @@
+// world.h: the running game: every scene object, the frame loop, routines, delayed calls, the
+// fixed-step physics and the scene being played. One world is current at a time (World::Current()).
+//
+// One frame, in order:
+//   1. input         the back end's events become this frame's pointer and key state
+//   2. time          the time source gives the frame's real seconds; game time = real × timeScale
+//   3. start         Start of components that have not started yet
+//   4. fixed steps   while the accumulator holds 0.02 s of game time: FixedUpdate, then the
+//                    trigger checks (OnTriggerEnter/Exit), then routines waiting for a fixed step
+//   5. update        Update of every live component
+//   6. routines      routines whose wait is over resume (next frame, game/real seconds, until);
+//                    delayed calls whose time has come run
+//   7. late update   LateUpdate of every live component
+//   8. end of frame  routines waiting for the end of the frame; Destroy()ed objects go;
+//                    a requested scene change happens
+//   9. render        the back end draws the frame (when it wants one)
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/result.h"
+#include "engine/time.h"
+
+namespace glyph {
+
+class Backend;
+class Physics;
+class RoutineRunner;
+class SceneManager;
+class DrawList;
+class FrameTimer;
+struct RoutineRecord;
+
+// A template is a builder function that fills a fresh object (children, components). Lifecycle
+// calls of what it adds wait until the whole tree is built, as for an authored prefab.
+using Template = std::function<void(GameObject& root)>;
+
+class World {
+ public:
+  // The back end may be null: a headless one is made.
+  explicit World(std::unique_ptr<Backend> backend = nullptr);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static bool HasCurrent();
+
+  // Objects.
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr, std::string name = "",
+                          Vec3 position = {}, bool worldPosition = false);
+  void Destroy(GameObject* object);           // at the end of the frame
+  void DestroyImmediate(GameObject* object);  // now
+  void Destroy(Component* component);         // removes one component at the end of the frame
+  void DontDestroyOnLoad(GameObject* object); // keeps its root across scene changes
+
+  GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;        // first active object with the name
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  size_t objectCount() const;  // live objects
+
+  // The loop.
+  void Step();                                         // one frame
+  void RunFrames(int frames);
+  void RunFor(double realSeconds);                     // frames until that much real time passed
+  bool RunUntil(const std::function<bool()>& done, double maxRealSeconds);
+  // Runs frames until Application::Quit or the back end asks to quit.
+  void RunLoop();
+  void SendApplicationPause(bool paused);
+
+  Backend& backend() { return *backend_; }
+  Physics& physics() { return *physics_; }
+  RoutineRunner& routines() { return *routines_; }
+  SceneManager& scenes() { return *scenes_; }
+
+  // The frame's drawing, for screenshots of what a player would see.
+  Status SaveScreenshot(const std::filesystem::path& png);
+
+  // Time state (read through Time::).
+  struct Clock {
+    double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 0.1f;
+    int64_t frameCount = 0;
+    bool inFixedStep = false;
+  };
+  Clock& clock() { return clock_; }
+
+  // Called by the scene manager: destroys every object but the kept ones.
+  void UnloadSceneObjects();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class RoutineRunner;
+
+  void Register(std::shared_ptr<GameObject> object);
+  void Activate(GameObject& object);    // parent-first Awake/OnEnable through the subtree
+  void Deactivate(GameObject& object);  // children-first OnDisable
+  void RefreshActive(GameObject& object, bool parentActive);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void DestroyTree(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void RunStarts();
+  void ForEachLive(void (Component::*method)());
+  void Sweep();
+  void RenderFrame();
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<FrameTimer> timer_;
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  Clock clock_;
+  uint64_t nextId_ = 1;
+  bool sweepNeeded_ = false;
+  World* previous_ = nullptr;
+};
+
+}  // namespace glyph

@@ -1,0 +1,108 @@
+// nrbf_reader.h: a record-level reader of [MS-NRBF] streams that resolves the object graph, written from
+// the published format. It knows nothing of the game's records: save_codec maps the graph to SaveData.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/result.h"
+#include "game/progress/nrbf_format.h"
+
+namespace glyph::nrbf {
+
+// One primitive value. Fixed-size types keep their little-endian bits; Char and Decimal keep their text.
+struct Primitive {
+  PrimitiveType type = PrimitiveType::Int32;
+  uint64_t bits = 0;
+  std::string text;
+
+  bool AsBoolean() const { return bits != 0; }
+  int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
+  float AsSingle() const;
+};
+
+// A member value or array element: null, a primitive, or a reference to an object of the graph (an
+// object written inline at that place or a MemberReference; the graph does not tell them apart).
+struct Value {
+  enum class Kind : uint8_t { Null, Primitive, Reference };
+  Kind kind = Kind::Null;
+  int32_t id = 0;          // Reference: the object id
+  size_t offset = 0;       // where the value starts in the stream
+  Primitive primitive;     // Primitive
+};
+
+// What the stream says of one member: its name and, in the *AndTypes records, its type.
+struct MemberInfo {
+  std::string name;
+  std::optional<BinaryType> type;   // empty for ClassWithMembers / SystemClassWithMembers
+  PrimitiveType primitive = PrimitiveType::Int32;  // Primitive, PrimitiveArray
+  std::string className;            // SystemClass, Class
+  int32_t libraryId = 0;            // Class
+};
+
+// Class metadata, shared by the class record that brings it and every ClassWithId that reuses it.
+struct ClassMeta {
+  std::string name;
+  std::vector<MemberInfo> members;
+  bool system = false;              // SystemClass* records: no library
+  int32_t libraryId = 0;            // ClassWith* records
+  size_t offset = 0;                // the record that brought it
+};
+
+struct Object {
+  enum class Kind : uint8_t { Class, String, Array };
+  Kind kind = Kind::Class;
+  int32_t id = 0;
+  size_t offset = 0;                // start of the object's record
+  RecordType record = RecordType::ClassWithMembersAndTypes;
+
+  // Class and Array: the values that are not null, by slot (member index or element index), ascending.
+  // Null runs are not expanded, so memory stays proportional to the stream.
+  std::vector<std::pair<int64_t, Value>> values;
+
+  // Class
+  int meta = -1;                    // index into Graph::metas
+
+  // String
+  std::string text;                 // the bytes as stored (UTF-8)
+
+  // Array
+  BinaryArrayType arrayType = BinaryArrayType::Single;
+  std::vector<int32_t> lengths;
+  std::vector<int32_t> lowerBounds;
+  BinaryType elementType = BinaryType::Object;
+  PrimitiveType elementPrimitive = PrimitiveType::Int32;
+  std::string elementClass;         // SystemClass / Class element types
+  int32_t elementLibraryId = 0;
+  int64_t length = 0;               // number of elements (product of lengths)
+
+  // The value in a slot; a null value for slots a null record or null run covered.
+  const Value& At(int64_t slot) const;
+};
+
+struct Graph {
+  int32_t rootId = 0;
+  std::unordered_map<int32_t, Object> objects;
+  std::unordered_map<int32_t, std::string> libraries;
+  std::vector<ClassMeta> metas;
+
+  const Object* Find(int32_t id) const;
+  const ClassMeta& MetaOf(const Object& classObject) const { return metas[static_cast<size_t>(classObject.meta)]; }
+  // The value of the named member of a class object (null value when it is null), or nullptr when the
+  // class has no member of that name.
+  const Value* Member(const Object& classObject, std::string_view name) const;
+  // The library name of a class, "" for system classes.
+  std::string LibraryOf(const ClassMeta& meta) const;
+};
+
+// Parses a whole stream: header first, records, MessageEnd last, nothing after it. Every length and count
+// is checked against the bytes that remain before anything is allocated; memory stays proportional to
+// the input (null runs are not expanded). After the stream, every reference, metadata and library id must
+// resolve. Errors read "offset N: what is wrong".
+Result<Graph> ParseGraph(std::span<const uint8_t> bytes);
+
+}  // namespace glyph::nrbf
