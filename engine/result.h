@@ -1,4 +1,5 @@
 // result.h: errors as values at the edges (files, parsers, config). std::expected needs C++23.
+// Working in this tree: read CONTRIBUTING.md first.
 #pragma once
 #include <cassert>
 #include <string>

@@ -1,4 +1,5 @@
 // world.h: the running game: every scene object, the frame loop, routines, delayed calls, the
+// Working in this tree: read CONTRIBUTING.md first.
 // fixed-step physics and the scene being played. One world is current at a time (World::Current()).
 //
 // One frame, in order:
