@@ -12,7 +12,7 @@
 // their UTF-8 bytes so any text passes unharmed):
 //   currency HEX / vibrationsOff 0|1 / audio_volume HEX
 //   list null | list items
-//   trim 0|1            (spec only: after the adds, set Capacity = Count)
+//   trim 0|1|2          (spec only: after the adds, 1 sets Capacity = Count, 2 calls TrimExcess)
 //   entry NAME COMBO SCORE RANK FLAG   NAME: "-" null, "=K" the same string object as entry K's name,
 //                                      "x" + hex bytes otherwise
 //   capacity N / version N   (dump only: the list's capacity and modification counter)
@@ -64,7 +64,7 @@ public static class SaveInterop {
 
   static SaveData FromSpec(string path) {
     var d = new SaveData();
-    bool trim = false;
+    string trim = "0";
     foreach (var raw in File.ReadAllLines(path)) {
       var p = raw.Split(' ');
       switch (p[0]) {
@@ -72,7 +72,7 @@ public static class SaveInterop {
         case "vibrationsOff": d.vibrationsOff = p[1] == "1"; break;
         case "audio_volume": d.audio_volume = FloatOf(p[1]); break;
         case "list": d.LevelScores = p[1] == "null" ? null : new List<LevelScores>(); break;
-        case "trim": trim = p[1] == "1"; break;
+        case "trim": trim = p[1]; break;
         case "entry": {
           var e = new LevelScores();
           if (p[1] == "-") e.levelName = null;
@@ -87,7 +87,8 @@ public static class SaveInterop {
         }
       }
     }
-    if (trim && d.LevelScores != null) d.LevelScores.Capacity = d.LevelScores.Count;
+    if (trim == "1" && d.LevelScores != null) d.LevelScores.Capacity = d.LevelScores.Count;
+    if (trim == "2" && d.LevelScores != null) d.LevelScores.TrimExcess();
     return d;
   }
 
