@@ -293,6 +293,7 @@ std::vector<uint8_t> WriteSave(const SaveData& data, const SaveWriteOptions& opt
   const MemberSpec rank[] = {{"value__", BinaryType::Primitive, PrimitiveType::Int32}};
   int32_t rankMetaId = 0;
   std::unordered_map<std::string_view, int32_t> nameIds;
+  int32_t lastNameId = 0;
   for (size_t i = 0; i < entries; ++i) {
     const LevelScores& s = (*data.LevelScores)[i];
     const int32_t id = firstEntryId + static_cast<int32_t>(i);
@@ -304,10 +305,15 @@ std::vector<uint8_t> WriteSave(const SaveData& data, const SaveWriteOptions& opt
     if (!s.levelName) {
       w.Nulls(1);
     } else if (auto it = options.shareEqualNames ? nameIds.find(*s.levelName) : nameIds.end(); it != nameIds.end()) {
+      // The standard serialiser spends a number on every lookup of an object it has met before, unless
+      // it is the very object it looked up last (here: the previous name).
+      if (it->second != lastNameId) ++nextId;
+      lastNameId = it->second;
       w.Reference(it->second);
     } else {
       const int32_t nameId = nextId++;
       if (options.shareEqualNames) nameIds.emplace(*s.levelName, nameId);
+      lastNameId = nameId;
       w.String(nameId, *s.levelName);
     }
     w.Int32(s.best_Combo);
