@@ -181,7 +181,7 @@ TEST(SaveCodec, FilesAreWrittenWholeAndErrorsNameThePath) {
   EXPECT_NE(broken.message().find("broken.dat: offset"), std::string::npos) << broken.message();
 }
 
-TEST(LevelScores, ImprovementRuleTakesEachBestOnItsOwnAndNeverClearsTheFlag) {
+TEST(SaveRecords, ImprovementRuleTakesEachBestOnItsOwnAndNeverClearsTheFlag) {
   LevelScores s = Entry("Level01", 8, 80, RANK::PERFECT, true);
   s.UpdateLevelScore(5, 100, RANK::GOOD, false);
   EXPECT_EQ(s, Entry("Level01", 8, 100, RANK::PERFECT, true));
