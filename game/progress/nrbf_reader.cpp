@@ -88,23 +88,65 @@ float Primitive::AsSingle() const { return std::bit_cast<float>(static_cast<uint
 // ---------------------------------------------------------------------------------------------------------
 // Graph lookups
 
-const Value& Object::At(int64_t slot) const {
-  static const Value kNull{};
-  auto it = std::lower_bound(values.begin(), values.end(), slot,
-                             [](const std::pair<int64_t, Value>& p, int64_t s) { return p.first < s; });
-  return it != values.end() && it->first == slot ? it->second : kNull;
+namespace {
+uint32_t HashId(int32_t id) { return static_cast<uint32_t>(id) * 2654435761u; }
+}  // namespace
+
+void IdIndex::Reserve(size_t count) {
+  size_t cells = 16;
+  while (cells < count * 2) cells *= 2;
+  if (cells > table_.size()) {
+    std::vector<std::pair<int32_t, uint32_t>> old = std::move(table_);
+    table_.assign(cells, {0, 0});
+    used_ = 0;
+    for (auto [id, position] : old) {
+      if (id != 0) Insert(id, position);
+    }
+  }
+}
+
+void IdIndex::Grow() { Reserve(table_.empty() ? 8 : table_.size()); }
+
+bool IdIndex::Insert(int32_t id, uint32_t position) {
+  if ((used_ + 1) * 2 > table_.size()) Grow();
+  const size_t mask = table_.size() - 1;
+  for (size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
+    if (table_[i].first == id) return false;
+    if (table_[i].first == 0) {
+      table_[i] = {id, position};
+      ++used_;
+      return true;
+    }
+  }
+}
+
+std::optional<uint32_t> IdIndex::Find(int32_t id) const {
+  if (table_.empty() || id == 0) return std::nullopt;
+  const size_t mask = table_.size() - 1;
+  for (size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
+    if (table_[i].first == id) return table_[i].second;
+    if (table_[i].first == 0) return std::nullopt;
+  }
 }
 
 const Object* Graph::Find(int32_t id) const {
-  auto it = objects.find(id);
-  return it == objects.end() ? nullptr : &it->second;
+  auto position = index.Find(id);
+  return position ? &objects[*position] : nullptr;
+}
+
+const Value& Graph::At(const Object& object, int64_t slot) const {
+  static const Value kNull{};
+  auto first = values.begin() + object.firstValue;
+  auto last = first + object.valueCount;
+  auto it = std::lower_bound(first, last, slot, [](const Slot& p, int64_t s) { return p.index < s; });
+  return it != last && it->index == slot ? it->value : kNull;
 }
 
 const Value* Graph::Member(const Object& classObject, std::string_view name) const {
   if (classObject.kind != Object::Kind::Class) return nullptr;
   const ClassMeta& meta = MetaOf(classObject);
   for (size_t i = 0; i < meta.members.size(); ++i) {
-    if (meta.members[i].name == name) return &classObject.At(static_cast<int64_t>(i));
+    if (meta.members[i].name == name) return &At(classObject, static_cast<int64_t>(i));
   }
   return nullptr;
 }
@@ -175,16 +217,24 @@ class Cursor {
   size_t pos_ = 0;
 };
 
-// One object still awaiting values: members of a class or elements of an array.
+// One object still awaiting values: members of a class or elements of an array. Its values gather at
+// the end of the pending list from `base` on (an inner object's values come after and leave before the
+// outer object gets more), and move to the graph's values when it is complete.
 struct Frame {
-  Object* object;
+  uint32_t object = 0;  // position in Graph::objects
   int64_t next = 0;
   int64_t count = 0;
+  size_t base = 0;
 };
 
 class Parser {
  public:
-  explicit Parser(std::span<const uint8_t> bytes) : c_(bytes) {}
+  explicit Parser(std::span<const uint8_t> bytes) : c_(bytes) {
+    // A guess from the record sizes of typical streams; both grow as needed.
+    g_.objects.reserve(bytes.size() / 24 + 4);
+    g_.index.Reserve(bytes.size() / 24 + 4);
+    g_.values.reserve(bytes.size() / 8 + 4);
+  }
 
   Graph Run() {
     ReadHeader();
@@ -193,6 +243,7 @@ class Parser {
       if (!stack_.empty()) {
         Frame& f = stack_.back();
         if (f.next >= f.count) {
+          Close(f);
           stack_.pop_back();
           continue;
         }
@@ -205,11 +256,11 @@ class Parser {
         case RecordType::BinaryLibrary: ReadLibrary(at); break;
         case RecordType::MessageEnd: ended = true; break;
         default: {
-          Frame frame{nullptr};
+          Frame frame;
           if (!ReadObjectRecord(type, at, frame)) {
             c_.Fail(at, RecordTypeName(type) + " record where a top-level record was expected");
           }
-          if (frame.count > 0) stack_.push_back(frame);
+          Open(frame);
         }
       }
     }
@@ -243,16 +294,18 @@ class Parser {
     }
   }
 
+  // A new object at the end of Graph::objects. The reference is good until the next NewObject.
   Object& NewObject(int32_t id, size_t at, RecordType record, Object::Kind kind) {
     if (id == 0) c_.Fail(at, RecordTypeName(static_cast<uint8_t>(record)) + " with object id 0");
-    auto [it, fresh] = g_.objects.try_emplace(id);
-    if (!fresh) c_.Fail(at, "object id " + std::to_string(id) + " is used twice");
-    Object& o = it->second;
+    if (!g_.index.Insert(id, static_cast<uint32_t>(g_.objects.size()))) {
+      c_.Fail(at, "object id " + std::to_string(id) + " is used twice");
+    }
+    Object& o = g_.objects.emplace_back();
+    lastObject_ = static_cast<uint32_t>(g_.objects.size() - 1);
     o.id = id;
     o.offset = at;
     o.record = record;
     o.kind = kind;
-    lastId_ = id;
     return o;
   }
 
@@ -325,23 +378,22 @@ class Parser {
         int meta = ReadClassMeta(at, id, typed, system);
         Object& o = NewObject(id, at, record, Object::Kind::Class);
         o.meta = meta;
-        metaOfObject_[id] = meta;
-        frame = Frame{&o, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(meta)].members.size())};
+        frame = Frame{lastObject_, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(meta)].members.size())};
         return true;
       }
       case RecordType::ClassWithId: {
         int32_t id = c_.I32("a ClassWithId record");
         size_t metaAt = c_.pos();
         int32_t metadataId = c_.I32("a ClassWithId record");
-        auto it = metaOfObject_.find(metadataId);
-        if (it == metaOfObject_.end()) {
+        const Object* earlier = g_.Find(metadataId);
+        if (!earlier || earlier->kind != Object::Kind::Class) {
           c_.Fail(metaAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
                               ", which no earlier class record defines");
         }
+        const int meta = earlier->meta;
         Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
-        o.meta = it->second;
-        metaOfObject_[id] = it->second;
-        frame = Frame{&o, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(o.meta)].members.size())};
+        o.meta = meta;
+        frame = Frame{lastObject_, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(meta)].members.size())};
         return true;
       }
       case RecordType::BinaryObjectString: {
@@ -363,7 +415,7 @@ class Parser {
         o.elementType = record == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         o.lengths = {length};
         o.length = length;
-        frame = Frame{&o, 0, length};
+        frame = Frame{lastObject_, 0, length};
         return true;
       }
       case RecordType::ArraySinglePrimitive: {
@@ -378,13 +430,15 @@ class Parser {
         o.elementPrimitive = element;
         o.lengths = {length};
         o.length = length;
-        o.values.reserve(static_cast<size_t>(length));
+        o.firstValue = static_cast<uint32_t>(g_.values.size());
+        o.valueCount = static_cast<uint32_t>(length);
         for (int32_t i = 0; i < length; ++i) {
-          Value v;
-          v.kind = Value::Kind::Primitive;
-          v.offset = c_.pos();
-          v.primitive = ReadRawPrimitive(element);
-          o.values.emplace_back(i, std::move(v));
+          Slot slot;
+          slot.index = i;
+          slot.value.kind = Value::Kind::Primitive;
+          slot.value.offset = c_.pos();
+          slot.value.primitive = ReadRawPrimitive(element);
+          g_.values.push_back(slot);
         }
         return true;
       }
@@ -450,7 +504,7 @@ class Parser {
     o.elementLibraryId = libraryId;
     o.length = total;
     if (element == BinaryType::Class) classLibraryUses_.emplace_back(libraryId, at);
-    frame = Frame{&o, 0, total};
+    frame = Frame{lastObject_, 0, total};
   }
 
   Primitive ReadRawPrimitive(PrimitiveType type) {
@@ -462,15 +516,18 @@ class Parser {
         uint8_t lead = c_.U8("a Char value");
         int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
         if (extra < 0) c_.Fail(at, "a Char value does not start a UTF-8 sequence");
-        p.text.push_back(static_cast<char>(lead));
+        p.bits = lead;
         for (int i = 0; i < extra; ++i) {
           uint8_t b = c_.U8("a Char value");
           if ((b & 0xC0) != 0x80) c_.Fail(at, "a Char value is not valid UTF-8");
-          p.text.push_back(static_cast<char>(b));
+          p.bits |= uint64_t{b} << (8 * (i + 1));
         }
         break;
       }
-      case PrimitiveType::Decimal: p.text = c_.Lps("a Decimal value"); break;
+      case PrimitiveType::Decimal:
+        p.bits = g_.decimals.size();
+        g_.decimals.push_back(c_.Lps("a Decimal value"));
+        break;
       default: p.bits = c_.Bits(PrimitiveSize(type), "a primitive value"); break;
     }
     return p;
@@ -478,7 +535,7 @@ class Parser {
 
   // Which primitive type the next slot holds raw, if it is typed Primitive.
   std::optional<PrimitiveType> RawSlot(const Frame& f) const {
-    const Object& o = *f.object;
+    const Object& o = g_.objects[f.object];
     if (o.kind == Object::Kind::Class) {
       const MemberInfo& m = g_.metas[static_cast<size_t>(o.meta)].members[static_cast<size_t>(f.next)];
       if (m.type == BinaryType::Primitive) return m.primitive;
@@ -489,7 +546,7 @@ class Parser {
   }
 
   std::string SlotName(const Frame& f) const {
-    const Object& o = *f.object;
+    const Object& o = g_.objects[f.object];
     if (o.kind == Object::Kind::Class) {
       const ClassMeta& meta = g_.metas[static_cast<size_t>(o.meta)];
       return "member " + meta.members[static_cast<size_t>(f.next)].name + " of " + meta.name + " (object " +
@@ -498,8 +555,24 @@ class Parser {
     return "element " + std::to_string(f.next) + " of array " + std::to_string(o.id);
   }
 
-  void Put(Frame& f, Value v) {
-    if (v.kind != Value::Kind::Null) f.object->values.emplace_back(f.next, std::move(v));
+  // Starts taking the values of an object.
+  void Open(Frame& frame) {
+    if (frame.count <= 0) return;
+    frame.base = pending_.size();
+    stack_.push_back(frame);
+  }
+
+  // An object has all its values: they move from the pending list to the graph, in one range.
+  void Close(const Frame& f) {
+    Object& o = g_.objects[f.object];
+    o.firstValue = static_cast<uint32_t>(g_.values.size());
+    o.valueCount = static_cast<uint32_t>(pending_.size() - f.base);
+    g_.values.insert(g_.values.end(), pending_.begin() + static_cast<std::ptrdiff_t>(f.base), pending_.end());
+    pending_.resize(f.base);
+  }
+
+  void Put(Frame& f, const Value& v) {
+    if (v.kind != Value::Kind::Null) pending_.push_back(Slot{f.next, v});
     ++f.next;
   }
 
@@ -519,7 +592,7 @@ class Parser {
       v.kind = Value::Kind::Primitive;
       v.offset = at;
       v.primitive = ReadRawPrimitive(*raw);
-      Put(f, std::move(v));
+      Put(f, v);
       return;
     }
     uint8_t type = c_.U8("a record type");
@@ -535,33 +608,33 @@ class Parser {
         v.id = c_.I32("a MemberReference");
         if (v.id == 0) c_.Fail(at, "MemberReference to object id 0");
         references_.emplace_back(v.id, at);
-        Put(f, std::move(v));
+        Put(f, v);
         return;
       }
       case RecordType::MemberPrimitiveTyped: {
         v.kind = Value::Kind::Primitive;
         v.primitive = ReadRawPrimitive(ReadPrimitiveType("a MemberPrimitiveTyped record"));
-        Put(f, std::move(v));
+        Put(f, v);
         return;
       }
       default: {
-        Frame inner{nullptr};
+        Frame inner;
         if (!ReadObjectRecord(type, at, inner)) {
           c_.Fail(at, RecordTypeName(type) + " record where a value was expected (" + SlotName(f) + ")");
         }
         // The object just read is the value; `f` is still valid since nothing was pushed yet.
         v.kind = Value::Kind::Reference;
-        v.id = lastId_;  // the object ReadObjectRecord just made
-        Put(f, std::move(v));
-        if (inner.count > 0) stack_.push_back(inner);
+        v.id = g_.objects[lastObject_].id;  // the object ReadObjectRecord just made
+        Put(f, v);
+        Open(inner);
       }
     }
   }
 
   void Resolve() {
-    if (!g_.objects.count(g_.rootId)) c_.Fail(1, "root object id " + std::to_string(g_.rootId) + " is not in the stream");
+    if (!g_.Find(g_.rootId)) c_.Fail(1, "root object id " + std::to_string(g_.rootId) + " is not in the stream");
     for (auto [id, at] : references_) {
-      if (!g_.objects.count(id)) c_.Fail(at, "MemberReference to object id " + std::to_string(id) + ", which is not in the stream");
+      if (!g_.Find(id)) c_.Fail(at, "MemberReference to object id " + std::to_string(id) + ", which is not in the stream");
     }
     for (const ClassMeta& meta : g_.metas) {
       if (!meta.system && !g_.libraries.count(meta.libraryId)) {
@@ -585,10 +658,10 @@ class Parser {
   Cursor c_;
   Graph g_;
   std::vector<Frame> stack_;
-  std::unordered_map<int32_t, int> metaOfObject_;
   std::vector<std::pair<int32_t, size_t>> references_;
   std::vector<std::pair<int32_t, size_t>> classLibraryUses_;
-  int32_t lastId_ = 0;
+  std::vector<Slot> pending_;
+  uint32_t lastObject_ = 0;
 };
 
 }  // namespace

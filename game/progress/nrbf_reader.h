@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,11 +15,11 @@
 
 namespace glyph::nrbf {
 
-// One primitive value. Fixed-size types keep their little-endian bits; Char and Decimal keep their text.
+// One primitive value in its little-endian bits. A Char keeps its UTF-8 bytes (low byte first); a
+// Decimal keeps the index of its text in Graph::decimals.
 struct Primitive {
   PrimitiveType type = PrimitiveType::Int32;
   uint64_t bits = 0;
-  std::string text;
 
   bool AsBoolean() const { return bits != 0; }
   int32_t AsInt32() const { return static_cast<int32_t>(static_cast<uint32_t>(bits)); }
@@ -33,6 +34,12 @@ struct Value {
   int32_t id = 0;          // Reference: the object id
   size_t offset = 0;       // where the value starts in the stream
   Primitive primitive;     // Primitive
+};
+
+// A value that is not null, with the member index or element index it fills.
+struct Slot {
+  int64_t index = 0;
+  Value value;
 };
 
 // What the stream says of one member: its name and, in the *AndTypes records, its type.
@@ -56,13 +63,14 @@ struct ClassMeta {
 struct Object {
   enum class Kind : uint8_t { Class, String, Array };
   Kind kind = Kind::Class;
+  RecordType record = RecordType::ClassWithMembersAndTypes;
   int32_t id = 0;
   size_t offset = 0;                // start of the object's record
-  RecordType record = RecordType::ClassWithMembersAndTypes;
 
-  // Class and Array: the values that are not null, by slot (member index or element index), ascending.
-  // Null runs are not expanded, so memory stays proportional to the stream.
-  std::vector<std::pair<int64_t, Value>> values;
+  // Class and Array: the values that are not null, as a range of Graph::values ordered by slot. Null
+  // runs are not expanded, so memory stays proportional to the stream.
+  uint32_t firstValue = 0;
+  uint32_t valueCount = 0;
 
   // Class
   int meta = -1;                    // index into Graph::metas
@@ -72,26 +80,41 @@ struct Object {
 
   // Array
   BinaryArrayType arrayType = BinaryArrayType::Single;
-  std::vector<int32_t> lengths;
-  std::vector<int32_t> lowerBounds;
   BinaryType elementType = BinaryType::Object;
   PrimitiveType elementPrimitive = PrimitiveType::Int32;
-  std::string elementClass;         // SystemClass / Class element types
   int32_t elementLibraryId = 0;
   int64_t length = 0;               // number of elements (product of lengths)
+  std::vector<int32_t> lengths;
+  std::vector<int32_t> lowerBounds;
+  std::string elementClass;         // SystemClass / Class element types
+};
 
-  // The value in a slot; a null value for slots a null record or null run covered.
-  const Value& At(int64_t slot) const;
+// Object ids to positions in Graph::objects (open addressing; ids are any non-zero int32).
+class IdIndex {
+ public:
+  void Reserve(size_t count);
+  bool Insert(int32_t id, uint32_t position);  // false when the id is there already
+  std::optional<uint32_t> Find(int32_t id) const;
+
+ private:
+  void Grow();
+  std::vector<std::pair<int32_t, uint32_t>> table_;  // id 0 marks a free cell
+  size_t used_ = 0;
 };
 
 struct Graph {
   int32_t rootId = 0;
-  std::unordered_map<int32_t, Object> objects;
+  std::vector<Object> objects;      // in stream order
+  std::vector<Slot> values;
   std::unordered_map<int32_t, std::string> libraries;
   std::vector<ClassMeta> metas;
+  std::vector<std::string> decimals;
+  IdIndex index;
 
   const Object* Find(int32_t id) const;
   const ClassMeta& MetaOf(const Object& classObject) const { return metas[static_cast<size_t>(classObject.meta)]; }
+  // The value in a slot of a class or array; a null value for slots a null record or null run covered.
+  const Value& At(const Object& object, int64_t slot) const;
   // The value of the named member of a class object (null value when it is null), or nullptr when the
   // class has no member of that name.
   const Value* Member(const Object& classObject, std::string_view name) const;

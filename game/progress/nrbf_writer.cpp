@@ -6,7 +6,9 @@
 namespace glyph::nrbf {
 
 void RecordWriter::Bits(uint64_t bits, int bytes) {
-  for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+  uint8_t le[8];
+  for (int i = 0; i < bytes; ++i) le[i] = static_cast<uint8_t>(bits >> (8 * i));
+  out_.insert(out_.end(), le, le + bytes);
 }
 
 void RecordWriter::Int32(int32_t v) { Bits(static_cast<uint32_t>(v), 4); }

@@ -33,6 +33,22 @@ Error At(size_t offset, std::string message) {
   return MakeError("offset " + std::to_string(offset) + ": " + message);
 }
 
+// Names a place in the save for a message ("LevelScores[3].higest_Rank.value__"); built only on error.
+struct Where {
+  std::string_view owner;
+  int32_t index = -1;
+  std::string_view member;
+  std::string_view sub;
+  Where In(std::string_view m) const { return member.empty() ? Where{owner, index, m, {}} : Where{owner, index, member, m}; }
+  std::string Text() const {
+    std::string t(owner);
+    if (index >= 0) t.append("[").append(std::to_string(index)).append("]");
+    if (!member.empty()) t.append(".").append(member);
+    if (!sub.empty()) t.append(".").append(sub);
+    return t;
+  }
+};
+
 // The graph walk. Each step expects one type (SaveData -> list -> array -> LevelScores -> string, RANK),
 // and no type can hold an object of its own type or of a type above it, so a reference cycle always
 // meets an object of the wrong type and ends in an error; the walk is at most five objects deep.
@@ -43,17 +59,17 @@ class Mapper {
   Result<SaveData> Run() {
     const Object* root = g_.Find(g_.rootId);
     if (!root) return At(1, "root object " + std::to_string(g_.rootId) + " is not in the stream");
-    if (auto e = ExpectClass(*root, "SaveData", "the root object")) return *e;
+    if (auto e = ExpectClass(*root, "SaveData", Where{"the root object"})) return *e;
     SaveData data;
     const Value* v = nullptr;
     if (auto e = Member(*root, "currency", v)) return *e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Single, "SaveData.currency")) return *e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Single, Where{"SaveData", -1, "currency"})) return *e;
     data.currency = v->primitive.AsSingle();
     if (auto e = Member(*root, "vibrationsOff", v)) return *e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, "SaveData.vibrationsOff")) return *e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, Where{"SaveData", -1, "vibrationsOff"})) return *e;
     data.vibrationsOff = v->primitive.AsBoolean();
     if (auto e = Member(*root, "audio_volume", v)) return *e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Single, "SaveData.audio_volume")) return *e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Single, Where{"SaveData", -1, "audio_volume"})) return *e;
     data.audio_volume = v->primitive.AsSingle();
     if (auto e = Member(*root, "LevelScores", v)) return *e;
     if (v->kind == Value::Kind::Null) {
@@ -85,15 +101,32 @@ class Mapper {
     return "?";
   }
 
-  std::optional<Error> ExpectClass(const Object& o, std::string_view name, std::string_view what) const {
+  std::optional<Error> ExpectClass(const Object& o, std::string_view name, const Where& what) const {
     if (o.kind != Object::Kind::Class || g_.MetaOf(o).name != name) {
-      return At(o.offset, std::string(what) + " is " + Describe(o) + ", expected class " + std::string(name));
+      return At(o.offset, what.Text() + " is " + Describe(o) + ", expected class " + std::string(name));
     }
     return std::nullopt;
   }
 
+  // A member by name. Every entry of a save shares one class metadata, so the member's index is looked
+  // up once per metadata and name (names are the literals below, known by their address).
   std::optional<Error> Member(const Object& o, std::string_view name, const Value*& out) const {
-    out = g_.Member(o, name);
+    out = nullptr;
+    if (o.kind == Object::Kind::Class) {
+      int index = -2;
+      for (const auto& c : cache_) {
+        if (c.meta == o.meta && c.name == name.data()) index = c.index;
+      }
+      if (index == -2) {
+        const auto& members = g_.MetaOf(o).members;
+        index = -1;
+        for (size_t i = 0; i < members.size() && index < 0; ++i) {
+          if (members[i].name == name) index = static_cast<int>(i);
+        }
+        cache_.push_back({o.meta, name.data(), index});
+      }
+      if (index >= 0) out = &g_.At(o, index);
+    }
     if (!out) {
       return At(o.offset, "class " + g_.MetaOf(o).name + " (object " + std::to_string(o.id) + ") has no member " +
                               std::string(name));
@@ -101,9 +134,9 @@ class Mapper {
     return std::nullopt;
   }
 
-  std::optional<Error> PrimitiveOf(const Value& v, PrimitiveType type, std::string_view what) const {
+  std::optional<Error> PrimitiveOf(const Value& v, PrimitiveType type, const Where& what) const {
     if (v.kind != Value::Kind::Primitive || v.primitive.type != type) {
-      return At(v.offset, std::string(what) + " is " + Describe(v) + ", expected a " +
+      return At(v.offset, what.Text() + " is " + Describe(v) + ", expected a " +
                               std::string(nrbf::PrimitiveTypeName(type)));
     }
     return std::nullopt;
@@ -131,8 +164,8 @@ class Mapper {
     if (auto e = Member(*list, "_items", items)) return e;
     if (auto e = Member(*list, "_size", size)) return e;
     if (auto e = Member(*list, "_version", version)) return e;
-    if (auto e = PrimitiveOf(*size, PrimitiveType::Int32, "the list's _size")) return e;
-    if (auto e = PrimitiveOf(*version, PrimitiveType::Int32, "the list's _version")) return e;
+    if (auto e = PrimitiveOf(*size, PrimitiveType::Int32, Where{"the list's _size"})) return e;
+    if (auto e = PrimitiveOf(*version, PrimitiveType::Int32, Where{"the list's _version"})) return e;
     const Object* array = Target(*items);
     if (!array || array->kind != Object::Kind::Array || array->lengths.size() != 1 ||
         array->elementType == BinaryType::Primitive || array->elementType == BinaryType::String ||
@@ -150,11 +183,11 @@ class Mapper {
     std::vector<LevelScores> entries;
     entries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-      const Value& element = array->At(i);
-      std::string what = "LevelScores[" + std::to_string(i) + "]";
+      const Value& element = g_.At(*array, i);
+      const Where what{"LevelScores", i};
       const Object* entry = Target(element);
       if (!entry) {
-        return At(element.offset ? element.offset : array->offset, what + " is " + Describe(element) + ", expected class LevelScores");
+        return At(element.offset ? element.offset : array->offset, what.Text() + " is " + Describe(element) + ", expected class LevelScores");
       }
       if (auto e = ExpectClass(*entry, kEntryClass, what)) return e;
       LevelScores s;
@@ -165,49 +198,55 @@ class Mapper {
     return std::nullopt;
   }
 
-  std::optional<Error> ReadEntry(const Object& entry, const std::string& what, LevelScores& s) const {
+  std::optional<Error> ReadEntry(const Object& entry, const Where& what, LevelScores& s) const {
     const Value* v = nullptr;
     if (auto e = Member(entry, "levelName", v)) return e;
     if (v->kind != Value::Kind::Null) {
       const Object* text = Target(*v);
       if (!text || text->kind != Object::Kind::String) {
-        return At(v->offset, what + ".levelName is " + Describe(*v) + ", expected a string");
+        return At(v->offset, what.In("levelName").Text() + " is " + Describe(*v) + ", expected a string");
       }
       s.levelName = text->text;
     }
     if (auto e = Member(entry, "best_Combo", v)) return e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what + ".best_Combo")) return e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what.In("best_Combo"))) return e;
     s.best_Combo = v->primitive.AsInt32();
     if (auto e = Member(entry, "best_score", v)) return e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what + ".best_score")) return e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what.In("best_score"))) return e;
     s.best_score = v->primitive.AsInt32();
     if (auto e = Member(entry, "higest_Rank", v)) return e;
-    if (auto e = ReadRank(*v, what + ".higest_Rank", s.higest_Rank)) return e;
+    if (auto e = ReadRank(*v, what.In("higest_Rank"), s.higest_Rank)) return e;
     if (auto e = Member(entry, "pattern_obstacle_unlocked", v)) return e;
-    if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, what + ".pattern_obstacle_unlocked")) return e;
+    if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, what.In("pattern_obstacle_unlocked"))) return e;
     s.pattern_obstacle_unlocked = v->primitive.AsBoolean();
     return std::nullopt;
   }
 
   // An enumeration value: a nested record of class RANK whose member value__ is its Int32. A bare Int32
   // (a writer that stores the underlying value) reads too.
-  std::optional<Error> ReadRank(const Value& v, const std::string& what, RANK& rank) const {
+  std::optional<Error> ReadRank(const Value& v, const Where& what, RANK& rank) const {
     if (v.kind == Value::Kind::Primitive && v.primitive.type == PrimitiveType::Int32) {
       rank = static_cast<RANK>(v.primitive.AsInt32());
       return std::nullopt;
     }
     const Object* o = Target(v);
     if (!o || o->kind != Object::Kind::Class || g_.MetaOf(*o).name != "RANK") {
-      return At(o ? o->offset : v.offset, what + " is " + Describe(v) + ", expected class RANK");
+      return At(o ? o->offset : v.offset, what.Text() + " is " + Describe(v) + ", expected class RANK");
     }
     const Value* value = nullptr;
     if (auto e = Member(*o, "value__", value)) return e;
-    if (auto e = PrimitiveOf(*value, PrimitiveType::Int32, what + ".value__")) return e;
+    if (auto e = PrimitiveOf(*value, PrimitiveType::Int32, what.In("value__"))) return e;
     rank = static_cast<RANK>(value->primitive.AsInt32());
     return std::nullopt;
   }
 
+  struct CachedMember {
+    int meta;
+    const char* name;
+    int index;  // -1: the class has no such member
+  };
   const Graph& g_;
+  mutable std::vector<CachedMember> cache_;
 };
 
 }  // namespace
