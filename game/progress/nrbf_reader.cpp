@@ -136,6 +136,10 @@ const Object* Graph::Find(int32_t id) const {
 
 const Value& Graph::At(const Object& object, int64_t slot) const {
   static const Value kNull{};
+  // Without nulls before it, a slot's value sits at its own index (the common case: members).
+  if (slot >= 0 && slot < object.valueCount && values[object.firstValue + static_cast<size_t>(slot)].index == slot) {
+    return values[object.firstValue + static_cast<size_t>(slot)].value;
+  }
   auto first = values.begin() + object.firstValue;
   auto last = first + object.valueCount;
   auto it = std::lower_bound(first, last, slot, [](const Slot& p, int64_t s) { return p.index < s; });
@@ -173,12 +177,15 @@ class Cursor {
   size_t pos() const { return pos_; }
   size_t remaining() const { return bytes_.size() - pos_; }
 
-  [[noreturn]] void Fail(size_t at, std::string message) const { throw ParseError{at, std::move(message)}; }
+  [[noreturn]] [[gnu::noinline]] void Fail(size_t at, std::string message) const {
+    throw ParseError{at, std::move(message)};
+  }
   void Need(size_t n, std::string_view what) const {
-    if (n > remaining()) {
-      Fail(pos_, "the stream ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
-                     std::to_string(remaining()) + " left)");
-    }
+    if (n > remaining()) [[unlikely]] Ends(n, what);
+  }
+  [[noreturn]] [[gnu::noinline]] void Ends(size_t n, std::string_view what) const {
+    Fail(pos_, "the stream ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
+                   std::to_string(remaining()) + " left)");
   }
   uint8_t U8(std::string_view what) {
     Need(1, what);

@@ -2,6 +2,8 @@
 // the order, ids and layout of the standard serialiser.
 #include "game/progress/save_codec.h"
 
+#include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/files.h"
@@ -33,6 +35,11 @@ Error At(size_t offset, std::string message) {
   return MakeError("offset " + std::to_string(offset) + ": " + message);
 }
 
+// The member names the mapping looks up.
+enum class Name { currency, vibrationsOff, audio_volume, LevelScores, _items, _size, _version, levelName, best_Combo, best_score, higest_Rank, pattern_obstacle_unlocked, value__ };
+constexpr std::string_view kNames[] = {"currency", "vibrationsOff", "audio_volume", "LevelScores", "_items", "_size", "_version", "levelName", "best_Combo", "best_score", "higest_Rank", "pattern_obstacle_unlocked", "value__"};
+constexpr size_t kNameCount = std::size(kNames);
+
 // Names a place in the save for a message ("LevelScores[3].higest_Rank.value__"); built only on error.
 struct Where {
   std::string_view owner;
@@ -54,7 +61,7 @@ struct Where {
 // meets an object of the wrong type and ends in an error; the walk is at most five objects deep.
 class Mapper {
  public:
-  explicit Mapper(const Graph& g) : g_(g) {}
+  explicit Mapper(const Graph& g) : g_(g) { cache_.reserve(8); }
 
   Result<SaveData> Run() {
     const Object* root = g_.Find(g_.rootId);
@@ -62,16 +69,16 @@ class Mapper {
     if (auto e = ExpectClass(*root, "SaveData", Where{"the root object"})) return *e;
     SaveData data;
     const Value* v = nullptr;
-    if (auto e = Member(*root, "currency", v)) return *e;
+    if (auto e = Member(*root, Name::currency, v)) return *e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Single, Where{"SaveData", -1, "currency"})) return *e;
     data.currency = v->primitive.AsSingle();
-    if (auto e = Member(*root, "vibrationsOff", v)) return *e;
+    if (auto e = Member(*root, Name::vibrationsOff, v)) return *e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, Where{"SaveData", -1, "vibrationsOff"})) return *e;
     data.vibrationsOff = v->primitive.AsBoolean();
-    if (auto e = Member(*root, "audio_volume", v)) return *e;
+    if (auto e = Member(*root, Name::audio_volume, v)) return *e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Single, Where{"SaveData", -1, "audio_volume"})) return *e;
     data.audio_volume = v->primitive.AsSingle();
-    if (auto e = Member(*root, "LevelScores", v)) return *e;
+    if (auto e = Member(*root, Name::LevelScores, v)) return *e;
     if (v->kind == Value::Kind::Null) {
       data.LevelScores.reset();
       return data;
@@ -108,28 +115,25 @@ class Mapper {
     return std::nullopt;
   }
 
-  // A member by name. Every entry of a save shares one class metadata, so the member's index is looked
-  // up once per metadata and name (names are the literals below, known by their address).
-  std::optional<Error> Member(const Object& o, std::string_view name, const Value*& out) const {
+  // A member by name. Every entry of a save shares one class metadata, so each name's member index is
+  // looked up once per metadata.
+  std::optional<Error> Member(const Object& o, Name name, const Value*& out) const {
     out = nullptr;
     if (o.kind == Object::Kind::Class) {
-      int index = -2;
-      for (const auto& c : cache_) {
-        if (c.meta == o.meta && c.name == name.data()) index = c.index;
-      }
+      if (cache_.size() <= static_cast<size_t>(o.meta)) cache_.resize(static_cast<size_t>(o.meta) + 1, kUnknownLayout);
+      int& index = cache_[static_cast<size_t>(o.meta)][static_cast<size_t>(name)];
       if (index == -2) {
         const auto& members = g_.MetaOf(o).members;
         index = -1;
         for (size_t i = 0; i < members.size() && index < 0; ++i) {
-          if (members[i].name == name) index = static_cast<int>(i);
+          if (members[i].name == kNames[static_cast<size_t>(name)]) index = static_cast<int>(i);
         }
-        cache_.push_back({o.meta, name.data(), index});
       }
       if (index >= 0) out = &g_.At(o, index);
     }
     if (!out) {
       return At(o.offset, "class " + g_.MetaOf(o).name + " (object " + std::to_string(o.id) + ") has no member " +
-                              std::string(name));
+                              std::string(kNames[static_cast<size_t>(name)]));
     }
     return std::nullopt;
   }
@@ -161,9 +165,9 @@ class Mapper {
     const Value* items = nullptr;
     const Value* size = nullptr;
     const Value* version = nullptr;
-    if (auto e = Member(*list, "_items", items)) return e;
-    if (auto e = Member(*list, "_size", size)) return e;
-    if (auto e = Member(*list, "_version", version)) return e;
+    if (auto e = Member(*list, Name::_items, items)) return e;
+    if (auto e = Member(*list, Name::_size, size)) return e;
+    if (auto e = Member(*list, Name::_version, version)) return e;
     if (auto e = PrimitiveOf(*size, PrimitiveType::Int32, Where{"the list's _size"})) return e;
     if (auto e = PrimitiveOf(*version, PrimitiveType::Int32, Where{"the list's _version"})) return e;
     const Object* array = Target(*items);
@@ -200,7 +204,7 @@ class Mapper {
 
   std::optional<Error> ReadEntry(const Object& entry, const Where& what, LevelScores& s) const {
     const Value* v = nullptr;
-    if (auto e = Member(entry, "levelName", v)) return e;
+    if (auto e = Member(entry, Name::levelName, v)) return e;
     if (v->kind != Value::Kind::Null) {
       const Object* text = Target(*v);
       if (!text || text->kind != Object::Kind::String) {
@@ -208,15 +212,15 @@ class Mapper {
       }
       s.levelName = text->text;
     }
-    if (auto e = Member(entry, "best_Combo", v)) return e;
+    if (auto e = Member(entry, Name::best_Combo, v)) return e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what.In("best_Combo"))) return e;
     s.best_Combo = v->primitive.AsInt32();
-    if (auto e = Member(entry, "best_score", v)) return e;
+    if (auto e = Member(entry, Name::best_score, v)) return e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Int32, what.In("best_score"))) return e;
     s.best_score = v->primitive.AsInt32();
-    if (auto e = Member(entry, "higest_Rank", v)) return e;
+    if (auto e = Member(entry, Name::higest_Rank, v)) return e;
     if (auto e = ReadRank(*v, what.In("higest_Rank"), s.higest_Rank)) return e;
-    if (auto e = Member(entry, "pattern_obstacle_unlocked", v)) return e;
+    if (auto e = Member(entry, Name::pattern_obstacle_unlocked, v)) return e;
     if (auto e = PrimitiveOf(*v, PrimitiveType::Boolean, what.In("pattern_obstacle_unlocked"))) return e;
     s.pattern_obstacle_unlocked = v->primitive.AsBoolean();
     return std::nullopt;
@@ -234,19 +238,21 @@ class Mapper {
       return At(o ? o->offset : v.offset, what.Text() + " is " + Describe(v) + ", expected class RANK");
     }
     const Value* value = nullptr;
-    if (auto e = Member(*o, "value__", value)) return e;
+    if (auto e = Member(*o, Name::value__, value)) return e;
     if (auto e = PrimitiveOf(*value, PrimitiveType::Int32, what.In("value__"))) return e;
     rank = static_cast<RANK>(value->primitive.AsInt32());
     return std::nullopt;
   }
 
-  struct CachedMember {
-    int meta;
-    const char* name;
-    int index;  // -1: the class has no such member
-  };
+  // Per class metadata, the member index of each name: -2 not looked up yet, -1 none.
+  using Layout = std::array<int, kNameCount>;
+  static constexpr Layout kUnknownLayout = [] {
+    Layout l{};
+    l.fill(-2);
+    return l;
+  }();
   const Graph& g_;
-  mutable std::vector<CachedMember> cache_;
+  mutable std::vector<Layout> cache_;
 };
 
 }  // namespace
