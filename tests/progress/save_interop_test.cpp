@@ -28,6 +28,8 @@ struct InteropCase {
   bool shareEqualNames = false;
 };
 
+void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.name; }
+
 LevelScores Entry(std::optional<std::string> name, int combo, int score, RANK rank, bool pattern) {
   LevelScores s;
   s.levelName = std::move(name);
