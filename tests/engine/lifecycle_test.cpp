@@ -101,20 +101,21 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
 }
 
 TEST_F(LifecycleTest, DestroyWaitsForEndOfFrameImmediateDoesNot) {
+  static bool stillHere;
+  stillHere = false;
   struct SelfDestroy : Component {
     void Update() override {
       world().Destroy(gameObject());
       stillHere = !gameObject()->destroyed();
     }
-    bool stillHere = false;
   };
   GameObject* o = world->CreateObject("o");
-  auto* s = o->AddComponent<SelfDestroy>();
+  o->AddComponent<SelfDestroy>();
   o->AddComponent<Recorder>("r");
   Ref<GameObject> ref(o);
   Take();
   world->Step();
-  EXPECT_TRUE(s->stillHere);
+  EXPECT_TRUE(stillHere);
   auto calls = Take();
   // The recorder still gets this frame's LateUpdate, then goes at the end of the frame.
   EXPECT_EQ(calls, (Calls{"r.Start", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
