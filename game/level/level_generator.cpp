@@ -41,7 +41,10 @@ void LevelGenerator::PlaySong() {
     Log::Error("LevelGenerator has no audio source: the song cannot play");
     return;
   }
-  if (!LevelSong) Log::Warning("LevelGenerator has no song clip: the run plays in silence");
+  if (!LevelSong) {
+    Log::Warning("LevelGenerator has no song clip: the run plays in silence");
+    return;
+  }
   MyAudioSource->clip = LevelSong;
   MyAudioSource->isSongClock = true;  // the song's playback drives the frame time
   MyAudioSource->Play();
@@ -255,7 +258,8 @@ Routine LevelGenerator::LoadFileForAndroid(std::string url, BytesCallback callba
   loading_ = false;
   if (request->result != WebRequest::Result::Success) {
     // A missing or unreadable song file: nothing goes to the reader, SongData stays as it was.
-    Log::Error("Song file " + url + " could not be read: " + request->error);
+    const bool named = request->error.find(url) != std::string::npos;
+    Log::Error("Could not read the song file" + (named ? ": " + request->error : " " + url + ": " + request->error));
     co_return;
   }
   callback(request->bytes);
