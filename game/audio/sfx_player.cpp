@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "game/player/drawing_controller.h"
 
 namespace glyph {
 
@@ -14,7 +15,27 @@ void SoundEffectPlayer::Awake() {
   if (!source) source = gameObject()->AddComponent<AudioSource>();
 }
 
+void SoundEffectPlayer::Start() {
+  onShapeChanged_ = Subscription<SHAPE>(DrawingController::OnShapeChanged, [this](SHAPE) {
+    matched_ = true;
+    PlayEffect(SoundEffect::Correct);
+  });
+  onPatternCheck_ = Subscription<>(DrawingController::OnPatterCheck, [this] { PatternChecked(); });
+}
+
+void SoundEffectPlayer::LateUpdate() {
+  dotsDrawn_ = DrawingController::Instance && !DrawingController::Instance->values.empty();
+}
+
+void SoundEffectPlayer::PatternChecked() {
+  if (!matched_ && dotsDrawn_) PlayEffect(SoundEffect::Wrong);
+  matched_ = false;
+  dotsDrawn_ = false;
+}
+
 void SoundEffectPlayer::OnDestroy() {
+  onShapeChanged_.Reset();
+  onPatternCheck_.Reset();
   if (Instance == this) Instance = nullptr;
 }
 

@@ -1,8 +1,12 @@
-// sfx_player.h: the game scene's one player of sound effects; anyone asks it for an effect by name.
+// sfx_player.h: the game scene's one player of sound effects; anyone asks it for an effect. It
+// also follows the drawing panel: a recognised pattern sounds "correct", a drawn one that matches
+// nothing sounds "wrong" (a plain tap that visits no dot stays silent).
 #pragma once
 #include "engine/audio.h"
 #include "engine/component.h"
+#include "engine/event.h"
 #include "game/audio/sfx.h"
+#include "game/run/vocabulary.h"
 
 namespace glyph {
 
@@ -19,8 +23,17 @@ class SoundEffectPlayer : public Component {
   void PlayEffect(SoundEffect effect);
 
   void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   ~SoundEffectPlayer() override;
+
+ private:
+  void PatternChecked();
+  Subscription<SHAPE> onShapeChanged_;
+  Subscription<> onPatternCheck_;
+  bool matched_ = false;      // a shape was announced since the last check
+  bool dotsDrawn_ = false;    // the panel held visited dots at the end of the last frame
 };
 
 }  // namespace glyph
