@@ -140,21 +140,35 @@ void RenderContext::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, const std:
 }
 
 void RenderContext::QuadStrips(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int strips, Color color, const std::string& texture,
-                               Vec2 off, Vec2 scale) {
+                               Vec2 off, Vec2 scale, int columns) {
   strips = std::clamp(strips, 1, 512);
+  columns = std::clamp(columns, 1, 64);
+  // Where each band ends along a→d: evenly in 1/depth when both edges lie ahead, else evenly.
+  float za = view_.ToCamera((a + b) / 2).z, zd = view_.ToCamera((d + c) / 2).z;
+  bool perspective = strips > 1 && za > view_.nearPlane && zd > view_.nearPlane && std::fabs(za - zd) > 1e-3f;
+  auto cut = [&](int i) {
+    float s = static_cast<float>(i) / strips;
+    if (!perspective) return s;
+    float z = 1 / (1 / za + (1 / zd - 1 / za) * s);
+    return std::clamp((z - za) / (zd - za), 0.0f, 1.0f);
+  };
   for (int i = 0; i < strips; ++i) {
-    float t0 = static_cast<float>(i) / strips, t1 = static_cast<float>(i + 1) / strips;
-    Vec3 a0 = Vec3::Lerp(a, d, t0), b0 = Vec3::Lerp(b, c, t0);
-    Vec3 a1 = Vec3::Lerp(a, d, t1), b1 = Vec3::Lerp(b, c, t1);
-    Quad(a0, b0, b1, a1, color, texture, {off.x, off.y + scale.y * t0}, {scale.x, scale.y * (t1 - t0)});
+    float t0 = cut(i), t1 = cut(i + 1);
+    Vec3 l0 = Vec3::Lerp(a, d, t0), r0 = Vec3::Lerp(b, c, t0);
+    Vec3 l1 = Vec3::Lerp(a, d, t1), r1 = Vec3::Lerp(b, c, t1);
+    for (int k = 0; k < columns; ++k) {
+      float s0 = static_cast<float>(k) / columns, s1 = static_cast<float>(k + 1) / columns;
+      Quad(Vec3::Lerp(l0, r0, s0), Vec3::Lerp(l0, r0, s1), Vec3::Lerp(l1, r1, s1), Vec3::Lerp(l1, r1, s0), color, texture,
+           {off.x + scale.x * s0, off.y + scale.y * t0}, {scale.x * (s1 - s0), scale.y * (t1 - t0)});
+    }
   }
 }
 
 void RenderContext::SpriteQuad(const std::string& sprite, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color tint, Vec2 off,
-                               Vec2 scale, int strips) {
+                               Vec2 scale, int strips, int columns) {
   switch (Textures::Resolve(sprite)) {
-    case Textures::Kind::Texture: QuadStrips(a, b, c, d, strips, tint, sprite, off, scale); return;
-    case Textures::Kind::Missing: QuadStrips(a, b, c, d, strips, tint); return;
+    case Textures::Kind::Texture: QuadStrips(a, b, c, d, strips, tint, sprite, off, scale, columns); return;
+    case Textures::Kind::Missing: QuadStrips(a, b, c, d, 1, tint); return;  // flat: no need to cut
     case Textures::Kind::Painter: break;
   }
   // A painter draws on a nominal square; each of its vertices is carried onto the world quad, so
@@ -223,11 +237,11 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     }
     case Facing::Upright:
       ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, hh, 0}), t.TransformPoint({hw, hh, 0}),
-                     t.TransformPoint({hw, -hh, 0}), t.TransformPoint({-hw, -hh, 0}), color, off, scale, strips);
+                     t.TransformPoint({hw, -hh, 0}), t.TransformPoint({-hw, -hh, 0}), color, off, scale, strips, columns);
       return;
     case Facing::Ground:
       ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}),
-                     t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh}), color, off, scale, strips);
+                     t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh}), color, off, scale, strips, columns);
       return;
   }
 }

@@ -84,13 +84,14 @@ class RenderContext {
   // A quad, corners a b c d in order (a = top left of the texture, then clockwise).
   void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, const std::string& texture = "", Vec2 uvOffset = {},
             Vec2 uvScale = {1, 1});
-  // The same quad cut in `strips` bands from the a-b edge to the d-c edge, so that a texture mapped
-  // affinely per triangle stays close to perspective on a long ground quad.
+  // The same quad cut in `strips` bands from the a-b edge to the d-c edge (and `columns` across),
+  // so that a texture mapped affinely per triangle stays close to perspective on a long ground
+  // quad. Bands are spaced evenly on screen (evenly in 1/depth): short near the camera, long far.
   void QuadStrips(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int strips, Color color, const std::string& texture = "",
-                  Vec2 uvOffset = {}, Vec2 uvScale = {1, 1});
+                  Vec2 uvOffset = {}, Vec2 uvScale = {1, 1}, int columns = 1);
   // A sprite on a world quad: a texture, a painter drawn through the quad, or a flat rectangle.
   void SpriteQuad(const std::string& sprite, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color tint, Vec2 uvOffset = {},
-                  Vec2 uvScale = {1, 1}, int strips = 1);
+                  Vec2 uvScale = {1, 1}, int strips = 1, int columns = 1);
   // A sprite facing the camera, centred on a world point, size in world units.
   void Billboard(const std::string& sprite, Vec3 center, Vec2 size, Color tint);
 
@@ -132,6 +133,7 @@ class SpriteRenderer : public Renderer {
   Vec2 size{1, 1};     // world units, before the object's scale
   Facing facing = Facing::Upright;
   int strips = 1;      // bands for long ground quads (see RenderContext::QuadStrips)
+  int columns = 1;     // and cuts across them
   bool flipX = false, flipY = false;
 
   void Draw(RenderContext& context) override;
