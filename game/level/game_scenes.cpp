@@ -94,12 +94,12 @@ const SongEntry& GameSceneSettings::song() const {
 
 const std::vector<GameSceneSettings>& GameSceneTable() {
   static const std::vector<GameSceneSettings> scenes{
-      {"Level1", NoteTab::Easy, Lines({1}), Lines({}), FILTER_MODE::SELECTED,
+      {"Level1", NoteTab::Medium, Lines({0, 1, 2, 3, 4}), Lines({4}), FILTER_MODE::SELECTED,
        {Color::FromHex(0x4fc3f7), Color::FromHex(0xffd54f), Color::FromHex(0xf06292)}, false, 0},
-      {"Level2", NoteTab::Medium, Lines({1, 3}), Lines({}), FILTER_MODE::SELECTED,
+      {"Level2", NoteTab::Hard, Lines({0, 1, 2, 3, 4}), Lines({0}), FILTER_MODE::SELECTED,
        {Color::FromHex(0x81c784), Color::FromHex(0xba68c8), Color::FromHex(0xffb74d), Color::FromHex(0x4dd0e1)},
        false, 0},
-      {"Level3", NoteTab::Hard, Lines({0, 2, 4}), Lines({}), FILTER_MODE::SELECTED,
+      {"Level3", NoteTab::Expert, Lines({0, 1, 2, 3, 4}), Lines({0}), FILTER_MODE::SELECTED,
        {Color::FromHex(0xff8a65), Color::FromHex(0x7986cb), Color::FromHex(0xaed581), Color::FromHex(0xf48fb1),
         Color::FromHex(0xfff176)},
        false, 0},

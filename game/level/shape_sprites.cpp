@@ -1,4 +1,4 @@
-// shape_sprites.cpp: the painters of the shape glyphs, dot patterns, frames, coin and goal.
+// shape_sprites.cpp: the painters of the obstacle frames, the glow, the coin and the goal.
 #include "game/level/shape_sprites.h"
 
 #include <algorithm>
@@ -7,78 +7,14 @@
 
 #include "engine/draw_list.h"
 #include "engine/textures.h"
+#include "game/player/patterns.h"
+#include "game/player/shape_glyphs.h"
 
 namespace glyph {
 namespace {
 
-using Strokes = std::vector<std::vector<int>>;
-
-// Dots:  1 2 3
-//        4 5 6
-//        7 8 9
-const std::array<Strokes, kFigureShapeCount>& StrokeTable() {
-  static const std::array<Strokes, kFigureShapeCount> table{{
-      {{1, 2, 3, 5, 7}},           // SEVEN
-      {{1, 4, 7, 8}},              // L_DOWN: a short foot
-      {{2, 5, 8}},                 // VERTICAL_LINE
-      {{1, 8, 3}},                 // V
-      {{4, 5, 6}},                 // HORIZONTAL_LINE
-      {{1, 2, 3, 5, 9}},           // SEVEN_INVERTED
-      {{1, 4, 7, 8, 9}},           // L
-      {{3, 6, 9, 8, 7}},           // L_INVERTED
-      {{7, 5, 3}},                 // DIAGONAL_LINE
-      {{1, 2, 3, 5, 7, 8, 9}},     // Z
-      {{2, 5, 8, 7}},              // HOOK
-      {{7, 4, 1, 2, 3, 6, 9}},     // U_INVERTED
-      {{1, 5, 9}, {3, 5, 7}},      // X
-      {{2, 5, 8, 9}},              // HOOK_INVERTED
-      {{3, 2, 1, 4, 7, 8, 9}},     // C
-      {{7, 4, 1, 5, 9, 6, 3}},     // N
-      {{4, 5, 6, 9}},              // HOOK_SIDE
-      {{1, 4, 7, 8, 9, 6, 3}},     // U
-  }};
-  return table;
-}
-
-Vec2 At(Rect r, int dot, float margin) {
-  Vec2 p = DotPosition(dot);
-  return {r.x + r.w * (margin + (1 - 2 * margin) * p.x), r.y + r.h * (margin + (1 - 2 * margin) * p.y)};
-}
-
 Color Tinted(Color base, Color tint) { return base * tint; }
 
-void PaintGlyph(DrawList& list, Rect r, Color tint, SHAPE shape) {
-  const float width = r.w * 0.13f;
-  for (const auto& stroke : ShapeStrokes(shape)) {
-    std::vector<Vec2> points;
-    for (int dot : stroke) points.push_back(At(r, dot, 0.18f));
-    list.Polyline(points, width, Tinted(Color::White(), tint));
-    // Round joints and ends.
-    for (const Vec2& p : points) list.Circle(p, width / 2, Tinted(Color::White(), tint), 16);
-  }
-}
-
-void PaintPattern(DrawList& list, Rect r, Color tint, SHAPE shape) {
-  const std::vector<int> lit = PatternDotsFor(shape);
-  const Color dim = Tinted({1, 1, 1, 0.28f}, tint);
-  const Color on = Tinted(Color::White(), tint);
-  // The path through the lit dots, thin, then the dots on top of it.
-  for (const auto& stroke : ShapeStrokes(shape)) {
-    std::vector<Vec2> points;
-    for (int dot : stroke) points.push_back(At(r, dot, 0.18f));
-    list.Polyline(points, r.w * 0.045f, Tinted({1, 1, 1, 0.75f}, tint));
-  }
-  for (int dot = 1; dot <= 9; ++dot) {
-    const bool isLit = std::find(lit.begin(), lit.end(), dot) != lit.end();
-    Vec2 c = At(r, dot, 0.18f);
-    if (isLit) {
-      list.Circle(c, r.w * 0.085f, on, 20);
-      list.Ring(c, r.w * 0.12f, r.w * 0.025f, on, 24);
-    } else {
-      list.Circle(c, r.w * 0.05f, dim, 16);
-    }
-  }
-}
 
 // The panel: a dark plate with a bright square frame.
 void PaintPanelFrame(DrawList& list, Rect r, Color tint) {
@@ -151,43 +87,19 @@ void PaintGoalStripe(DrawList& list, Rect r, Color tint) {
 
 }  // namespace
 
-Vec2 DotPosition(int dot) {
-  const int k = std::clamp(dot, 1, 9) - 1;
-  return {0.5f * static_cast<float>(k % 3), 0.5f * static_cast<float>(k / 3)};
-}
-
-const std::vector<std::vector<int>>& ShapeStrokes(SHAPE shape) {
-  static const Strokes kNone;
-  const int index = static_cast<int>(shape);
-  if (index < 0 || index >= kFigureShapeCount) return kNone;
-  return StrokeTable()[static_cast<size_t>(index)];
-}
-
 std::vector<int> PatternDotsFor(SHAPE shape) {
-  // The dots a stroke passes through; a diagonal from a corner to the middle of the far side
-  // lights only its ends.
-  std::vector<int> dots;
-  for (const auto& stroke : ShapeStrokes(shape))
-    for (int dot : stroke)
-      if (std::find(dots.begin(), dots.end(), dot) == dots.end()) dots.push_back(dot);
-  std::sort(dots.begin(), dots.end());
-  return dots;
+  const DotSet dots = PatternFor(shape);
+  return {dots.begin(), dots.end()};
 }
 
-std::string ShapeGlyphSprite(SHAPE shape) { return "glyph/" + std::string(ToString(shape)); }
-std::string ShapePatternSprite(SHAPE shape) { return "pattern/" + std::string(ToString(shape)); }
+std::string ShapeGlyphSprite(SHAPE shape) { return ShapeGlyphName(shape); }
+std::string ShapePatternSprite(SHAPE shape) { return PatternDotsName(shape); }
 
 void RegisterShapeSprites() {
+  RegisterShapeGlyphs();  // the shapes and their dot patterns, drawn as the drawing panel draws them
   // Registered again after the store was cleared (tests clear it between worlds).
   if (Textures::Resolve(kGoalStripeSprite) == Textures::Kind::Painter) return;
   {
-    for (int i = 0; i < kFigureShapeCount; ++i) {
-      const SHAPE shape = static_cast<SHAPE>(i);
-      Textures::RegisterPainter(ShapeGlyphSprite(shape),
-                                [shape](DrawList& list, Rect r, Color tint) { PaintGlyph(list, r, tint, shape); });
-      Textures::RegisterPainter(ShapePatternSprite(shape),
-                                [shape](DrawList& list, Rect r, Color tint) { PaintPattern(list, r, tint, shape); });
-    }
     Textures::RegisterPainter(kPanelFrameSprite, PaintPanelFrame);
     Textures::RegisterPainter(kPatternFrameSprite, PaintPatternFrame);
     Textures::RegisterPainter(kGlowSprite, PaintGlow);

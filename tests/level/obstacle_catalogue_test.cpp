@@ -104,20 +104,20 @@ TEST_F(CatalogueTest, PanelAndPatternDesignsDiffer) {
     EXPECT_EQ(Textures::Resolve(name), Textures::Kind::Painter) << name;
 }
 
-TEST(ShapeSprites, EveryShapeHasItsOwnDotsAndAStroke) {
+TEST(ShapeSprites, EveryShapeShowsItsOwnPatternDots) {
   std::set<std::vector<int>> seen;
   for (int i = 0; i < kFigureShapeCount; ++i) {
     const SHAPE shape = static_cast<SHAPE>(i);
-    EXPECT_FALSE(ShapeStrokes(shape).empty()) << ToString(shape);
     auto dots = PatternDotsFor(shape);
+    EXPECT_FALSE(dots.empty()) << ToString(shape);
     for (int d : dots) {
       EXPECT_GE(d, 1);
       EXPECT_LE(d, 9);
     }
-    // Two shapes with the same picture on the board could not be told apart.
-    EXPECT_TRUE(seen.insert(ShapeStrokes(shape).front()).second) << ToString(shape);
+    // Two shapes with the same dots on the board could not be told apart.
+    EXPECT_TRUE(seen.insert(dots).second) << ToString(shape);
   }
-  EXPECT_TRUE(ShapeStrokes(SHAPE::COIN).empty());
+  EXPECT_TRUE(PatternDotsFor(SHAPE::COIN).empty());
 }
 
 }  // namespace
