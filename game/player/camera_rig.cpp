@@ -6,6 +6,7 @@
 #include "game/player/camera_follow.h"
 #include "game/player/camera_shake.h"
 #include "game/player/road_renderer.h"
+#include "game/player/road_sky.h"
 
 namespace glyph {
 
@@ -19,6 +20,7 @@ CameraShake* BuildCameraRig(GameObject& rig, const CameraRigLayout& layout) {
   auto* camera = cam->AddComponent<Camera>();
   camera->fieldOfView = layout.fieldOfView;
   camera->backgroundColor = kRoadSkyColor;
+  cam->AddComponent<RoadSky>();
   return cam->AddComponent<CameraShake>();
 }
 

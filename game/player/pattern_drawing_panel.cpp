@@ -51,7 +51,9 @@ DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout
   plate->color = kPlate;
 
   GameObject* lineObject = world.CreateObject("Line", &panel.transform());
-  lineObject->AddComponent<RectTransform>()->Stretch();
+  auto* lineRect = lineObject->AddComponent<RectTransform>();
+  lineRect->Stretch();
+  lineRect->pivot = layout.pivot;  // the line's points are in the panel's own space
   auto* line = lineObject->AddComponent<LineRenderer>();
   line->width = layout.size * 0.045f;
   line->color = {0.35f, 0.95f, 1, 0.9f};

@@ -16,12 +16,16 @@ struct StripPainter {
   const Transform& t;
   float z0, z1, d0, d1;  // the strip's ends and their camera depths
 
-  void Band(float x0, float x1, Color c, float y = 0) const {
+  void Band(float x0, float x1, Color c, float y = 0) const { Patch(x0, x1, 0, 1, c, y); }
+  // Part of a band: from fraction f0 to f1 of the strip's length.
+  void Patch(float x0, float x1, float f0, float f1, Color c, float y = 0) const {
+    float za = Lerp(z0, z1, f0), zb = Lerp(z0, z1, f1);
+    float da = Lerp(d0, d1, f0), db = Lerp(d0, d1, f1);
     WorldVertex q[4] = {
-        {t.TransformPoint({x0, y, z1}), road.Fogged(c, d1), {}},
-        {t.TransformPoint({x1, y, z1}), road.Fogged(c, d1), {}},
-        {t.TransformPoint({x1, y, z0}), road.Fogged(c, d0), {}},
-        {t.TransformPoint({x0, y, z0}), road.Fogged(c, d0), {}},
+        {t.TransformPoint({x0, y, zb}), road.Fogged(c, db), {}},
+        {t.TransformPoint({x1, y, zb}), road.Fogged(c, db), {}},
+        {t.TransformPoint({x1, y, za}), road.Fogged(c, da), {}},
+        {t.TransformPoint({x0, y, za}), road.Fogged(c, da), {}},
     };
     ctx.Polygon(q, 4);
   }
@@ -73,15 +77,17 @@ void RoadRenderer::Draw(RenderContext& ctx) {
     // Ground on both sides, with lines running along the road to the horizon and a cross line
     // every fourth strip.
     float outer = half + curbWidth;
-    Color g = (n % 4 == 0) ? groundLine : ground;
-    p.Band(-outer - sideWidth, -outer, g);
-    p.Band(outer, outer + sideWidth, g);
-    if (n % 4 != 0) {
-      for (float x : {2.0f, 5.0f, 9.0f, 14.0f, 21.0f, 30.0f}) {
-        if (x > sideWidth) break;
-        p.Band(-outer - x - lineWidth, -outer - x + lineWidth, groundLine);
-        p.Band(outer + x - lineWidth, outer + x + lineWidth, groundLine);
-      }
+    p.Band(-outer - sideWidth, -outer, ground);
+    p.Band(outer, outer + sideWidth, ground);
+    if (n % 4 == 0) {
+      float f = lineWidth * 2 / stripLength;
+      p.Patch(-outer - sideWidth, -outer, 0, f, groundLine);
+      p.Patch(outer, outer + sideWidth, 0, f, groundLine);
+    }
+    for (float x : {2.0f, 5.0f, 9.0f, 14.0f, 21.0f, 30.0f, 42.0f, 58.0f, 78.0f}) {
+      if (x > sideWidth) break;
+      p.Band(-outer - x - lineWidth, -outer - x + lineWidth, groundLine);
+      p.Band(outer + x - lineWidth, outer + x + lineWidth, groundLine);
     }
 
     // The running surface in alternating tiles of two strips.
