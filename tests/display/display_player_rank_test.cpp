@@ -108,6 +108,11 @@ TEST_F(DisplayPlayerRankTest, CoinsJoinTheSavedCurrency) {
   display->CountCoins(0);
   EXPECT_EQ(display->WalletCoinsText->text, "+0");
   EXPECT_EQ(data->GetCurrency(), before + 12);
+  // A restart of the app reads the coins back from the save.
+  world->DestroyImmediate(data->gameObject());
+  ASSERT_EQ(PlayerData::Instance, nullptr);
+  PlayerData* restarted = world->CreateObject("PlayerData")->AddComponent<PlayerData>();
+  EXPECT_EQ(restarted->GetCurrency(), before + 12);
 }
 
 TEST_F(DisplayPlayerRankTest, PatternModeNoticeOneRealSecondLater) {

@@ -158,6 +158,7 @@ TEST_F(GameControllerTest, FirstTapStartsTheRunOnceAndLaterTapsDoNotRestartIt) {
 }
 
 struct ComboCase {
+  const char* name;
   std::vector<int> passesBetweenBreaks;
   int prompts;
   int best;
@@ -178,8 +179,10 @@ TEST_P(PraiseTest, PraisePromptEveryFifthPassUntilTheComboBreaks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Combos, PraiseTest,
-                         ::testing::Values(ComboCase{{5}, 1, 5}, ComboCase{{10}, 2, 10}, ComboCase{{4, 4}, 0, 4},
-                                           ComboCase{{7, 3, 5}, 2, 7}));
+                         ::testing::Values(ComboCase{"Five", {5}, 1, 5}, ComboCase{"Ten", {10}, 2, 10},
+                                           ComboCase{"FourThenAWrongShapeThenFour", {4, 4}, 0, 4},
+                                           ComboCase{"SevenThreeFive", {7, 3, 5}, 2, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameControllerTest, ComboAnimationAndTexts) {
   Pass();

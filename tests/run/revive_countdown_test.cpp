@@ -108,6 +108,7 @@ TEST_F(ReviveCountdownTest, HidingStopsItAndShowingAgainStartsAfresh) {
 }
 
 struct ShareCase {
+  const char* name;
   bool goal;
   float figureZ, goalZ;
   const char* text;
@@ -128,10 +129,14 @@ TEST_P(ShareTest, ShareOfTheRoadAsAPercentage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, ShareTest,
-                         ::testing::Values(ShareCase{true, 50, 100, "50.0%", 0.5f}, ShareCase{true, 100, 100, "100.0%", 1},
-                                           ShareCase{true, 25, 100, "25.0%", 0.25f}, ShareCase{true, 0, 100, "0.0%", 0},
-                                           ShareCase{false, 10, 0, "0.0%", 0}, ShareCase{true, 10, 0, "0.0%", 0},
-                                           ShareCase{true, 10, -5, "0.0%", 0}));
+                         ::testing::Values(ShareCase{"Half", true, 50, 100, "50.0%", 0.5f},
+                                           ShareCase{"AtTheGoal", true, 100, 100, "100.0%", 1},
+                                           ShareCase{"Quarter", true, 25, 100, "25.0%", 0.25f},
+                                           ShareCase{"AtTheStart", true, 0, 100, "0.0%", 0},
+                                           ShareCase{"NoGoal", false, 10, 0, "0.0%", 0},
+                                           ShareCase{"GoalAtTheStart", true, 10, 0, "0.0%", 0},
+                                           ShareCase{"GoalBehind", true, 10, -5, "0.0%", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace glyph
