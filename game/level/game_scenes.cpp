@@ -26,8 +26,8 @@ namespace glyph {
 namespace {
 
 // How far ahead of the figure obstacles and coins make their entrance.
-constexpr float kObstacleZoneAhead = 34;
-constexpr float kCoinZoneAhead = 22;
+constexpr float kObstacleZoneAhead = 40;  // as far as the occluder reveals road objects
+constexpr float kCoinZoneAhead = 26;
 
 std::atomic<bool> g_loadAudio{true};
 
@@ -161,8 +161,8 @@ GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings)
   context.camera = cameraObject->AddComponent<Camera>();
   context.camera->fieldOfView = 60;
   context.camera->backgroundColor = Color::FromHex(0x0b0d1c);
-  cameraObject->transform().localPosition = {0, 5.2f, -8.5f};
-  cameraObject->transform().localRotation = Quat::Euler({18, 0, 0});
+  cameraObject->transform().localPosition = {0, 3.4f, -6.5f};
+  cameraObject->transform().localRotation = Quat::Euler({12, 0, 0});
 
   context.level = world.CreateObject("Level");
   context.worldParent = world.CreateObject("World");
