@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make-levels.sh: makes the shipped level files of our songs with glyphrun-author, from the songs'
 # chart tracks. Re-running it rewrites the same files (the previous ones are kept as backups, which
-# it removes again). Usage: tools/make-levels.sh [path/to/glyphrun-author]
+# it removes again). Usage: tools/make-levels.sh [path/to/glyphrun-author] [content folder]
 #
 # Each level takes every line of one chart tab, so the obstacles stand on the chart's beats. The
 # shapes follow the music: within a phrase of the song, a line (a pitch band of the melody) always
@@ -13,7 +13,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 author="${1:-${GLYPHRUN_AUTHOR:-$root/build/release/bin/glyphrun-author}}"
-content="$root/content"
+content="${2:-$root/content}"
 levels="$content/Resources/Levels"
 run() { "$author" "$@" --content-dir "$content"; }
 
