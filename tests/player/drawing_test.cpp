@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/animator.h"
 #include "engine/input.h"
@@ -175,6 +176,14 @@ TEST_F(DrawingTest, WhileDrawingTheLineJoinsTheDotsAndRunsOnToTheFinger) {
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(controller->Rect, finger, local));
   EXPECT_NEAR(line->GetPosition(2).x, local.x, 1e-3);
   EXPECT_NEAR(line->GetPosition(2).y, local.y, 1e-3);
+  // On the screen the line runs through the dots' centres and ends under the finger.
+  UiPlacement placed;
+  ASSERT_TRUE(PlaceUi(*line->gameObject(), placed));
+  for (auto [k, at] : {std::pair{0, At(4)}, std::pair{1, At(5)}, std::pair{2, finger}}) {
+    Vec2 drawn = placed.LocalToScreen(line->GetPosition(k));
+    EXPECT_NEAR(drawn.x, at.x, 0.5f) << k;
+    EXPECT_NEAR(drawn.y, at.y, 0.5f) << k;
+  }
   // The visited dots are lit, the others dim.
   EXPECT_EQ(Dot(4)->MyImage->color.a, 1);
   EXPECT_EQ(Dot(5)->MyImage->color.a, 1);

@@ -1,7 +1,9 @@
 // The road: pieces laid ahead once each, the texture scroll, spins, and the road's drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -14,6 +16,7 @@
 #include "game/player/road_offset.h"
 #include "game/player/road_piece.h"
 #include "game/player/road_renderer.h"
+#include "game/player/road_sky.h"
 #include "game/player/rotation.h"
 #include "game/run/game_controller.h"
 #include "tests/support/headless_world.h"
@@ -160,6 +163,39 @@ TEST(RoadRenderer, DrawsFarToNearAndNothingInTheFullFog) {
   // Nothing reaches above the fog's horizon: the farthest drawn depth is the fog's end.
   Vec3 farthest = view.WorldToScreen({0, 0.2f, view.eye.z + road->fogEnd + 3 * road->stripLength});
   for (float y : ys) EXPECT_GE(y, farthest.y - 1);
+}
+
+TEST(RoadSky, ItsHazeReachesDownToTheFarRoadAndIsDrawnFirst) {
+  test::HeadlessWorld world;
+  GameObject* rig = world->CreateObject("CameraRig");
+  BuildCameraRig(*rig);
+  LayFirstRoadPiece(*world);
+  // The piece that lies ahead, running on beyond the fog.
+  GameObject* piece = LayFirstRoadPiece(*world, {0, 0, -20 + kRoadPieceLength});
+  world->Step();
+  CameraView view = Camera::main()->View({1280, 720});
+  auto* sky = Camera::main()->GetComponent<RoadSky>();
+  ASSERT_NE(sky, nullptr);
+  EXPECT_LT(sky->sortingOrder, piece->GetComponent<RoadRenderer>()->sortingOrder);
+  auto drawn = [&](Renderer& r) {
+    DrawList out;
+    RenderContext ctx(view, out);
+    r.Draw(ctx);
+    // What went to the screen list is the renderer's too.
+    for (auto& c : ctx.screen().commands) out.commands.push_back(c);
+    float top = 1e9f, bottom = -1e9f;
+    for (const auto& c : out.commands)
+      for (const auto& v : c.vertices) {
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+      }
+    return std::pair{top, bottom};
+  };
+  auto [skyTop, skyBottom] = drawn(*sky);
+  auto [roadTop, roadBottom] = drawn(*piece->GetComponent<RoadRenderer>());
+  EXPECT_EQ(skyTop, 0);
+  EXPECT_GE(skyBottom, roadTop);  // no strip of bare background between them
+  EXPECT_LT(skyBottom, roadBottom);
 }
 
 TEST(RoadRenderer, FadesIntoTheSky) {
