@@ -58,6 +58,10 @@ void RoadRenderer::Draw(RenderContext& ctx) {
   const Transform& t = transform();
   auto depthAt = [&](float z) { return view.ToCamera(t.TransformPoint({0, 0, z})).z; };
   if (stripLength <= 0 || length <= 0) return;
+  // A piece wholly behind the camera or wholly in the fog draws nothing (a long run leaves many
+  // pieces behind).
+  float nearEnd = depthAt(0), farEnd = depthAt(length);
+  if (std::max(nearEnd, farEnd) < view.nearPlane || std::min(nearEnd, farEnd) > fogEnd) return;
 
   const float curbWidth = 0.5f, curbHeight = 0.18f, lineWidth = 0.12f;
   const float half = width / 2;
