@@ -108,18 +108,27 @@ void RenderContext::Flush() {
 
 void RenderContext::Polygon(const WorldVertex* corners, int count, const std::string& texture) {
   poly_.clear();
-  bool anyAhead = false, allBeyond = true;
   for (int i = 0; i < count; ++i) {
     WorldVertex v = corners[i];
     v.position = view_.ToCamera(v.position);
-    anyAhead |= v.position.z > view_.nearPlane;
-    allBeyond &= v.position.z > view_.farPlane;
     poly_.push_back(v);
   }
+  CameraPolygon(texture);
+}
+
+void RenderContext::CameraPolygon(const std::string& texture) {
+  bool allAhead = true, anyAhead = false, allBeyond = true;
+  for (const auto& v : poly_) {
+    allAhead &= v.position.z > view_.nearPlane;
+    anyAhead |= v.position.z > view_.nearPlane;
+    allBeyond &= v.position.z > view_.farPlane;
+  }
   if (!anyAhead || allBeyond) return;
-  float near = view_.nearPlane;
-  ClipPolygon(poly_, scratch_, [near](const WorldVertex& v) { return v.position.z - near; }, LerpWorld);
-  if (poly_.size() < 3) return;
+  if (!allAhead) {
+    float near = view_.nearPlane;
+    ClipPolygon(poly_, scratch_, [near](const WorldVertex& v) { return v.position.z - near; }, LerpWorld);
+    if (poly_.size() < 3) return;
+  }
   tris_.clear();
   for (size_t i = 1; i + 1 < poly_.size(); ++i) {
     for (size_t k : {size_t{0}, i, i + 1}) {
@@ -190,13 +199,25 @@ void RenderContext::SpriteQuad(const std::string& sprite, Vec3 a, Vec3 b, Vec3 c
       screen_.commands.push_back(std::move(cmd));
       continue;
     }
-    for (size_t i = 0; i + 2 < cmd.vertices.size(); i += 3) {
-      WorldVertex tri[3];
-      for (int k = 0; k < 3; ++k) {
-        const Vertex& v = cmd.vertices[i + static_cast<size_t>(k)];
-        tri[k] = {Bilinear(a, b, c, d, v.position.x / kSide, v.position.y / kSide), v.color, v.uv};
-      }
-      Polygon(tri, 3, cmd.texture);
+    // Into camera space at once; triangles wholly ahead project straight, the rest are cut.
+    Vec3 ca = view_.ToCamera(a), cb = view_.ToCamera(b), cc = view_.ToCamera(c), cd = view_.ToCamera(d);
+    size_t n = cmd.vertices.size() / 3 * 3;
+    camera_.resize(n);
+    bool allAhead = true;
+    for (size_t i = 0; i < n; ++i) {
+      const Vertex& v = cmd.vertices[i];
+      camera_[i] = {Bilinear(ca, cb, cc, cd, v.position.x / kSide, v.position.y / kSide), v.color, v.uv};
+      allAhead &= camera_[i].position.z > view_.nearPlane && camera_[i].position.z <= view_.farPlane;
+    }
+    if (allAhead) {
+      tris_.resize(n);
+      for (size_t i = 0; i < n; ++i) tris_[i] = {view_.Project(camera_[i].position), camera_[i].color, camera_[i].uv};
+      Emit(tris_, cmd.texture);
+      continue;
+    }
+    for (size_t i = 0; i < n; i += 3) {
+      poly_.assign(camera_.begin() + static_cast<long>(i), camera_.begin() + static_cast<long>(i) + 3);
+      CameraPolygon(cmd.texture);
     }
   }
 }

@@ -99,11 +99,12 @@ class RenderContext {
   friend void BuildFrame(World& world, DrawList& frame);
   void Emit(const std::vector<Vertex>& triangles, const std::string& texture);
   void Flush();  // moves screen() into the batch
+  void CameraPolygon(const std::string& texture);  // poly_, already in camera space
   const CameraView& view_;
   DrawList& out_;
   DrawList screen_;
   size_t itemStart_ = 0;
-  std::vector<WorldVertex> poly_, scratch_;
+  std::vector<WorldVertex> poly_, scratch_, camera_;
   std::vector<Vertex> tris_;
 };
 
