@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/animator.h"
+#include "engine/audio.h"
 #include "engine/folders.h"
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
@@ -117,6 +118,39 @@ TEST_P(GameScene, ScreenshotShowsObstaclesOnTheRoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, GameScene, ::testing::Values("Level1", "Level2", "Level3"));
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// The scene's background preparation loads the song's audio (rendered once into the cache) and
+// the build hands it to the generator, so the song and its obstacles come from one MIDI file.
+TEST(GameSceneAudio, PreparationLoadsTheSongForTheGenerator) {
+  test::HeadlessWorld world;  // its own persistent-data folder: the render cache starts empty
+  Folders::SetDataPath(GLYPH_SOURCE_CONTENT_DIR);
+  RegisterGameScenes();
+  const GameSceneSettings& settings = *FindGameScene("Level1");
+  SceneDefinition scene = GameSceneDefinition(settings);
+  float last = 0;
+  scene.prepare([&last](float p) {
+    EXPECT_GE(p, last);
+    last = p;
+  });
+  EXPECT_FLOAT_EQ(last, 1);
+  auto clip = AudioClip::Find(SongClipName(settings.song()));
+  ASSERT_NE(clip, nullptr);
+  ASSERT_TRUE(world->scenes().LoadSceneNow("Level1"));  // prepared already: no second render
+  world->Step();
+  LevelGenerator* generator = world->FindObjectOfType<LevelGenerator>();
+  ASSERT_NE(generator, nullptr);
+  EXPECT_EQ(generator->LevelSong, clip);
+  EXPECT_TRUE(generator->MyAudioSource->isSongClock);
+  const int goal = generator->GoalEntryIndex();
+  EXPECT_GT(clip->length(), generator->Level.Obstacles[static_cast<size_t>(goal)].note_data->timeAppear);
+  Folders::Configure("", "", "");
+}
 
 }  // namespace
 }  // namespace glyph
