@@ -11,6 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+float TextHeight(float size) { return size * 1.164f; }  // one line of the shipped font
 Color Lighter(Color c, float t) { return {Lerp(c.r, 1, t), Lerp(c.g, 1, t), Lerp(c.b, 1, t), c.a}; }
 
 std::vector<Vec2> RoundedOutline(Rect r, float radius) {
@@ -161,17 +162,25 @@ void Shade(DrawList& list, Rect r, Color tint) {
 // A praise prompt: a spiky burst behind one bold word.
 void Praise(DrawList& list, Rect r, Color tint, const std::string& word, Color burst) {
   Vec2 c = r.Center();
-  float R = std::min(r.w * 0.5f, r.h * 0.9f);
+  const float rx = r.w * 0.5f, ry = r.h * 0.5f;
   std::vector<Vec2> spikes;
-  for (int i = 0; i < 28; ++i) {
-    float a = 2 * kPi * i / 28;
-    float rad = (i % 2 == 0 ? 1.0f : 0.78f) * R;
-    spikes.push_back({c.x + rad * std::cos(a), c.y + rad * 0.42f * std::sin(a)});
+  for (int i = 0; i < 32; ++i) {
+    float a = 2 * kPi * i / 32;
+    float k = i % 2 == 0 ? 1.0f : 0.8f;
+    spikes.push_back({c.x + rx * k * std::cos(a), c.y + ry * k * std::sin(a)});
   }
   for (size_t i = 0; i < spikes.size(); ++i) list.Triangle(c, spikes[i], spikes[(i + 1) % spikes.size()], WithAlpha(burst, tint.a));
-  float size = r.h * 0.42f;
-  list.Text(word, {c.x + size * 0.05f, c.y - size * 0.55f}, size, WithAlpha(Color(0.1f, 0.05f, 0.2f, 0.6f), tint.a), TextAlign::Center, true);
-  list.Text(word, {c.x, c.y - size * 0.62f}, size, WithAlpha(Color::White(), tint.a), TextAlign::Center, true);
+  // A lighter core, so the word reads on any burst colour.
+  std::vector<Vec2> core;
+  for (int i = 0; i < 32; ++i) {
+    float a = 2 * kPi * i / 32;
+    core.push_back({c.x + rx * 0.66f * std::cos(a), c.y + ry * 0.55f * std::sin(a)});
+  }
+  for (size_t i = 0; i < core.size(); ++i) list.Triangle(c, core[i], core[(i + 1) % core.size()], WithAlpha(Lighter(burst, 0.25f), tint.a));
+  const float size = r.h * 0.30f;
+  const float top = c.y - TextHeight(size) / 2;
+  list.Text(word, {c.x + 2, top + 3}, size, WithAlpha(Color(0.08f, 0.04f, 0.16f, 1), 0.55f * tint.a), TextAlign::Center, true);
+  list.Text(word, {c.x, top}, size, WithAlpha(Color::White(), tint.a), TextAlign::Center, true);
 }
 
 struct PraiseWord {
@@ -197,6 +206,7 @@ const std::vector<std::string>& PraiseSprites() {
 }
 
 void RegisterHudSprites() {
+  Textures::RegisterPainter(kHudFlat, [](DrawList& l, Rect r, Color t) { l.FillRect(r, t); });
   Textures::RegisterPainter(kHudPanel, [](DrawList& l, Rect r, Color t) { RoundedRect(l, r, std::min(r.w, r.h) * 0.14f, t); });
   Textures::RegisterPainter(kHudPill, [](DrawList& l, Rect r, Color t) { RoundedRect(l, r, std::min(r.w, r.h) / 2, t); });
   Textures::RegisterPainter(kHudHeart, Heart);

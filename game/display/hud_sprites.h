@@ -11,6 +11,7 @@ namespace glyph {
 // Registers the painters with the sprite store (idempotent).
 void RegisterHudSprites();
 
+inline constexpr const char* kHudFlat = "ui/flat";            // a plain rectangle
 inline constexpr const char* kHudPanel = "ui/panel";          // a rounded card
 inline constexpr const char* kHudPill = "ui/pill";            // fully rounded ends
 inline constexpr const char* kHudHeart = "ui/heart";
@@ -34,7 +35,7 @@ const std::vector<std::string>& PraiseSprites();
 struct HudColors {
   static constexpr Color Ink{0.97f, 0.98f, 1.0f, 1};
   static constexpr Color Dim{0.62f, 0.68f, 0.82f, 1};
-  static constexpr Color Card{0.07f, 0.08f, 0.16f, 0.92f};
+  static constexpr Color Card{0.07f, 0.08f, 0.16f, 0.98f};
   static constexpr Color Glass{0.05f, 0.06f, 0.13f, 0.55f};
   static constexpr Color Cyan{0.21f, 0.88f, 1.0f, 1};
   static constexpr Color Pink{1.0f, 0.31f, 0.60f, 1};

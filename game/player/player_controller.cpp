@@ -261,9 +261,14 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
   if (!figure.GetComponent<Rigidbody>()) figure.AddComponent<Rigidbody>();
   auto* movement = figure.GetComponent<PlayerMovement>();
   if (!movement) movement = figure.AddComponent<PlayerMovement>();
-  auto* renderer = figure.GetComponent<SpriteRenderer>();
+  // The figure's picture hangs on its movement's "Visual" child when it has one, so it is drawn
+  // where the figure is between two physics steps.
+  GameObject& look = movement->visual ? *movement->visual->gameObject() : figure;
+  auto* renderer = look.GetComponentInChildren<SpriteRenderer>(true);
   if (!renderer) {
-    renderer = figure.AddComponent<SpriteRenderer>();
+    GameObject* shape = world.CreateObject("Shape", &look.transform());
+    shape->transform().localPosition = {0, 0.85f, 0};
+    renderer = shape->AddComponent<SpriteRenderer>();
     renderer->size = {1.3f, 1.3f};
     renderer->facing = SpriteRenderer::Facing::Upright;
     renderer->sortingOrder = 10;

@@ -21,7 +21,16 @@
 namespace glyph {
 namespace {
 constexpr Vec3 kPraisePosition{0.5f, 0.75f, 0};
+
+// A press on one of the screen's controls (the pause button, the revive control) is that
+// control's, not the start of the run or the press that completes a revive.
+bool PressOnControl(World& world) {
+  Graphic* hit = RaycastUi(world, Input::mousePosition());
+  if (!hit) return false;
+  auto* control = hit->gameObject()->GetComponentInParent<Selectable>();
+  return control && control->interactable;
 }
+}  // namespace
 
 GameController::~GameController() {
   if (Instance == this) Instance = nullptr;
@@ -64,7 +73,7 @@ void GameController::GetLevelStats() {
 
 void GameController::Update() {
   if (Input::GetKeyDown(KeyCode::M)) ShowGooPrompt(kPraisePosition, 0.1f);
-  if (Input::GetMouseButtonDown(0)) StartGame();
+  if (Input::GetMouseButtonDown(0) && !PressOnControl(world())) StartGame();
 }
 
 void GameController::StartGame() {
@@ -106,7 +115,7 @@ void GameController::IncreaseCombo() {
 void GameController::BreakCombo() {
   if (ComboAnimator) ComboAnimator->SetBool("InCombo", false);
   comboCount = 0;
-  if (ComoboCountText) ComoboCountText->text = "0";
+  if (ComoboCountText) ComoboCountText->text = std::to_string(comboCount);  // "0"
 }
 
 void GameController::AddCurrencyInLevel(int amount) {
@@ -174,17 +183,18 @@ void GameController::CallReviveVideo() {
 void GameController::BeginReviveProccess() {
   // Only a run that is over can be revived; a late reward after a revive grants nothing more.
   if (!IsGameOver || waitingForRevive_) return;
+  waitingForRevive_ = true;
   if (GameOverPanel) GameOverPanel->SetActive(false);
   if (StartPanel) StartPanel->SetActive(true);
-  waitingForRevive_ = true;
   OnReviveBegin.Raise();
   StartCoroutine(WaitForRevive());
 }
 
 Routine GameController::WaitForRevive() {
-  // Real frames, not game time: the press may come while game time stands still. A press on the
-  // pause panel does not count; the revive waits until the pause is lifted.
-  while (!(Input::GetMouseButton(0) && !(pauseController && pauseController->IS_PAUSED()))) co_await NextFrame();
+  // Real frames, not game time: the press may come while game time stands still. A press while
+  // paused, or on a control, does not count; the revive waits for a press on the road.
+  while (!(Input::GetMouseButton(0) && !(pauseController && pauseController->IS_PAUSED()) && !PressOnControl(world())))
+    co_await NextFrame();
   Revive();
 }
 
