@@ -10,6 +10,7 @@
 #include "engine/resources.h"
 #include "engine/scene_manager.h"
 #include "engine/textures.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
 #include "game/level/enemy_tag.h"
@@ -91,6 +92,32 @@ TEST_P(GameScene, NearObstaclesEnterFarOnesWait) {
   }
   EXPECT_GE(entered, 1);
   EXPECT_GT(waiting, 40);
+}
+
+// The zones travel with the figure: an obstacle far down the road enters once the figure is
+// within 40 units of it (coins wait until it is nearer).
+struct Runner : Component {
+  void FixedUpdate() override { transform().localPosition.z += 7 * Time::fixedDeltaTime(); }
+};
+
+TEST_P(GameScene, ObstaclesEnterAsTheFigureComesNear) {
+  LevelGenerator* generator = Load();
+  GameObject* far = nullptr;
+  for (const auto& item : generator->SpawnedItems)
+    if (item->GetComponent<EnemyTag>() && item->GetComponent<EnemyTag>()->Shape != SHAPE::COIN &&
+        item->transform().position().z > 80) {
+      far = item.get();
+      break;
+    }
+  ASSERT_NE(far, nullptr);
+  GameObject* figure = world->CreateObject("Figure");
+  figure->tag = "Player";
+  figure->AddComponent<Runner>();
+  const float z = far->transform().position().z;
+  world->RunUntil([&] { return figure->transform().position().z >= z - 42; }, 60);
+  EXPECT_FALSE(far->GetComponent<Animator>()->GetBool("Enter"));
+  world->RunUntil([&] { return figure->transform().position().z >= z - 38; }, 5);
+  EXPECT_TRUE(far->GetComponent<Animator>()->GetBool("Enter"));
 }
 
 // A screenshot of the scene's start: the near obstacles stand on the road. Hiding the placed
