@@ -20,6 +20,8 @@ void Selectable::OnDisable() {
 void Selectable::LateUpdate() { ApplyTint(); }
 
 void Selectable::ApplyTint() {
+  // Found late too: a control added before its image still tints it.
+  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
   Graphic* g = targetGraphic.get();
   if (!g) return;
   if (!interactable) g->SetStateTint(colors.disabledColor);

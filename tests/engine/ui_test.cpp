@@ -231,6 +231,22 @@ TEST_F(UiTest, ButtonClickRaisesOnClickUnlessNotInteractable) {
 
   button->interactable = false;
   Tap({640, 360});
+  world->Step();
+  EXPECT_FLOAT_EQ(o->GetComponent<Image>()->drawColor().a, button->colors.disabledColor.a);
+  button->interactable = true;
+  world->Step();  // the pointer still rests on it: highlighted
+  EXPECT_FLOAT_EQ(o->GetComponent<Image>()->drawColor().r, button->colors.highlightedColor.r);
+
+  // A button added before its image still tints that image.
+  GameObject* late = world->CreateObject("late", &canvas->transform());
+  late->AddComponent<RectTransform>();
+  auto* lateButton = late->AddComponent<Button>();
+  late->AddComponent<Image>();
+  lateButton->interactable = false;
+  world->Step();
+  EXPECT_FLOAT_EQ(late->GetComponent<Image>()->drawColor().a, lateButton->colors.disabledColor.a);
+  button->interactable = false;
+  Tap({640, 360});
   EXPECT_EQ(clicks, 1);
   world->Step();
   EXPECT_FLOAT_EQ(o->GetComponent<Image>()->drawColor().a, button->colors.disabledColor.a);
