@@ -26,17 +26,20 @@ test-asan: build-asan
 
 build-fuzz: setup
 	@cmake --preset fuzz >/dev/null
-	@cmake --build --preset fuzz -j $(JOBS)
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzzers
 
 test-fuzz: build-fuzz
 	@ctest --preset fuzz -R '^fuzz\.' -j $(JOBS)
 
+# The thread sanitizer runs the tests that cross threads (background scene loads, the audio
+# device, file requests, remote work handed to the main thread).
+TSAN_TESTS ?= ^(SceneTest|WebRequest|Audio|Mixer|SongClock|MainThread)
 test-tsan: setup
 	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $(JOBS)
-	@ctest --preset tsan -L threads -j $(JOBS)
+	@cmake --build --preset tsan -j $(JOBS) --target engine_tests
+	@ctest --preset tsan -R '$(TSAN_TESTS)' -j $(JOBS)
 
-test: test-release test-asan test-fuzz
+test: test-release test-asan test-tsan test-fuzz
 
 bench: build
 	@for b in build/release/bin/*_bench; do $$b; done

@@ -17,7 +17,7 @@ class Event {
 
   Token Add(Handler handler) {
     Token token = ++nextToken_;
-    handlers_->push_back({token, std::make_shared<Handler>(std::move(handler))});
+    handlers_->push_back({token, std::make_shared<Slot>(Slot{std::move(handler), true})});
     return token;
   }
   // Removes a handler by its token; unknown tokens are ignored.
@@ -25,14 +25,14 @@ class Event {
     auto& list = *handlers_;
     for (auto it = list.begin(); it != list.end(); ++it) {
       if (it->token == token) {
-        *it->handler = nullptr;  // a raise in progress skips it
+        it->slot->alive = false;  // a raise in progress skips it (its copy keeps the slot alive)
         list.erase(it);
         return;
       }
     }
   }
   void Clear() {
-    for (auto& entry : *handlers_) *entry.handler = nullptr;
+    for (auto& entry : *handlers_) entry.slot->alive = false;
     handlers_->clear();
   }
   size_t Count() const { return handlers_->size(); }
@@ -42,15 +42,19 @@ class Event {
     // Copy the list of shared handlers so removal during the raise cannot invalidate iteration.
     auto snapshot = *handlers_;
     for (auto& entry : snapshot) {
-      if (*entry.handler) (*entry.handler)(args...);
+      if (entry.slot->alive && entry.slot->fn) entry.slot->fn(args...);
     }
   }
   void operator()(Args... args) const { Raise(args...); }
 
  private:
+  struct Slot {
+    Handler fn;
+    bool alive;
+  };
   struct Entry {
     Token token;
-    std::shared_ptr<Handler> handler;
+    std::shared_ptr<Slot> slot;
   };
   std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
   Token nextToken_ = 0;

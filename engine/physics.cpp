@@ -31,6 +31,11 @@ Vec3 SphereCollider::WorldHalfExtents() const {
 
 void Physics::Add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+  previous_[c] = c->WorldCenter();  // the first sweep starts where it was enabled
+}
+
+void Physics::Teleport(Collider* c) {
+  if (previous_.count(c)) previous_[c] = c->WorldCenter();
 }
 
 void Physics::Remove(Collider* c) {

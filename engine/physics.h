@@ -55,6 +55,8 @@ class Physics {
   explicit Physics(World& world) : world_(world) {}
   void Add(Collider* c);
   void Remove(Collider* c);
+  // After a jump (a reset to a checkpoint), the next sweep starts here, not along the jump.
+  void Teleport(Collider* c);
   // One fixed step's trigger checks.
   void Step();
   size_t contactCount() const { return contacts_.size(); }

@@ -301,7 +301,7 @@ void World::Step() {
   clock_.time += game;
   clock_.accumulator += game;
 
-  // 3. start
+  // 3. start (components made later in the frame start at the next one)
   RunStarts();
 
   // 4. fixed steps
@@ -313,14 +313,12 @@ void World::Step() {
     physics_->Step();
     clock_.inFixedStep = false;
     routines_->ResumeFixed();
-    RunStarts();
   }
 
   // 5. update, 6. routines and delayed calls
   ForEachLive(&Component::Update);
   routines_->ResumeFrameWaits();
   routines_->RunDueInvokes();
-  RunStarts();
 
   // 7. late update
   ForEachLive(&Component::LateUpdate);

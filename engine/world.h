@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/game_object.h"
 #include "engine/result.h"
 #include "engine/time.h"

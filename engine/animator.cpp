@@ -1,0 +1,121 @@
+// animator.cpp: parameters, state time, transitions and end events.
+#include "engine/animator.h"
+
+#include <cmath>
+
+#include "engine/time.h"
+
+namespace glyph {
+
+void Animator::SetBool(const std::string& n, bool v) { params_[n] = {Param::Kind::Bool, v ? 1.0f : 0.0f}; }
+bool Animator::GetBool(const std::string& n) const {
+  auto it = params_.find(n);
+  return it != params_.end() && it->second.kind == Param::Kind::Bool && it->second.value != 0;
+}
+void Animator::SetFloat(const std::string& n, float v) { params_[n] = {Param::Kind::Float, v}; }
+float Animator::GetFloat(const std::string& n) const {
+  auto it = params_.find(n);
+  return it != params_.end() && it->second.kind == Param::Kind::Float ? it->second.value : 0.0f;
+}
+void Animator::SetInteger(const std::string& n, int v) { params_[n] = {Param::Kind::Int, static_cast<float>(v)}; }
+int Animator::GetInteger(const std::string& n) const {
+  auto it = params_.find(n);
+  return it != params_.end() && it->second.kind == Param::Kind::Int ? static_cast<int>(it->second.value) : 0;
+}
+void Animator::SetTrigger(const std::string& n) { params_[n] = {Param::Kind::Trigger, 1}; }
+void Animator::ResetTrigger(const std::string& n) {
+  auto it = params_.find(n);
+  if (it != params_.end() && it->second.kind == Param::Kind::Trigger) it->second.value = 0;
+}
+bool Animator::IsTriggerSet(const std::string& n) const {
+  auto it = params_.find(n);
+  return it != params_.end() && it->second.kind == Param::Kind::Trigger && it->second.value != 0;
+}
+
+void Animator::AddState(State state) {
+  bool first = states_.empty();
+  states_.push_back(std::move(state));
+  if (first && current_.empty() && isActiveAndEnabled()) Enter(states_.front().name, 0);
+}
+
+void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+
+bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
+
+const Animator::State* Animator::Find(const std::string& name) const {
+  for (const auto& s : states_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+  if (!Find(state)) return;
+  Enter(state, normalizedTime);
+}
+
+void Animator::Enter(const std::string& state, float normalizedTime) {
+  const State* s = Find(state);
+  current_ = state;
+  time_ = s ? normalizedTime * s->length : 0;
+  ended_ = false;
+  onStateEnter.Raise(state);
+}
+
+float Animator::normalizedTime() const {
+  const State* s = Find(current_);
+  if (!s || s->length <= 0) return 1;
+  return time_ / s->length;
+}
+
+bool Animator::Holds(const Condition& c) const {
+  auto it = params_.find(c.parameter);
+  float v = it == params_.end() ? 0.0f : it->second.value;
+  switch (c.mode) {
+    case Condition::Mode::If: return v != 0;
+    case Condition::Mode::IfNot: return v == 0;
+    case Condition::Mode::Greater: return v > c.threshold;
+    case Condition::Mode::Less: return v < c.threshold;
+    case Condition::Mode::Equals: return v == c.threshold;
+    case Condition::Mode::NotEqual: return v != c.threshold;
+  }
+  return false;
+}
+
+void Animator::Start() {
+  if (current_.empty() && !states_.empty()) Enter(states_.front().name, 0);
+}
+
+void Animator::Update() { Advance((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+
+void Animator::Advance(float seconds) {
+  const State* s = Find(current_);
+  if (s) {
+    time_ += seconds;
+    float len = s->length;
+    if (!s->loop && len > 0 && time_ >= len) time_ = len;
+    if (s->onUpdate) s->onUpdate(len > 0 ? (s->loop ? std::fmod(time_, len) / len : time_ / len) : 1.0f);
+    // onUpdate may have played another state.
+    if (current_ == s->name && !s->loop && !ended_ && time_ >= len) {
+      ended_ = true;
+      std::string name = s->name;
+      onAnimationEnd.Raise(name);
+    }
+  }
+  // One transition per step, the first whose conditions hold.
+  for (const auto& t : transitions_) {
+    if (!t.from.empty() && t.from != current_) continue;
+    if (t.from.empty() && t.to == current_) continue;  // "any state" does not re-enter the current one
+    if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+    bool ok = true;
+    for (const auto& c : t.conditions) ok = ok && Holds(c);
+    if (!ok) continue;
+    for (const auto& c : t.conditions) {
+      auto it = params_.find(c.parameter);
+      if (it != params_.end() && it->second.kind == Param::Kind::Trigger) it->second.value = 0;
+    }
+    Enter(t.to, 0);
+    break;
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,86 @@
+// animator.h: an animation controller: named parameters (bools, triggers, floats, ints) that
+// components set, simple states with a length in seconds, transitions on those parameters, and
+// events when a state is entered and when a played non-looping state reaches its end. A state's
+// time advances by deltaTime × speed in Update (real time when useUnscaledTime is set); what a
+// state shows is up to the game, through the state's onUpdate(normalizedTime).
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+
+namespace glyph {
+
+class Animator : public Component {
+ public:
+  struct State {
+    std::string name;
+    float length = 1;   // seconds at speed 1
+    bool loop = false;
+    std::function<void(float normalizedTime)> onUpdate;  // called each frame while current
+  };
+  struct Condition {
+    enum class Mode { If, IfNot, Greater, Less, Equals, NotEqual } mode = Mode::If;
+    std::string parameter;
+    float threshold = 0;
+  };
+  struct Transition {
+    std::string from;  // "" = from any state
+    std::string to;
+    std::vector<Condition> conditions;  // all must hold; triggers used here are consumed
+    bool hasExitTime = false;
+    float exitTime = 1;  // normalized time of `from` after which it may leave
+  };
+
+  float speed = 1;
+  bool useUnscaledTime = false;
+  Event<std::string> onStateEnter;   // a state became current (by Play or a transition)
+  Event<std::string> onAnimationEnd; // a played non-looping state reached its end (once per play)
+
+  // Parameters; reading an unknown one gives false / 0.
+  void SetBool(const std::string& name, bool value);
+  bool GetBool(const std::string& name) const;
+  void SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name) const;
+  void SetInteger(const std::string& name, int value);
+  int GetInteger(const std::string& name) const;
+  // A trigger stays set until a transition consumes it or it is reset.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool IsTriggerSet(const std::string& name) const;
+
+  // States and transitions.
+  void AddState(State state);  // the first state added is the default
+  void AddTransition(Transition transition);
+  bool HasState(const std::string& name) const;
+  void Play(const std::string& state, float normalizedTime = 0);
+  const std::string& currentState() const { return current_; }
+  bool IsInState(const std::string& name) const { return current_ == name; }
+  float stateTime() const { return time_; }  // seconds into the current state
+  float normalizedTime() const;              // 0..1 for a single play; grows past 1 when looping
+
+  // Advances by a time step (the Update does this with the frame's time).
+  void Advance(float seconds);
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Param {
+    enum class Kind { Bool, Trigger, Float, Int } kind = Kind::Bool;
+    float value = 0;
+  };
+  const State* Find(const std::string& name) const;
+  bool Holds(const Condition& c) const;
+  void Enter(const std::string& state, float normalizedTime);
+  std::map<std::string, Param> params_;
+  std::vector<State> states_;
+  std::vector<Transition> transitions_;
+  std::string current_;
+  float time_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace glyph

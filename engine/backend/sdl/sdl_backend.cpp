@@ -1,0 +1,229 @@
+// sdl_backend.cpp: the desktop back end: an SDL2 window with a 1280×720 logical screen (pointer
+// positions arrive in canvas pixels whatever the window's size), events into Input's queue, the
+// wall clock with a frame-rate throttle, the sound card (or a simulated clock without one) and
+// screenshots read back from the window.
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "engine/audio.h"
+#include "engine/backend.h"
+#include "engine/backend/headless/simulated_audio_device.h"
+#include "engine/backend/sdl/sdl_audio_device.h"
+#include "engine/backend/sdl/sdl_painter.h"
+#include "engine/files.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/textures.h"
+
+namespace glyph {
+namespace {
+
+KeyCode MapKey(SDL_Keycode k) {
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_F12: return KeyCode::F12;
+    default: return KeyCode::None;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend(const SdlOptions& o, SDL_Window* w, SDL_Renderer* r) : options_(o), window_(w), renderer_(r) {
+    painter_ = std::make_unique<SdlPainter>(renderer_);
+    next_ = std::chrono::steady_clock::now();
+  }
+  ~SdlBackend() override {
+    audio_.reset();
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | (audioStarted_ ? SDL_INIT_AUDIO : 0));
+  }
+
+  void StartAudio() {
+    static bool told = false;
+    std::string why = "sound is switched off";
+    if (options_.audio) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audioStarted_ = true;
+        audio_ = SdlAudioDevice::Open(why);
+      } else {
+        why = SDL_GetError();
+      }
+    }
+    if (!audio_) {
+      audio_ = std::make_unique<SimulatedAudioDevice>();
+      if (!told) Log::Info("no audio device: playing on a simulated audio clock (" + why + ")");
+      told = true;
+    }
+  }
+
+  const char* name() const override { return "sdl"; }
+  bool headless() const override { return false; }
+  bool wantsFrame() const override { return true; }
+  TimeSource& clock() override { return clock_; }
+  AudioDevice& audio() override { return *audio_; }
+  Vec2 screenSize() const override { return {static_cast<float>(options_.width), static_cast<float>(options_.height)}; }
+
+  void PollEvents() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: Input::Queue({InputEvent::Type::Quit}); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+          Input::Queue({e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, 0,
+                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}});
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          Input::QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (e.key.repeat) break;
+          KeyCode k = MapKey(e.key.keysym.sym);
+          if (k == KeyCode::None) break;
+          if (e.type == SDL_KEYDOWN) Input::QueueKeyDown(k);
+          else Input::QueueKeyUp(k);
+          break;
+        }
+        default: break;
+      }
+    }
+  }
+
+  void Present(const DrawList& frame) override {
+    Paint(frame);
+    SDL_RenderPresent(renderer_);
+  }
+
+  Status SaveScreenshot(const DrawList& frame, const std::filesystem::path& png) override {
+    Paint(frame);
+    // Read the whole output, not only the logical viewport.
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    std::string why = read != 0 ? SDL_GetError() : "";
+    SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
+    SDL_RenderPresent(renderer_);
+    if (read != 0) return MakeError("screenshot: cannot read the window: " + why);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    auto encoded = EncodePng(w, h, pixels.data());
+    if (!encoded) return encoded.error();
+    return WriteFileAtomic(png, *encoded);
+  }
+
+  void Throttle(int targetFrameRate) override {
+    if (targetFrameRate <= 0) return;
+    auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    auto now = std::chrono::steady_clock::now();
+    if (next_ + period < now) next_ = now;  // far behind: do not race to catch up
+    next_ += period;
+    if (next_ > now) std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  void Paint(const DrawList& frame) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float sx = static_cast<float>(ow) / options_.width, sy = static_cast<float>(oh) / options_.height;
+    painter_->SetTextScale(std::min(sx, sy));
+    painter_->Paint(frame);
+  }
+
+  void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(f.x * ww), static_cast<int>(f.y * wh), &lx, &ly);
+    Vec2 p{lx, ly};
+    int id;
+    if (type == SDL_FINGERDOWN) {
+      id = 0;  // the lowest free pointer id: the first finger is pointer 0, like the mouse
+      while (true) {
+        bool used = false;
+        for (auto& [k, v] : fingers_) used |= v == id;
+        if (!used) break;
+        ++id;
+      }
+      fingers_[f.fingerId] = id;
+      Input::QueuePointerDown(p, id);
+      return;
+    }
+    auto it = fingers_.find(f.fingerId);
+    if (it == fingers_.end()) return;
+    id = it->second;
+    if (type == SDL_FINGERMOTION) {
+      Input::QueuePointerMove(p, id);
+    } else {
+      Input::QueuePointerUp(p, id);
+      fingers_.erase(it);
+    }
+  }
+
+  SdlOptions options_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<AudioDevice> audio_;
+  bool audioStarted_ = false;
+  WallClockSource clock_;
+  std::map<SDL_FingerID, int> fingers_;
+  std::chrono::steady_clock::time_point next_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return MakeError(std::string("cannot open a display: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return MakeError("cannot open a window: " + why);
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return MakeError("cannot make a renderer for the window: " + why);
+  }
+  SDL_RenderSetLogicalSize(renderer, options.width, options.height);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name ? info.name : "?") + " renderer");
+  auto backend = std::make_unique<SdlBackend>(options, window, renderer);
+  backend->StartAudio();
+  return std::unique_ptr<Backend>(std::move(backend));
+}
+
+}  // namespace glyph

@@ -1,0 +1,381 @@
+// render.cpp: the camera's projection, world renderers and the frame's far-to-near build.
+#include "engine/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/backend.h"
+#include "engine/frame_hooks.h"
+#include "engine/game_object.h"
+#include "engine/render_clip.h"
+#include "engine/textures.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace glyph {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+WorldVertex LerpWorld(const WorldVertex& a, const WorldVertex& b, float t) {
+  return {Vec3::Lerp(a.position, b.position, t), Color::Lerp(a.color, b.color, t),
+          {a.uv.x + (b.uv.x - a.uv.x) * t, a.uv.y + (b.uv.y - a.uv.y) * t}};
+}
+
+Vec2 Screen() {
+  return World::HasCurrent() ? World::Current().backend().screenSize() : Vec2{1280, 720};
+}
+
+Vec3 Bilinear(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float u, float v) {
+  return Vec3::Lerp(Vec3::Lerp(a, b, u), Vec3::Lerp(d, c, u), v);
+}
+}  // namespace
+
+// ---- camera ----
+Vec3 CameraView::WorldToScreen(Vec3 world) const {
+  Vec3 c = ToCamera(world);
+  if (std::fabs(c.z) < 1e-6f) c.z = c.z < 0 ? -1e-6f : 1e-6f;
+  Vec2 p = Project(c);
+  return {p.x, p.y, c.z};
+}
+
+Ray CameraView::ScreenRay(Vec2 s) const {
+  Vec3 dir{(s.x - center.x) / focal, -(s.y - center.y) / focal, 1};
+  dir = rotation.Rotate(dir);
+  return {eye, dir / dir.Length()};
+}
+
+Camera* Camera::main() {
+  if (!World::HasCurrent()) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (c->CompareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+CameraView Camera::View(Vec2 screen) const {
+  CameraView v;
+  v.rotation = transform().rotation();
+  v.inverse = v.rotation.Inverse();
+  v.eye = transform().position() + v.rotation.Rotate(shakeOffset);
+  v.screen = screen;
+  v.center = {screen.x / 2, screen.y / 2};
+  float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  v.focal = (screen.y / 2) / std::tan(fov * kPi / 360.0f);
+  v.nearPlane = std::max(1e-3f, nearClipPlane);
+  v.farPlane = farClipPlane;
+  return v;
+}
+
+CameraView Camera::View() const { return View(Screen()); }
+
+bool Camera::ScreenToWorldOnPlane(Vec2 screenPoint, float planeY, Vec3& world) const {
+  Ray r = ScreenPointToRay(screenPoint);
+  if (std::fabs(r.direction.y) < 1e-6f) return false;
+  float t = (planeY - r.origin.y) / r.direction.y;
+  if (t < 0) return false;
+  world = r.origin + r.direction * t;
+  return true;
+}
+
+// ---- render context ----
+void RenderContext::Emit(const std::vector<Vertex>& triangles, const std::string& texture) {
+  if (triangles.size() < 3) return;
+  auto& cmds = out_.commands;
+  // Merge with this renderer's previous command when it draws the same way (never across renderers:
+  // their batches are reordered by depth afterwards).
+  if (cmds.size() > itemStart_ && cmds.back().kind == DrawCommand::Kind::Triangles && cmds.back().texture == texture) {
+    auto& v = cmds.back().vertices;
+    v.insert(v.end(), triangles.begin(), triangles.end());
+    return;
+  }
+  DrawCommand c;
+  c.vertices = triangles;
+  c.texture = texture;
+  cmds.push_back(std::move(c));
+}
+
+void RenderContext::Flush() {
+  for (auto& c : screen_.commands) {
+    if (c.kind == DrawCommand::Kind::Text) out_.commands.push_back(std::move(c));
+    else Emit(c.vertices, c.texture);
+  }
+  screen_.commands.clear();
+}
+
+void RenderContext::Polygon(const WorldVertex* corners, int count, const std::string& texture) {
+  poly_.clear();
+  for (int i = 0; i < count; ++i) {
+    WorldVertex v = corners[i];
+    v.position = view_.ToCamera(v.position);
+    poly_.push_back(v);
+  }
+  CameraPolygon(texture);
+}
+
+void RenderContext::CameraPolygon(const std::string& texture) {
+  bool allAhead = true, anyAhead = false, allBeyond = true;
+  for (const auto& v : poly_) {
+    allAhead &= v.position.z > view_.nearPlane;
+    anyAhead |= v.position.z > view_.nearPlane;
+    allBeyond &= v.position.z > view_.farPlane;
+  }
+  if (!anyAhead || allBeyond) return;
+  if (!allAhead) {
+    float near = view_.nearPlane;
+    ClipPolygon(poly_, scratch_, [near](const WorldVertex& v) { return v.position.z - near; }, LerpWorld);
+    if (poly_.size() < 3) return;
+  }
+  tris_.clear();
+  for (size_t i = 1; i + 1 < poly_.size(); ++i) {
+    for (size_t k : {size_t{0}, i, i + 1}) {
+      const WorldVertex& w = poly_[k];
+      tris_.push_back({view_.Project(w.position), w.color, w.uv});
+    }
+  }
+  Emit(tris_, texture);
+}
+
+void RenderContext::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, const std::string& texture, Vec2 off,
+                         Vec2 scale) {
+  WorldVertex q[4] = {{a, color, {off.x, off.y}},
+                      {b, color, {off.x + scale.x, off.y}},
+                      {c, color, {off.x + scale.x, off.y + scale.y}},
+                      {d, color, {off.x, off.y + scale.y}}};
+  Polygon(q, 4, texture);
+}
+
+void RenderContext::QuadStrips(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int strips, Color color, const std::string& texture,
+                               Vec2 off, Vec2 scale, int columns) {
+  strips = std::clamp(strips, 1, 512);
+  columns = std::clamp(columns, 1, 64);
+  // Where each band ends along a→d: evenly in 1/depth when both edges lie ahead, else evenly.
+  float za = view_.ToCamera((a + b) / 2).z, zd = view_.ToCamera((d + c) / 2).z;
+  bool perspective = strips > 1 && za > view_.nearPlane && zd > view_.nearPlane && std::fabs(za - zd) > 1e-3f;
+  auto cut = [&](int i) {
+    float s = static_cast<float>(i) / strips;
+    if (!perspective) return s;
+    float z = 1 / (1 / za + (1 / zd - 1 / za) * s);
+    return std::clamp((z - za) / (zd - za), 0.0f, 1.0f);
+  };
+  for (int i = 0; i < strips; ++i) {
+    float t0 = cut(i), t1 = cut(i + 1);
+    Vec3 l0 = Vec3::Lerp(a, d, t0), r0 = Vec3::Lerp(b, c, t0);
+    Vec3 l1 = Vec3::Lerp(a, d, t1), r1 = Vec3::Lerp(b, c, t1);
+    for (int k = 0; k < columns; ++k) {
+      float s0 = static_cast<float>(k) / columns, s1 = static_cast<float>(k + 1) / columns;
+      Quad(Vec3::Lerp(l0, r0, s0), Vec3::Lerp(l0, r0, s1), Vec3::Lerp(l1, r1, s1), Vec3::Lerp(l1, r1, s0), color, texture,
+           {off.x + scale.x * s0, off.y + scale.y * t0}, {scale.x * (s1 - s0), scale.y * (t1 - t0)});
+    }
+  }
+}
+
+void RenderContext::SpriteQuad(const std::string& sprite, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color tint, Vec2 off,
+                               Vec2 scale, int strips, int columns) {
+  switch (Textures::Resolve(sprite)) {
+    case Textures::Kind::Texture: QuadStrips(a, b, c, d, strips, tint, sprite, off, scale, columns); return;
+    case Textures::Kind::Missing: QuadStrips(a, b, c, d, 1, tint); return;  // flat: no need to cut
+    case Textures::Kind::Painter: break;
+  }
+  // A painter draws on a nominal square; each of its vertices is carried onto the world quad, so
+  // its straight edges stay straight in perspective.
+  constexpr float kSide = 256;
+  DrawList painted;
+  Textures::Paint(painted, sprite, {0, 0, kSide, kSide}, tint);
+  float pixelsPerSide = 0;
+  {
+    Vec3 ca = view_.ToCamera((a + b + c + d) / 4);
+    if (ca.z > view_.nearPlane) pixelsPerSide = view_.focal * Vec3::Distance(a, b) / ca.z;
+  }
+  for (auto& cmd : painted.commands) {
+    if (cmd.kind == DrawCommand::Kind::Text) {
+      Vec3 p = view_.ToCamera(Bilinear(a, b, c, d, cmd.position.x / kSide, cmd.position.y / kSide));
+      if (p.z <= view_.nearPlane || pixelsPerSide <= 0) continue;
+      cmd.position = view_.Project(p);
+      cmd.size *= pixelsPerSide / kSide;
+      screen_.commands.push_back(std::move(cmd));
+      continue;
+    }
+    // Into camera space at once; triangles wholly ahead project straight, the rest are cut.
+    Vec3 ca = view_.ToCamera(a), cb = view_.ToCamera(b), cc = view_.ToCamera(c), cd = view_.ToCamera(d);
+    size_t n = cmd.vertices.size() / 3 * 3;
+    camera_.resize(n);
+    bool allAhead = true;
+    for (size_t i = 0; i < n; ++i) {
+      const Vertex& v = cmd.vertices[i];
+      camera_[i] = {Bilinear(ca, cb, cc, cd, v.position.x / kSide, v.position.y / kSide), v.color, v.uv};
+      allAhead &= camera_[i].position.z > view_.nearPlane && camera_[i].position.z <= view_.farPlane;
+    }
+    if (allAhead) {
+      tris_.resize(n);
+      for (size_t i = 0; i < n; ++i) tris_[i] = {view_.Project(camera_[i].position), camera_[i].color, camera_[i].uv};
+      Emit(tris_, cmd.texture);
+      continue;
+    }
+    for (size_t i = 0; i < n; i += 3) {
+      poly_.assign(camera_.begin() + static_cast<long>(i), camera_.begin() + static_cast<long>(i) + 3);
+      CameraPolygon(cmd.texture);
+    }
+  }
+}
+
+void RenderContext::Billboard(const std::string& sprite, Vec3 center, Vec2 size, Color tint) {
+  Vec3 c = view_.ToCamera(center);
+  if (c.z <= view_.nearPlane || c.z > view_.farPlane) return;
+  // A quad parallel to the image plane projects to a rectangle.
+  Vec2 p = view_.Project(c);
+  float w = size.x * view_.focal / c.z, h = size.y * view_.focal / c.z;
+  Textures::Draw(screen_, sprite, {p.x - w / 2, p.y - h / 2, w, h}, tint);
+}
+
+// ---- renderers ----
+void Renderer::SetTextureOffset(const std::string& property, Vec2 offset) {
+  if (property == "_MainTex") textureOffset = offset;
+}
+
+float Renderer::SortDepth(const CameraView& view) const { return view.ToCamera(transform().position()).z; }
+
+void SpriteRenderer::Draw(RenderContext& ctx) {
+  Transform& t = transform();
+  float hw = size.x / 2, hh = size.y / 2;
+  Vec2 off = textureOffset, scale = textureScale;
+  if (flipX) {
+    off.x += scale.x;
+    scale.x = -scale.x;
+  }
+  if (flipY) {
+    off.y += scale.y;
+    scale.y = -scale.y;
+  }
+  switch (facing) {
+    case Facing::Camera: {
+      Vec3 s = t.lossyScale();
+      ctx.Billboard(sprite.name, t.position(), {size.x * std::fabs(s.x), size.y * std::fabs(s.y)}, color);
+      return;
+    }
+    case Facing::Upright:
+      ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, hh, 0}), t.TransformPoint({hw, hh, 0}),
+                     t.TransformPoint({hw, -hh, 0}), t.TransformPoint({-hw, -hh, 0}), color, off, scale, strips, columns);
+      return;
+    case Facing::Ground:
+      ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}),
+                     t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh}), color, off, scale, strips, columns);
+      return;
+  }
+}
+
+Mesh Mesh::GroundPlane(float width, float length, int segments) {
+  Mesh m;
+  segments = std::max(1, segments);
+  for (int i = 0; i <= segments; ++i) {
+    float v = static_cast<float>(i) / segments;
+    float z = length / 2 - length * v;  // far edge first: v = 0 at +z
+    m.vertices.push_back({-width / 2, 0, z});
+    m.vertices.push_back({width / 2, 0, z});
+    m.uv.push_back({0, v});
+    m.uv.push_back({1, v});
+  }
+  for (int i = 0; i < segments; ++i) {
+    int a = i * 2, b = a + 1, c = a + 3, d = a + 2;
+    m.triangles.insert(m.triangles.end(), {a, b, c, a, c, d});
+  }
+  return m;
+}
+
+Mesh Mesh::Box(Vec3 s) {
+  Mesh m;
+  Vec3 h = s / 2;
+  // Six faces, four corners each.
+  const Vec3 faces[6][4] = {
+      {{-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z}, {-h.x, -h.y, -h.z}},  // front (-z)
+      {{h.x, h.y, h.z}, {-h.x, h.y, h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}},      // back
+      {{-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}},      // top
+      {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z}},  // bottom
+      {{-h.x, h.y, h.z}, {-h.x, h.y, -h.z}, {-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}},  // left
+      {{h.x, h.y, -h.z}, {h.x, h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}},      // right
+  };
+  for (const auto& f : faces) {
+    int base = static_cast<int>(m.vertices.size());
+    for (int k = 0; k < 4; ++k) m.vertices.push_back(f[k]);
+    m.uv.insert(m.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  return m;
+}
+
+void MeshRenderer::Draw(RenderContext& ctx) {
+  if (mesh.vertices.empty() || mesh.triangles.size() < 3) return;
+  Transform& t = transform();
+  std::vector<WorldVertex> world(mesh.vertices.size());
+  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+    Color c = i < mesh.colors.size() ? mesh.colors[i] * color : color;
+    Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+    uv = {textureOffset.x + uv.x * textureScale.x, textureOffset.y + uv.y * textureScale.y};
+    world[i] = {t.TransformPoint(mesh.vertices[i]), c, uv};
+  }
+  // Far triangles first within the mesh too.
+  size_t n = mesh.triangles.size() / 3;
+  std::vector<std::pair<float, size_t>> order(n);
+  for (size_t i = 0; i < n; ++i) {
+    float z = 0;
+    for (int k = 0; k < 3; ++k) {
+      size_t idx = static_cast<size_t>(mesh.triangles[i * 3 + static_cast<size_t>(k)]);
+      if (idx < world.size()) z += ctx.view().ToCamera(world[idx].position).z;
+    }
+    order[i] = {z, i};
+  }
+  std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first > y.first; });
+  for (auto& [z, i] : order) {
+    WorldVertex tri[3];
+    bool ok = true;
+    for (int k = 0; k < 3; ++k) {
+      size_t idx = static_cast<size_t>(mesh.triangles[i * 3 + static_cast<size_t>(k)]);
+      if (idx >= world.size()) ok = false;
+      else tri[k] = world[idx];
+    }
+    if (ok) ctx.Polygon(tri, 3, texture);
+  }
+}
+
+// ---- the frame ----
+void BuildFrame(World& world, DrawList& frame) {
+  Camera* camera = Camera::main();
+  if (camera) {
+    frame.clearColor = camera->backgroundColor;
+    CameraView view = camera->View(frame.size);
+    struct Item {
+      int order;
+      float depth;
+      size_t begin, end;
+    };
+    std::vector<Item> items;
+    DrawList batch;
+    RenderContext ctx(view, batch);
+    for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
+      if (!r->isActiveAndEnabled()) continue;
+      ctx.itemStart_ = batch.commands.size();
+      r->Draw(ctx);
+      ctx.Flush();
+      if (batch.commands.size() > ctx.itemStart_)
+        items.push_back({r->sortingOrder, r->SortDepth(view), ctx.itemStart_, batch.commands.size()});
+    }
+    // Painter's algorithm: by sorting order, then far to near; ties keep creation order.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.order != b.order) return a.order < b.order;
+      return a.depth > b.depth;
+    });
+    for (const Item& it : items) {
+      for (size_t i = it.begin; i < it.end; ++i) {
+        DrawCommand& c = batch.commands[i];
+        if (c.kind == DrawCommand::Kind::Text) frame.commands.push_back(std::move(c));
+        else frame.Triangles(std::move(c.vertices), std::move(c.texture));
+      }
+    }
+  }
+  DrawCanvases(world, frame);
+}
+
+}  // namespace glyph

@@ -1,0 +1,44 @@
+// resources.h: the resource store. Texts come from the content folder's Resources/ (by path
+// without extension, e.g. "Levels/Divevidav" reads Resources/Levels/Divevidav.txt); records are
+// values the game registers by name at start-up (a scene's packed level, configuration records).
+#pragma once
+#include <any>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/result.h"
+
+namespace glyph {
+
+class Resources {
+ public:
+  // Reads Resources/<path>.txt (or .json); an error when absent or unreadable.
+  static Result<std::string> LoadText(const std::string& path);
+
+  template <class T>
+  static void Register(const std::string& name, T value) {
+    std::lock_guard lock(Mutex());
+    Records()[name] = std::make_shared<std::any>(std::move(value));
+  }
+  // The record of that name and type, or null.
+  template <class T>
+  static std::shared_ptr<const T> Load(const std::string& name) {
+    std::lock_guard lock(Mutex());
+    auto it = Records().find(name);
+    if (it == Records().end()) return nullptr;
+    const T* value = std::any_cast<T>(it->second.get());
+    if (!value) return nullptr;
+    return std::shared_ptr<const T>(it->second, value);
+  }
+  static bool Has(const std::string& name);
+  static void Clear();
+
+ private:
+  static std::map<std::string, std::shared_ptr<std::any>>& Records();
+  static std::mutex& Mutex();
+};
+
+}  // namespace glyph

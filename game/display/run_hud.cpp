@@ -1,0 +1,327 @@
+// run_hud.cpp: the layout of the run's HUD and overlays at the 1280 × 720 reference size.
+#include "game/display/run_hud.h"
+
+#include <algorithm>
+
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/audio/sfx_player.h"
+#include "game/display/display_player_rank.h"
+#include "game/display/hud_sprites.h"
+#include "game/display/message_controller.h"
+#include "game/display/message_timers.h"
+#include "game/display/progress_manager.h"
+#include "game/display/run_hud_views.h"
+#include "game/display/ui_kit.h"
+#include "game/display/ui_motion.h"
+#include "game/level/object_pooler.h"
+#include "game/player/camera_shake.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/run/revive_countdown.h"
+
+namespace glyph {
+namespace {
+
+using C = HudColors;
+constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
+constexpr Color kDim{0.03f, 0.03f, 0.08f, 0.74f};
+
+GameObject* Hidden(GameObject* o) {
+  o->SetActive(false);
+  return o;
+}
+
+// ---- HUD ----
+void BuildScore(World& w, Transform* hud, GameController& run) {
+  Label(w, hud, "ScoreLabel", "SCORE", kTopLeft, {130, -30}, {200, 24}, 17, C::Dim, true, TextAnchor::MiddleLeft);
+  run.ScoreCounter = Label(w, hud, "Score", "0", kTopLeft, {160, -70}, {260, 56}, 46, C::Ink, true, TextAnchor::MiddleLeft);
+  GameObject* coin = UiNode(w, hud, "CoinIcon", kTopLeft, {48, -118}, {30, 30});
+  AddImage(*coin, kHudCoin, C::Gold);
+  run.coinText = Label(w, hud, "Coins", "0", kTopLeft, {164, -118}, {180, 34}, 28, C::Gold, true, TextAnchor::MiddleLeft);
+}
+
+ProgressManager* BuildProgress(World& w, Transform* hud, GameObject& controllerObject) {
+  GameObject* track = UiNode(w, hud, "Progress", kTop, {0, -38}, {440, 14});
+  AddImage(*track, kHudPill, {1, 1, 1, 0.14f});
+  GameObject* fill = UiStretch(w, &track->transform(), "Fill");
+  Image* bar = AddImage(*fill, kHudPill, C::Cyan);
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->fillOrigin = 0;
+  bar->fillAmount = 0;
+  GameObject* start = UiNode(w, &track->transform(), "Start", {0, 0.5f}, {0, 0}, {20, 20});
+  AddImage(*start, kHudDisc, C::Cyan);
+  GameObject* flag = UiNode(w, &track->transform(), "Flag", {1, 0.5f}, {20, 8}, {28, 32});
+  AddImage(*flag, kHudFlag, C::Ink);
+  auto* progress = controllerObject.GetComponent<ProgressManager>();
+  if (!progress) progress = controllerObject.AddComponent<ProgressManager>();
+  progress->ProgressBar = bar;
+  return progress;
+}
+
+void BuildHearts(World& w, Transform* hud, GameController& run) {
+  run.DisplayedLives.clear();
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 at{-262.0f + 52.0f * static_cast<float>(i), -46};
+    GameObject* slot = UiNode(w, hud, "HeartSlot", kTopRight, at, {40, 40});
+    AddImage(*slot, kHudHeartSlot, {1, 1, 1, 0.32f});
+    GameObject* heart = UiNode(w, &slot->transform(), "Heart", kCenter, {0, 0}, {40, 40});
+    run.DisplayedLives.push_back(AddImage(*heart, kHudHeart, C::Pink));
+    GameObject* glow = UiNode(w, &heart->transform(), "HeartGlow", kCenter, {0, 0}, {44, 44});
+    AddImage(*glow, kHudHeartGlow, {1.0f, 0.45f, 0.7f, 0.9f});
+    auto* pulse = glow->AddComponent<Pulse>();
+    pulse->amount = 0.12f;
+    pulse->rate = 0.9f + 0.1f * static_cast<float>(i);
+  }
+}
+
+void BuildCombo(World& w, Transform* hud, GameController& run) {
+  GameObject* combo = UiNode(w, hud, "Combo", kLeft, {110, 90}, {200, 130});
+  run.ComboTextObj = combo;
+  run.ComoboCountText = Label(w, &combo->transform(), "ComboCount", "0", kCenter, {0, 16}, {200, 80}, 68, C::Gold, true);
+  Label(w, &combo->transform(), "ComboLabel", "COMBO", kCenter, {0, -38}, {200, 30}, 22, C::Ink, true);
+  auto* group = combo->AddComponent<AlphaGroup>();
+  group->SetAlpha(0);
+  AddComboAnimation(*combo->AddComponent<Animator>(), *group);
+}
+
+GameObject* BuildStartPanel(World& w, Transform* hud) {
+  GameObject* panel = UiStretch(w, hud, "StartPanel");
+  GameObject* shade = UiBand(w, &panel->transform(), "Shade", 0, 300);
+  AddImage(*shade, kHudShade, {0.02f, 0.02f, 0.06f, 0.85f});
+  auto* view = panel->AddComponent<StartPanelView>();
+  GameObject* title = UiNode(w, &panel->transform(), "Title", kBottom, {0, 170}, {700, 64});
+  view->title = AddText(*title, "TAP TO START", 50, C::Ink, TextAnchor::MiddleCenter, true);
+  title->AddComponent<Pulse>()->amount = 0.05f;
+  view->subtitle = Label(w, &panel->transform(), "Song", "", kBottom, {0, 112}, {700, 34}, 26, C::Cyan, true);
+  Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom, {0, 70},
+        {900, 28}, 19, C::Dim);
+  auto* group = panel->AddComponent<AlphaGroup>();
+  AddStartPanelAnimation(*panel->AddComponent<Animator>(), *group);
+  return panel;
+}
+
+GameObject* BuildFinishPanel(World& w, Transform* hud) {
+  GameObject* panel = Hidden(UiStretch(w, hud, "FinishPanel"));
+  GameObject* banner = UiNode(w, &panel->transform(), "Banner", {0.5f, 0.62f}, {0, 0}, {560, 120});
+  AddImage(*banner, kHudPill, {0.05f, 0.06f, 0.14f, 0.7f});
+  Label(w, &banner->transform(), "Text", "FINISH!", kCenter, {0, 0}, {560, 110}, 80, C::Gold, true);
+  banner->AddComponent<PopIn>()->from = 1.8f;
+  return panel;
+}
+
+MessageController* BuildMessages(World& w, Transform* hud) {
+  GameObject* panel = UiStretch(w, hud, "MessagePanel");
+  auto* pool = panel->AddComponent<ObjectPooler>();
+  pool->ObjectsToPool.push_back({[](GameObject& o) {
+                                   auto* rect = o.AddComponent<RectTransform>();
+                                   rect->anchorMin = rect->anchorMax = {0, 0};
+                                   rect->sizeDelta = {560, 64};
+                                   AddImage(o, kHudPill, {0.05f, 0.06f, 0.14f, 0.72f});
+                                   GameObject* text = o.world().CreateObject("Text", &o.transform());
+                                   text->AddComponent<RectTransform>()->Stretch();
+                                   auto* message = o.AddComponent<MessageObject>();
+                                   message->MessageText = AddText(*text, "", 38, C::Ink, TextAnchor::MiddleCenter, true);
+                                   auto* timer = o.AddComponent<RemoveAfterTimer>();
+                                   timer->Timer = 1.2f;
+                                   timer->callWhenEnabled = true;
+                                   o.AddComponent<PopIn>()->from = 1.4f;
+                                 },
+                                 2, "message"});
+  pool->ObjectsToPool.push_back({[](GameObject& o) {
+                                   auto* rect = o.AddComponent<RectTransform>();
+                                   rect->anchorMin = rect->anchorMax = {0, 0};
+                                   rect->sizeDelta = {400, 120};
+                                   auto* change = o.AddComponent<ChangeMessageImage>();
+                                   for (const std::string& s : PraiseSprites()) change->message_sprites.push_back(Sprite{s});
+                                   change->message_image = AddImage(o, PraiseSprites().front(), C::Ink);
+                                   auto* timer = o.AddComponent<RemoveAfterTimer>();
+                                   timer->Timer = 1.0f;
+                                   timer->callWhenEnabled = true;
+                                   o.AddComponent<PopIn>()->from = 0.4f;
+                                 },
+                                 2, "good_prompt"});
+  auto* messages = panel->AddComponent<MessageController>();
+  messages->MessagePanel = &panel->transform();
+  messages->MessagesPooler = pool;
+  return messages;
+}
+
+// ---- overlays ----
+GameObject* Card(World& w, Transform* parent, Vec2 size) {
+  GameObject* card = UiNode(w, parent, "Card", kCenter, {0, 0}, size);
+  AddImage(*card, kHudPanel, C::Card, true);
+  const float corner = std::min(size.x, size.y) * 0.14f;
+  GameObject* rim = UiNode(w, &card->transform(), "Rim", {0.5f, 1}, {0, -9}, {size.x - 2.4f * corner, 4});
+  AddImage(*rim, kHudPill, {C::Cyan.r, C::Cyan.g, C::Cyan.b, 0.55f});
+  return card;
+}
+
+GameObject* Dim(World& w, Transform* parent) {
+  GameObject* dim = UiStretch(w, parent, "Dim");
+  AddImage(*dim, kHudFlat, kDim, true);  // takes the pointer so nothing behind is pressed
+  return dim;
+}
+
+GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, const RunHudOptions& options, RunHud& hud) {
+  GameObject* display = Hidden(UiStretch(w, overlay, "GameOverDisplay"));
+  run.GameOverPanel = display;
+  Dim(w, &display->transform());
+  GameObject* card = Card(w, &display->transform(), {540, 500});
+  Transform* c = &card->transform();
+  auto* timer = display->AddComponent<GameOverTimer>();
+  timer->total_time = options.reviveSeconds;
+
+  // How far the figure got, shown on both faces of the display.
+  Label(w, c, "ReachedLabel", "SONG REACHED", kCenter, {0, -92}, {400, 24}, 17, C::Dim, true);
+  GameObject* track = UiNode(w, c, "Reached", kCenter, {-50, -124}, {280, 14});
+  AddImage(*track, kHudPill, {1, 1, 1, 0.12f});
+  GameObject* fill = UiStretch(w, &track->transform(), "Fill");
+  timer->ProgressImage = AddImage(*fill, kHudPill, C::Pink);
+  timer->ProgressImage->type = Image::Type::Filled;
+  timer->ProgressImage->fillMethod = Image::FillMethod::Horizontal;
+  timer->PercentageText = Label(w, c, "Percent", "0.0%", kCenter, {180, -124}, {130, 36}, 28, C::Ink, true, TextAnchor::MiddleLeft);
+
+  GameObject* offer = UiStretch(w, c, "RevivePanel");
+  timer->RevivePanel = offer;
+  Label(w, &offer->transform(), "Title", "OUT OF LIVES", kCenter, {0, 200}, {500, 56}, 42, C::Red, true);
+  GameObject* ringBack = UiNode(w, &offer->transform(), "RingBack", kCenter, {0, 72}, {150, 150});
+  AddImage(*ringBack, kHudRing, {1, 1, 1, 0.10f});
+  GameObject* ring = UiNode(w, &offer->transform(), "Ring", kCenter, {0, 72}, {150, 150});
+  timer->countdown_circle = AddImage(*ring, kHudRing, C::Cyan);
+  timer->countdown_circle->type = Image::Type::Filled;
+  timer->countdown_circle->fillMethod = Image::FillMethod::Radial360;
+  timer->countdown_circle->fillOrigin = 2;
+  timer->countdown_text = Label(w, &offer->transform(), "Seconds", "", kCenter, {0, 72}, {150, 90}, 66, C::Ink, true);
+  hud.reviveButton = PillButton(w, &offer->transform(), "ReviveButton", "REVIVE", kCenter, {0, -196}, {280, 66}, C::Green, kHudPlay);
+  hud.reviveButton->onClick.Add([&run] { run.CallReviveVideo(); });
+  Label(w, &offer->transform(), "ReviveHint", "Watch a short video to keep running", kCenter, {0, -30}, {500, 26}, 18, C::Dim);
+
+  GameObject* final = Hidden(UiStretch(w, c, "GameOverPanel"));
+  timer->GameOverPanel = final;
+  Label(w, &final->transform(), "Title", "GAME OVER", kCenter, {0, 180}, {500, 70}, 60, C::Red, true);
+  GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
+  AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
+  Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
+  return timer;
+}
+
+DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run, const RunHudOptions& options) {
+  GameObject* panel = Hidden(UiStretch(w, overlay, "GameClearPanel"));
+  run.GameClearPanel = panel;
+  Dim(w, &panel->transform());
+  auto* display = panel->AddComponent<DisplayPlayerRank>();
+  display->stars_delay = options.starsDelay;
+  GameObject* card = Card(w, &panel->transform(), {600, 560});
+  Transform* c = &card->transform();
+  Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 228}, {560, 64}, 50, C::Gold, true);
+  const float xs[3] = {-140, 0, 140};
+  const float sizes[3] = {104, 128, 104};
+  const float ys[3] = {118, 132, 118};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* slot = UiNode(w, c, "StarSlot", kCenter, {xs[i], ys[i]}, {sizes[i], sizes[i]});
+    AddImage(*slot, kHudStarSlot, {1, 1, 1, 0.28f});
+    GameObject* star = Hidden(UiNode(w, &slot->transform(), "Star", kCenter, {0, 0}, {sizes[i], sizes[i]}));
+    AddImage(*star, kHudStar, C::Gold);
+    star->AddComponent<PopIn>()->from = 2.0f;
+    display->Stars.push_back(star);
+  }
+  display->SongName = Label(w, c, "SongName", "", kCenter, {0, 30}, {560, 42}, 32, C::Ink, true);
+  struct Tag {
+    const char* name;
+    const char* text;
+    Color color;
+    GameObject** field;
+  };
+  const Tag tags[3] = {{"Easy_Tag", "EASY", C::Green, &display->Easy_Tag},
+                       {"Medium_Tag", "MEDIUM", C::Orange, &display->Medium_Tag},
+                       {"Hard_Tag", "HARD", C::Red, &display->Hard_Tag}};
+  for (const Tag& t : tags) {
+    GameObject* pill = Hidden(UiNode(w, c, t.name, kCenter, {0, -18}, {150, 36}));
+    AddImage(*pill, kHudPill, t.color);
+    Label(w, &pill->transform(), "Text", t.text, kCenter, {0, 0}, {150, 36}, 19, C::Card, true);
+    *t.field = pill;
+  }
+  display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -74}, {560, 36}, 27, C::Ink);
+  GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -128}, {36, 36});
+  AddImage(*coin, kHudCoin, C::Gold);
+  display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -128}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
+  display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -160}, {200, 22}, 15, C::Dim, true);
+  GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -222}, {460, 58}));
+  AddImage(*unlocked, kHudPill, C::Pink);
+  Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 58}, 25, C::Ink, true);
+  unlocked->AddComponent<PopIn>()->from = 1.5f;
+  display->ModeUnlockedPanel = unlocked;
+  display->myAudioSource = panel->AddComponent<AudioSource>();
+  return display;
+}
+
+void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hud) {
+  GameObject* button = UiNode(w, overlay, "PauseButton", kTopRight, {-50, -46}, {62, 62});
+  Image* disc = AddImage(*button, kHudDisc, {0.05f, 0.06f, 0.14f, 0.7f}, true);
+  hud.pauseButton = button->AddComponent<Button>();
+  hud.pauseButton->targetGraphic = disc;
+  hud.pauseButton->onClick.Add([&pause] { pause.PauseGame(); });
+  GameObject* icon = UiNode(w, &button->transform(), "Icon", kCenter, {0, 0}, {34, 34});
+  AddImage(*icon, kHudPause, C::Ink);
+
+  GameObject* panel = Hidden(UiStretch(w, overlay, "PausePanel"));
+  pause.PausePanel = panel;
+  Dim(w, &panel->transform());
+  GameObject* card = Card(w, &panel->transform(), {440, 300});
+  Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 70}, {400, 70}, 58, C::Ink, true);
+  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -58}, {260, 66}, C::Cyan, kHudPlay);
+  hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
+}
+
+}  // namespace
+
+RunHud BuildRunHud(World& w, const RunHudOptions& options) {
+  RegisterHudSprites();
+  RegisterSoundEffects();
+  RunHud hud;
+
+  GameController* run = w.FindObjectOfType<GameController>(true);
+  if (!run) run = w.CreateObject("GameController")->AddComponent<GameController>();
+  if (!options.levelName.empty()) run->Level_Name = options.levelName;
+  run->video_debug_mode = options.videoDebugMode;
+  run->shakeController = options.shake ? options.shake : w.FindObjectOfType<CameraShake>(true);
+  GameObject& controllerObject = *run->gameObject();
+  hud.controller = run;
+  hud.pause = controllerObject.GetComponent<PauseController>();
+  if (!hud.pause) hud.pause = controllerObject.AddComponent<PauseController>();
+  run->pauseController = hud.pause;
+  hud.sounds = controllerObject.GetComponent<SoundEffectPlayer>();
+  if (!hud.sounds) hud.sounds = controllerObject.AddComponent<SoundEffectPlayer>();
+
+  // The HUD, under the drawing panel's canvas.
+  hud.canvas = w.CreateObject(std::string(kNameGameCanvas));
+  hud.canvas->AddComponent<Canvas>()->sortingOrder = 0;
+  Transform* top = &hud.canvas->transform();
+  GameObject* shade = UiBand(w, top, "TopShade", 1, 150);
+  AddImage(*shade, kHudShadeTop, {0.01f, 0.01f, 0.04f, 0.6f});
+  BuildScore(w, top, *run);
+  hud.progress = BuildProgress(w, top, controllerObject);
+  BuildHearts(w, top, *run);
+  BuildCombo(w, top, *run);
+  hud.messages = BuildMessages(w, top);
+  run->messagesController = hud.messages;
+  run->StartPanel = BuildStartPanel(w, top);
+  run->FinishPanel = BuildFinishPanel(w, top);
+
+  // The overlays, above the drawing panel.
+  hud.overlayCanvas = w.CreateObject("OverlayCanvas");
+  hud.overlayCanvas->AddComponent<Canvas>()->sortingOrder = 50;
+  Transform* over = &hud.overlayCanvas->transform();
+  hud.countdown = BuildGameOver(w, over, *run, options, hud);
+  hud.result = BuildResult(w, over, *run, options);
+  BuildPause(w, over, *hud.pause, hud);
+  hud.canvas->AddComponent<HudView>()->pauseButton = hud.pauseButton->gameObject();
+  return hud;
+}
+
+}  // namespace glyph

@@ -1,0 +1,31 @@
+// ui_kit.h: small builders for the displays' canvas elements: anchored nodes, images, labels and
+// buttons in canvas units (1280 × 720 reference, y up).
+#pragma once
+#include <string>
+
+#include "engine/math.h"
+#include "engine/ui.h"
+
+namespace glyph {
+
+class World;
+
+// A node anchored at `anchor` of its parent (fractions), its pivot at `pos` from there.
+GameObject* UiNode(World& world, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   Vec2 pivot = {0.5f, 0.5f});
+// A node covering its parent.
+GameObject* UiStretch(World& world, Transform* parent, const std::string& name);
+// A node spanning its parent's width along one edge: top (edgeY 1) or bottom (edgeY 0).
+GameObject* UiBand(World& world, Transform* parent, const std::string& name, float edgeY, float height);
+
+Image* AddImage(GameObject& node, const std::string& sprite, Color color, bool raycast = false);
+Text* AddText(GameObject& node, const std::string& text, float fontSize, Color color,
+              TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false);
+// A label node in one call.
+Text* Label(World& world, Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
+            Vec2 size, float fontSize, Color color, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter);
+// A pill button with a caption (and an optional icon left of it).
+Button* PillButton(World& world, Transform* parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                   Vec2 pos, Vec2 size, Color fill, const std::string& icon = "");
+
+}  // namespace glyph

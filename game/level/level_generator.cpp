@@ -1,0 +1,308 @@
+// level_generator.cpp: placing a level, playing its song, and the authoring reads.
+#include "game/level/level_generator.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/transform.h"
+#include "engine/web_request.h"
+#include "game/level/enemy_tag.h"
+#include "game/level/level_customization_manager.h"
+#include "game/level/obstacles_manager.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+
+namespace glyph {
+
+void LevelGenerator::Start() {
+  currentColor = 0;
+  GenerateFilteredLevel();
+  onGameStarted_ = Subscription<>(GameController::OnGameStarted, [this] { PlaySong(); });
+  onGameLost_ = Subscription<>(GameController::OnGameLost, [this] { PauseAudio(); });
+  onRevive_ = Subscription<>(GameController::OnRevive, [this] { UnPauseAudio(); });
+  onAudioPaused_ = Subscription<bool>(PauseController::OnAudioPaused, [this](bool paused) { ManagePause(paused); });
+}
+
+void LevelGenerator::OnDestroy() {
+  onGameStarted_.Reset();
+  onGameLost_.Reset();
+  onRevive_.Reset();
+  onAudioPaused_.Reset();
+}
+
+// --- The song -------------------------------------------------------------------------------
+
+void LevelGenerator::PlaySong() {
+  if (!MyAudioSource) {
+    Log::Error("LevelGenerator has no audio source: the song cannot play");
+    return;
+  }
+  if (!LevelSong) {
+    Log::Warning("LevelGenerator has no song clip: the run plays in silence");
+    return;
+  }
+  MyAudioSource->clip = LevelSong;
+  MyAudioSource->isSongClock = true;  // the song's playback drives the frame time
+  MyAudioSource->Play();
+}
+
+void LevelGenerator::PauseAudio() {
+  if (MyAudioSource) MyAudioSource->Pause();
+}
+
+void LevelGenerator::UnPauseAudio() {
+  if (MyAudioSource) MyAudioSource->UnPause();
+}
+
+void LevelGenerator::ManagePause(bool isPaused) {
+  if (isPaused) PauseAudio();
+  else UnPauseAudio();
+}
+
+float LevelGenerator::GetZPosition(float note_time) { return GameConstants::PlayerSpeed * note_time; }
+
+// --- Placement ------------------------------------------------------------------------------
+
+bool LevelGenerator::IsLineOn(int line) const {
+  const std::array<bool, 5> lines{line_0, line_1, line_2, line_3, line_4};
+  return line >= 0 && line < 5 && lines[static_cast<size_t>(line)];
+}
+
+void LevelGenerator::SetLine(int line, bool on) {
+  std::array<bool*, 5> lines{&line_0, &line_1, &line_2, &line_3, &line_4};
+  if (line >= 0 && line < 5) *lines[static_cast<size_t>(line)] = on;
+}
+
+LEVEL_OBSTACLES LevelGenerator::ObstacleMode() const {
+  if (LevelCustomizationManager::Instance) return LevelCustomizationManager::Instance->GetObstacleType();
+  return debug_obstacle_type;
+}
+
+int LevelGenerator::GoalEntryIndex() const {
+  int best = -1;
+  float bestTime = 0;
+  const auto& entries = Level.Obstacles;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (!entries[i].note_data) continue;
+    float t = entries[i].note_data->timeAppear;
+    if (best < 0 || t >= bestTime) {
+      best = static_cast<int>(i);
+      bestTime = t;
+    }
+  }
+  return best;
+}
+
+void LevelGenerator::GenerateFilteredLevel() {
+  ClearLevel();
+  GoalSpawned = false;
+  for (int line = 0; line < 5; ++line) {
+    if (IsLineOn(line)) SpawnLevel(line);
+  }
+}
+
+void LevelGenerator::SpawnGoal() {
+  float distance = 0;
+  if (UseCustomGoalPosition) {
+    distance = custom_goalPosition;
+  } else {
+    // With several lines the level is grouped by line, so the list's last entry is not the
+    // song's last note: the goal stands at the latest note of all.
+    distance = GetZPosition(Level.Obstacles[static_cast<size_t>(GoalEntryIndex())].note_data->timeAppear);
+  }
+  GameObject* goal = world().Instantiate(Goal, WorldParent, "Goal");
+  goal->transform().SetPosition({0, 0, distance});
+  GoalSpawned = true;
+  SpawnedItems.emplace_back(goal);
+}
+
+void LevelGenerator::ColourInstance(GameObject& instance) {
+  Transform* tagSprite = instance.transform().Find("TAG Sprite");
+  if (!tagSprite) return;
+  if (obstacleColors.empty()) {
+    Log::Error("LevelGenerator has no obstacle colours for \"TAG Sprite\"");
+    return;
+  }
+  if (currentColor < 0 || currentColor >= static_cast<int32_t>(obstacleColors.size())) currentColor = 0;
+  const Color colour = obstacleColors[static_cast<size_t>(currentColor)];
+  if (auto* sprite = tagSprite->gameObject()->GetComponent<SpriteRenderer>()) sprite->color = colour;
+  if (Transform* glow = tagSprite->Find("Glow")) {
+    if (auto* glowSprite = glow->gameObject()->GetComponent<SpriteRenderer>())
+      glowSprite->color = Color{colour.r, colour.g, colour.b, 0.2f};
+  } else {
+    Log::Error("\"TAG Sprite\" of " + instance.name + " has no \"Glow\" under it");
+  }
+  currentColor += 1;
+  if (currentColor > static_cast<int32_t>(obstacleColors.size()) - 1) currentColor = 0;
+}
+
+void LevelGenerator::SpawnLevel(int line) {
+  const auto& entries = Level.Obstacles;
+  const int goalEntry = GoalEntryIndex();
+  if (!GoalSpawned) {
+    if (!UseCustomGoalPosition && goalEntry < 0) {
+      Log::Error("Level has no obstacles and no custom goal position: nothing placed");
+      return;
+    }
+    SpawnGoal();
+  }
+  if (!MyObstaclesManager) {
+    Log::Error("LevelGenerator has no obstacle catalogue: no obstacles placed");
+    return;
+  }
+  const LEVEL_OBSTACLES mode = ObstacleMode();
+  const int count = static_cast<int>(entries.size());
+  bool alternate = false;  // lives for this line only
+  for (int i = 0; i < count; ++i) {
+    const ObstacleData& entry = entries[static_cast<size_t>(i)];
+    if (i == 0 || i == count - 1) continue;  // the first and the last entry are never placed
+    if (!entry.note_data || entry.note_data->stringIndex != line) continue;
+    if (!UseCustomGoalPosition && i == goalEntry) continue;  // the goal stands there
+    switch (LevelFilterMode) {
+      case FILTER_MODE::ONE_EACH_TWO_SELECTED:
+        if (alternate) {
+          alternate = false;
+          continue;
+        }
+        alternate = true;
+        if (entry.skip) continue;
+        break;
+      case FILTER_MODE::SELECTED:
+        if (entry.skip) continue;
+        break;
+      case FILTER_MODE::ONE_EACH_TWO:
+        if (alternate) {
+          alternate = false;
+          continue;
+        }
+        alternate = true;
+        break;
+      case FILTER_MODE::NONE:
+        break;
+    }
+    const Template& tmpl = entry.Obstacle == SHAPE::COIN ? MyObstaclesManager->GetObstacle(SHAPE::COIN)
+                                                         : MyObstaclesManager->GetObstacle(entry.Obstacle, mode);
+    GameObject* instance = world().Instantiate(tmpl, WorldParent);
+    ColourInstance(*instance);
+    if (auto* tag = instance->GetComponent<EnemyTag>()) {
+      tag->index = i;
+      tag->skip = entry.skip;
+    }
+    instance->transform().SetPosition({0, 0, GetZPosition(entry.note_data->timeAppear)});
+    SpawnedItems.emplace_back(instance);
+  }
+}
+
+void LevelGenerator::ClearLevel() {
+  GoalSpawned = false;
+  for (Ref<GameObject>& item : SpawnedItems) {
+    if (GameObject* object = item.get()) world().DestroyImmediate(object);
+  }
+  SpawnedItems.clear();
+}
+
+void LevelGenerator::SynchWithLevel() {
+  const auto count = static_cast<int32_t>(Level.Obstacles.size());
+  for (const Ref<GameObject>& item : SpawnedItems) {
+    GameObject* object = item.get();  // a placed object destroyed since (met, removed) is passed over
+    if (!object) continue;
+    const EnemyTag* tag = object->GetComponent<EnemyTag>();
+    if (!tag) continue;
+    if (tag->index < 0 || tag->index >= count) {
+      // Placed from another level than the one loaded now: its index means nothing here.
+      Log::Warning("Placed obstacle with index " + std::to_string(tag->index) + " lies outside the level (" +
+                   std::to_string(count) + " entries); not synchronised");
+      continue;
+    }
+    ObstacleData& entry = Level.Obstacles[static_cast<size_t>(tag->index)];
+    entry.Obstacle = tag->Shape;
+    entry.skip = tag->skip;
+  }
+  ClearLevel();
+  GenerateFilteredLevel();
+}
+
+bool LevelGenerator::CanSync() const {
+  for (const Ref<GameObject>& item : SpawnedItems) {
+    if (item) return true;
+  }
+  return false;
+}
+
+// --- Reading a song file (authoring) --------------------------------------------------------
+
+std::optional<std::vector<uint8_t>> LevelGenerator::LoadFile(const std::string& filePath) {
+  if (filePath.empty()) return std::nullopt;
+  std::ifstream in(filePath, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return bytes;
+}
+
+void LevelGenerator::Load() {
+  std::string url = Folders::StreamingAssetsPath().string() + "/" + fileName;
+  StartCoroutine(LoadFileForAndroid(std::move(url), [this](const std::vector<uint8_t>& bytes) {
+    Log::Warning("Size Of File:" + std::to_string(bytes.size()));
+    LoadContent(bytes);
+  }));
+}
+
+Routine LevelGenerator::LoadFileForAndroid(std::string url, BytesCallback callback) {
+  loading_ = true;
+  auto request = WebRequest::Get(url);
+  co_await request->Send();
+  loading_ = false;
+  if (request->result != WebRequest::Result::Success) {
+    // A missing or unreadable song file: nothing goes to the reader, SongData stays as it was.
+    const bool named = request->error.find(url) != std::string::npos;
+    Log::Error("Could not read the song file" + (named ? ": " + request->error : " " + url + ": " + request->error));
+    co_return;
+  }
+  callback(request->bytes);
+}
+
+void LevelGenerator::LoadContent(const std::vector<uint8_t>& data) {
+  NoteGeneration::GetNotes(
+      std::span<const uint8_t>(data.data(), data.size()), DifficultyLevel,
+      [this](const NoteList* notes, float /*bpn*/) {
+        Log::Warning("Here is the result of Content Tool");
+        Log::Warning(
+            "Each Note of content 2 important key are: <timeAppear>: Time It Appeare and  <stingIndex>: line index "
+            "(max=5 line)");
+        if (!notes) {
+          Log::Warning("Content load failed");
+          return;
+        }
+        std::ostringstream listing;
+        listing << "ID\tIndex\t TimeAppear:";
+        for (const auto& note : *notes) {
+          listing << '\n' << note->noteOrder << '\t' << note->stringIndex << '\t' << note->timeAppear;
+        }
+        Log::Warning(listing.str());
+        SongData = *notes;
+      },
+      [](const std::string& message) { Log::Error("Error:" + message); });
+}
+
+void LevelGenerator::FilterSongLines() {
+  FilteredSong.clear();
+  bool any = false;
+  for (int line = 0; line < 5; ++line) {
+    if (!IsLineOn(line)) continue;
+    any = true;
+    Log::Info("generating notes for line " + std::to_string(line));
+    for (const auto& note : NoteGeneration::Filter(SongData, static_cast<NoteLine>(line + 1))) {
+      FilteredSong.push_back(*note);
+    }
+  }
+  if (!any) {
+    Log::Info("generating all notes");
+    for (const auto& note : NoteGeneration::Filter(SongData, NoteLine::All)) FilteredSong.push_back(*note);
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,91 @@
+// level_generator.h: the game scene's level: places every obstacle, coin and the goal of the
+// scene's level along the road at PlayerSpeed × note time, and plays, pauses and resumes the song
+// with the run's events. For authoring it also reads a song file into notes, picks the notes of
+// the chosen lines, and copies a designer's edits of placed obstacles back into the level.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/world.h"
+#include "game/level/level_authoring.h"
+#include "game/level/note_generation.h"
+#include "game/run/vocabulary.h"
+
+namespace glyph {
+
+class ObstaclesManager;
+
+class LevelGenerator : public Component, public LevelAuthoring {
+ public:
+  // Settings, fixed per scene (Level, levelFileName and is_coin_0..4 come from LevelAuthoring).
+  AudioSource* MyAudioSource = nullptr;
+  std::string fileName;                  // the song file inside the streaming-assets folder
+  std::shared_ptr<AudioClip> LevelSong;
+  float custom_goalPosition = 0;
+  bool UseCustomGoalPosition = false;
+  NoteList SongData;                     // every note of the song file, in the reader's order
+  NoteTab DifficultyLevel = NoteTab::SupperEasy;
+  FILTER_MODE LevelFilterMode = FILTER_MODE::NONE;
+  bool line_0 = false, line_1 = false, line_2 = false, line_3 = false, line_4 = false;
+  ObstaclesManager* MyObstaclesManager = nullptr;
+  Template Goal;                         // tagged "Goal"
+  Transform* WorldParent = nullptr;      // parent of every placed object
+  bool GoalSpawned = false;
+  std::vector<Ref<GameObject>> SpawnedItems;  // the current placement, goal included, in order
+  std::vector<Color> obstacleColors;
+  int32_t currentColor = 0;
+  LEVEL_OBSTACLES debug_obstacle_type = LEVEL_OBSTACLES::PANEL;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // Run-time entry points.
+  void PlaySong();
+  void PauseAudio();
+  void UnPauseAudio();
+  void ManagePause(bool isPaused);
+  static float GetZPosition(float note_time);
+
+  // Placement and authoring.
+  void GenerateFilteredLevel();
+  void SpawnLevel(int line);
+  void ClearLevel();
+  void SynchWithLevel();
+  bool CanSync() const;
+  void Load();
+  using BytesCallback = std::function<void(const std::vector<uint8_t>& bytes)>;
+  Routine LoadFileForAndroid(std::string url, BytesCallback callback);
+  void LoadContent(const std::vector<uint8_t>& data);
+  void FilterSongLines();
+  static std::optional<std::vector<uint8_t>> LoadFile(const std::string& filePath);
+
+  bool IsLineOn(int line) const;
+  void SetLine(int line, bool on);
+  // The entry that sets the goal's distance: the greatest timeAppear, the last in list order
+  // among equals; -1 for an empty level.
+  int GoalEntryIndex() const;
+  // The obstacle mode placement uses: the carrier's, else debug_obstacle_type.
+  LEVEL_OBSTACLES ObstacleMode() const;
+  // Whether a song-content fetch started by Load is still running.
+  bool loading() const { return loading_; }
+
+ private:
+  void SpawnGoal();
+  void ColourInstance(GameObject& instance);
+
+  Subscription<> onGameStarted_, onGameLost_, onRevive_;
+  Subscription<bool> onAudioPaused_;
+  bool loading_ = false;
+};
+
+}  // namespace glyph

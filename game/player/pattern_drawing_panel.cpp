@@ -1,0 +1,92 @@
+// pattern_drawing_panel.cpp: the panel's objects and its "Correct" / "Incorrect" reaction.
+#include "game/player/pattern_drawing_panel.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/line_renderer.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/keyboard_drawing.h"
+#include "game/player/patterns.h"
+#include "game/player/point_number.h"
+#include "game/player/shape_glyphs.h"
+
+namespace glyph {
+namespace {
+
+constexpr Color kPlate{0.02f, 0.02f, 0.08f, 0.45f};
+constexpr Color kPlateCorrect{0.1f, 0.55f, 0.3f, 0.6f};
+constexpr Color kPlateIncorrect{0.65f, 0.08f, 0.12f, 0.6f};
+constexpr float kDimAlpha = 0.45f;
+
+// The plate flashes a colour and settles back over the reaction's length.
+void AddReaction(Animator& animator, Image& plate, const std::string& name, Color flash) {
+  Image* image = &plate;
+  animator.AddState({name, 0.35f, false, [image, flash](float t) {
+                       float k = std::sin(3.14159265f * Clamp01(t));
+                       image->color = Color::Lerp(kPlate, flash, k);
+                     }});
+  animator.AddTransition({"", name, {{Animator::Condition::Mode::If, name, 0}}, false, 1});
+  animator.AddTransition({name, "Idle", {{Animator::Condition::Mode::IfNot, name, 0}}, true, 1});
+}
+
+}  // namespace
+
+DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout& layout) {
+  RegisterShapeGlyphs();
+  World& world = panel.world();
+  panel.name = panel.name.empty() || panel.name == "Object" ? "DrawingPanel" : panel.name;
+
+  auto* rect = panel.GetComponent<RectTransform>();
+  if (!rect) rect = panel.AddComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = layout.anchor;
+  rect->pivot = layout.pivot;
+  rect->anchoredPosition = layout.position;
+  rect->sizeDelta = {layout.size, layout.size};
+  // The plate takes the presses that begin on the panel, so their drags come to the controller.
+  auto* plate = panel.AddComponent<Image>();
+  plate->color = kPlate;
+
+  GameObject* lineObject = world.CreateObject("Line", &panel.transform());
+  auto* lineRect = lineObject->AddComponent<RectTransform>();
+  lineRect->Stretch();
+  lineRect->pivot = layout.pivot;  // the line's points are in the panel's own space
+  auto* line = lineObject->AddComponent<LineRenderer>();
+  line->width = layout.size * 0.045f;
+  line->color = {0.35f, 0.95f, 1, 0.9f};
+  line->SetPositions({Vec2{0, 0}});
+  line->SetEnabled(false);
+
+  const float cell = layout.size / 3;
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    GameObject* d = world.CreateObject("Dot" + std::to_string(dot), &panel.transform());
+    auto* r = d->AddComponent<RectTransform>();
+    Vec2 at{(static_cast<float>(DotColumn(dot)) + 0.5f) / 3, 1 - (static_cast<float>(DotRow(dot)) + 0.5f) / 3};
+    r->anchorMin = r->anchorMax = at;
+    r->sizeDelta = {cell * layout.dotFraction, cell * layout.dotFraction};
+    auto* image = d->AddComponent<Image>();
+    image->sprite = Sprite{kGridDotSprite};
+    image->color = {1, 1, 1, kDimAlpha};
+    auto* point = d->AddComponent<PointNumber>();
+    point->pointNumber = dot;
+    point->MyImage = image;
+  }
+
+  auto* animator = panel.AddComponent<Animator>();
+  animator->AddState({"Idle", 1, true, [plate](float) { plate->color = kPlate; }});
+  AddReaction(*animator, *plate, "Correct", kPlateCorrect);
+  AddReaction(*animator, *plate, "Incorrect", kPlateIncorrect);
+
+  auto* controller = panel.AddComponent<DrawingController>();
+  controller->UI_Line = line;
+  controller->Rect = rect;
+  controller->PosibleCombinations = DefaultPatterns();
+  controller->drawingPanelAnimator = animator;
+  panel.AddComponent<KeyboardDrawing>();
+  return controller;
+}
+
+}  // namespace glyph

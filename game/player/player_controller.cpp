@@ -1,0 +1,305 @@
+// player_controller.cpp: shape changes, contacts and their outcomes, invulnerability.
+#include "game/player/player_controller.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/animator.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/time.h"
+#include "game/audio/sfx_player.h"
+#include "engine/particles.h"
+#include "game/display/message_timers.h"
+#include "game/level/enemy_tag.h"
+#include "game/level/shape_sprites.h"
+#include "game/level/object_pooler.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/player_movement.h"
+#include "game/progress/haptics.h"
+#include "game/run/game_controller.h"
+
+namespace glyph {
+namespace {
+constexpr Vec3 kWellDonePosition{0.5f, 0.65f, 0};
+
+// A float the way the log has always written it: the shortest text that reads back the same.
+std::string FloatText(float value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
+}  // namespace
+
+void PlayerController::Start() {
+  if (!myAnimator) myAnimator = GetComponent<Animator>();
+  onShapeChanged_ = Subscription<SHAPE>(DrawingController::OnShapeChanged, [this](SHAPE s) { ChangeShape(s); });
+  onRevive_ = Subscription<>(GameController::OnRevive, [this] { BecomeInvulnerable(); });
+  onGameLost_ = Subscription<>(GameController::OnGameLost, [this] { StopCorrutines(); });
+  onReviveBegin_ = Subscription<>(GameController::OnReviveBegin, [this] { ActivateInvulnerableAnimation(); });
+  ChangeShape(CurrentShape);
+}
+
+void PlayerController::OnDestroy() {
+  onShapeChanged_.Reset();
+  onRevive_.Reset();
+  onReviveBegin_.Reset();
+  onGameLost_.Reset();
+}
+
+void PlayerController::ChangeShape(SHAPE _shape) {
+  if (myAnimator) myAnimator->SetBool("Change", true);
+  CurrentShape = _shape;
+  SwitchAppearance();
+}
+
+void PlayerController::SwitchAppearance() {
+  for (const TRANSFORMATION& entry : Transformations) {
+    if (entry.Shape == CurrentShape) {
+      if (myRenderer) myRenderer->sprite = entry.Sprite;
+      return;
+    }
+  }
+}
+
+void PlayerController::StopTranformationAnimation() {
+  if (myAnimator) myAnimator->SetBool("Change", false);
+}
+
+Vec3 PlayerController::SpawnPosition() const {
+  return particleSpawn ? particleSpawn->position() : transform().position();
+}
+
+void PlayerController::SpawnParticle(const std::string& particl_tag, Vec3 scale) {
+  GameObject* effect = particles_pooler ? particles_pooler->GetPooledObject(particl_tag) : nullptr;
+  if (!effect) return;
+  effect->transform().SetPosition(SpawnPosition());
+  effect->transform().localScale = scale;
+  effect->SetActive(true);
+}
+
+void PlayerController::BecomeInvulnerable() { StartCoroutine(Invulnerabililty(invulnerability_time)); }
+
+Routine PlayerController::Invulnerabililty(float time) {
+  invulnerable = true;
+  float t = 0;
+  while (t < time) {
+    t += Time::deltaTime();
+    const float speed = t / time + 1;
+    Log::Info("Animation speed is " + FloatText(speed));
+    if (myAnimator) myAnimator->speed = speed;
+    co_await NextFrame();
+  }
+  invulnerable = false;
+  if (myAnimator) {
+    myAnimator->speed = 1;
+    myAnimator->SetBool("Invulnerable", invulnerable);
+  }
+}
+
+void PlayerController::ActivateInvulnerableAnimation() {
+  if (myAnimator) myAnimator->SetBool("Invulnerable", true);
+}
+
+void PlayerController::StopCorrutines() {
+  StopAllCoroutines();
+  if (myAnimator) myAnimator->SetBool("Invulnerable", false);
+}
+
+void PlayerController::OnTriggerEnter(Collider& other) {
+  GameObject* object = other.gameObject();
+  if (!object || object->destroyed()) return;
+  if (object->CompareTag(kTagObstacle)) MeetObstacle(*object);
+  else if (object->CompareTag(kTagGoal)) ReachGoal();
+}
+
+void PlayerController::Pass(GameObject& obstacle) {
+  SpawnParticle("correct", {2, 2, 2});
+  world().Destroy(&obstacle);
+}
+
+void PlayerController::MeetObstacle(GameObject& obstacle) {
+  auto* enemy = obstacle.GetComponent<EnemyTag>();
+  if (!enemy) {
+    Log::Error("Obstacle " + obstacle.name + " carries no EnemyTag");
+    return;
+  }
+  const SHAPE shape = enemy->Shape;
+  const bool tutorialObstacle = Tutorial && Tutorial->IsTutorialObstacle(obstacle);
+  GameController* run = GameController::Instance;
+
+  if (invulnerable) {
+    // While invulnerable everything met is swept away with an effect and changes nothing.
+    const Template& effect = IsCoin(shape) ? coinParticle : correctParticle;
+    world().Destroy(&obstacle);
+    if (effect) world().Instantiate(effect, nullptr, IsCoin(shape) ? "coin effect" : "correct effect", SpawnPosition(), true);
+    return;
+  }
+  if (IsCoin(shape)) {
+    if (run) run->AddCurrencyInLevel(1);
+    world().Destroy(&obstacle);
+    SpawnParticle("coin", {3, 3, 3});
+    SoundEffectPlayer::Play(SoundEffect::Coin);
+    return;
+  }
+  if (CompareShape(shape)) {
+    Pass(obstacle);
+    if (tutorialObstacle) {
+      if (run) run->ShowMessage("Well Done!", kWellDonePosition);
+    } else if (run) {
+      run->IncreaseScore(1);
+      run->IncreaseCombo();
+    }
+    return;
+  }
+  if (god_mode) {
+    Pass(obstacle);
+    if (run) {
+      run->IncreaseScore(1);
+      run->IncreaseCombo();
+    }
+    return;
+  }
+  if (tutorialObstacle) {
+    // The tutorial puts the figure back before the obstacle, which stays; no life is lost.
+    Tutorial->TutorialObstacleFailed(obstacle);
+    Haptics::Pulse(HapticPulse::Warning);
+    return;
+  }
+  StartCoroutine(Invulnerabililty(2));
+  ActivateInvulnerableAnimation();
+  if (run) {
+    run->ReduceLives(1);
+    run->BreakCombo();
+  }
+  world().Destroy(&obstacle);
+  Haptics::Pulse(HapticPulse::Warning);
+  SoundEffectPlayer::Play(SoundEffect::Hit);
+}
+
+void PlayerController::ReachGoal() {
+  if (movement_controller) movement_controller->canMove = false;
+  // The game controller holds back the clear of a run whose lives are gone until a revive.
+  if (GameController::Instance) GameController::Instance->ClearGame(2);
+}
+
+// ---- the figure's dressing ----
+namespace {
+
+// A burst of sparks; a pooled one deactivates itself when it has played, a copy destroys itself.
+Template BurstTemplate(Color start, int count, bool pooled) {
+  return [start, count, pooled](GameObject& o) {
+    auto* burst = o.AddComponent<ParticleSystem>();
+    burst->burstCount = count;
+    burst->startColor = start;
+    burst->endColor = {start.r, start.g, start.b, 0};
+    burst->startSpeed = 2.2f;
+    burst->startLifetime = 0.55f;
+    burst->startSize = 0.12f;
+    burst->gravityModifier = 0.15f;
+    burst->sortingOrder = 5;
+    auto* timer = o.AddComponent<DestroyAfterTime>();
+    timer->time = 0.7f;
+    timer->deactivateInstead = pooled;
+  };
+}
+
+constexpr Color kPassSpark{0.45f, 0.95f, 1.0f, 1};
+constexpr Color kCoinSpark{1.0f, 0.82f, 0.25f, 1};
+
+// The figure's tint per shape: a hue wheel over the 18 shapes.
+Color ShapeTint(int index) {
+  float h = static_cast<float>(index) / kFigureShapeCount * 6.0f;
+  float x = 1 - std::fabs(std::fmod(h, 2.0f) - 1);
+  Color c = h < 1 ? Color{1, x, 0} : h < 2 ? Color{x, 1, 0} : h < 3 ? Color{0, 1, x} : h < 4 ? Color{0, x, 1} : h < 5 ? Color{x, 0, 1} : Color{1, 0, x};
+  return Color::Lerp(c, Color::White(), 0.35f);
+}
+
+// The figure's two animations: a pop of the sprite when the shape changes, and a blink while
+// invulnerable (its playback speed rises through the window).
+void AddFigureAnimations(PlayerController& controller, Animator& animator, SpriteRenderer& renderer) {
+  const Vec2 rest = renderer.size;
+  auto settle = [&renderer, rest](float) {
+    renderer.size = rest;
+    renderer.color.a = 1;
+  };
+  animator.AddState({"Run", 1, true, settle});
+  animator.AddState({"Change", 0.3f, false, [&renderer, rest](float n) {
+                       float bump = std::sin(n * 3.14159265f);
+                       renderer.size = rest * (1 + 0.35f * bump);
+                       renderer.color.a = 1;
+                     }});
+  animator.AddState({"Invulnerable", 0.24f, true, [&renderer, rest](float n) {
+                       renderer.size = rest;
+                       renderer.color.a = n < 0.5f ? 1.0f : 0.3f;
+                     }});
+  using Mode = Animator::Condition::Mode;
+  animator.AddTransition({"", "Change", {{Mode::If, "Change"}}});
+  animator.AddTransition({"Change", "Invulnerable", {{Mode::If, "Invulnerable"}}, true, 1});
+  animator.AddTransition({"Change", "Run", {{Mode::IfNot, "Invulnerable"}}, true, 1});
+  animator.AddTransition({"Run", "Invulnerable", {{Mode::If, "Invulnerable"}}});
+  animator.AddTransition({"Invulnerable", "Run", {{Mode::IfNot, "Invulnerable"}}});
+  // The transformation animation ends by lowering its flag, as its clip's end event would.
+  animator.onAnimationEnd.Add([&controller](const std::string& state) {
+    if (state == "Change") controller.StopTranformationAnimation();
+  });
+}
+
+}  // namespace
+
+PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOptions& options) {
+  World& world = figure.world();
+  RegisterShapeSprites();
+  figure.tag = std::string(kTagPlayer);
+  if (!figure.GetComponent<Collider>()) {
+    auto* box = figure.AddComponent<BoxCollider>();
+    box->size = {0.8f, 1.6f, 0.4f};
+    box->center = {0, 0.8f, 0};
+    box->isTrigger = false;
+  }
+  if (!figure.GetComponent<Rigidbody>()) figure.AddComponent<Rigidbody>();
+  auto* movement = figure.GetComponent<PlayerMovement>();
+  if (!movement) movement = figure.AddComponent<PlayerMovement>();
+  // The figure's picture hangs on its movement's "Visual" child when it has one, so it is drawn
+  // where the figure is between two physics steps.
+  GameObject& look = movement->visual ? *movement->visual->gameObject() : figure;
+  auto* renderer = look.GetComponentInChildren<SpriteRenderer>(true);
+  if (!renderer) {
+    GameObject* shape = world.CreateObject("Shape", &look.transform());
+    shape->transform().localPosition = {0, 0.85f, 0};
+    renderer = shape->AddComponent<SpriteRenderer>();
+    renderer->size = {1.3f, 1.3f};
+    renderer->facing = SpriteRenderer::Facing::Upright;
+    renderer->sortingOrder = 10;
+  }
+  auto* animator = figure.GetComponent<Animator>();
+  if (!animator) animator = figure.AddComponent<Animator>();
+
+  GameObject* effects = world.CreateObject("Player Effects");
+  auto* pooler = effects->AddComponent<ObjectPooler>();
+  pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 26, true), 3, "correct"});
+  pooler->ObjectsToPool.push_back({BurstTemplate(kCoinSpark, 18, true), 3, "coin"});
+  GameObject* spawn = world.CreateObject("Particle Spawn", &figure.transform());
+  spawn->transform().localPosition = {0, 0.8f, 0.4f};
+
+  auto* controller = figure.AddComponent<PlayerController>();
+  controller->CurrentShape = options.startShape;
+  for (int i = 0; i < kFigureShapeCount; ++i) {
+    const auto shape = static_cast<SHAPE>(i);
+    controller->Transformations.push_back({shape, Sprite{ShapeGlyphSprite(shape)}, ShapeTint(i)});
+  }
+  controller->myRenderer = renderer;
+  controller->particles_pooler = pooler;
+  controller->correctParticle = BurstTemplate(kPassSpark, 26, false);
+  controller->coinParticle = BurstTemplate(kCoinSpark, 18, false);
+  controller->particleSpawn = &spawn->transform();
+  controller->movement_controller = movement;
+  controller->myAnimator = animator;
+  controller->god_mode = options.godMode;
+  controller->invulnerability_time = options.invulnerabilityTime;
+  AddFigureAnimations(*controller, *animator, *renderer);
+  return controller;
+}
+
+}  // namespace glyph

@@ -1,0 +1,88 @@
+// player_controller.h: the figure's shape and everything that happens when the figure touches an
+// obstacle, a coin or the goal: the outcome goes to the game controller, the effects show here.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+#include "engine/world.h"
+#include "game/run/vocabulary.h"
+
+namespace glyph {
+
+class Animator;
+class ObjectPooler;
+class PlayerMovement;
+class SpriteRenderer;
+class Transform;
+
+// The tutorial's side of the figure's contacts. The tutorial scene supplies one through
+// PlayerController::Tutorial; in every other scene there is none and no obstacle is a tutorial one.
+class TutorialContacts {
+ public:
+  virtual ~TutorialContacts() = default;
+  // Whether the obstacle belongs to the tutorial (it carries the tutorial's obstacle marker).
+  virtual bool IsTutorialObstacle(const GameObject& obstacle) const = 0;
+  // The figure met a tutorial obstacle in a wrong shape: fade, put the figure back at the
+  // obstacle's reset point, and hide the teaching panels. The obstacle stays.
+  virtual void TutorialObstacleFailed(GameObject& obstacle) = 0;
+};
+
+class PlayerController : public Component {
+ public:
+  static inline TutorialContacts* Tutorial = nullptr;  // set by the tutorial scene while it lives
+
+  SHAPE CurrentShape = SHAPE::VERTICAL_LINE;    // authored: the starting shape
+  std::vector<TRANSFORMATION> Transformations;  // the image of each shape
+  SpriteRenderer* myRenderer = nullptr;
+  ObjectPooler* particles_pooler = nullptr;     // tags "correct" and "coin"
+  Template correctParticle;                     // shown as a new copy while invulnerable
+  Template coinParticle;
+  Transform* particleSpawn = nullptr;           // where every effect shows
+  PlayerMovement* movement_controller = nullptr;
+  Animator* myAnimator = nullptr;               // flags "Change" and "Invulnerable", a playback speed
+  bool god_mode = false;                        // a wrong shape counts as the right one
+  bool invulnerable = false;
+  float invulnerability_time = 3;               // the window after a revive, seconds
+
+  void ChangeShape(SHAPE _shape);
+  void SwitchAppearance();
+  void StopTranformationAnimation();
+  bool CompareShape(SHAPE _shape) const { return _shape == CurrentShape; }
+  void SpawnParticle(const std::string& particl_tag, Vec3 scale);
+  void BecomeInvulnerable();
+  // Invulnerable for `time` seconds of game time; the animation plays ever faster meanwhile.
+  Routine Invulnerabililty(float time);
+  void ActivateInvulnerableAnimation();
+  void StopCorrutines();
+
+  void Start() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  void MeetObstacle(GameObject& obstacle);
+  void ReachGoal();
+  void Pass(GameObject& obstacle);
+  Vec3 SpawnPosition() const;
+
+  Subscription<SHAPE> onShapeChanged_;
+  Subscription<> onRevive_;
+  Subscription<> onReviveBegin_;
+  Subscription<> onGameLost_;
+};
+
+// Dresses a figure for the run: its collider and body, movement, sprite, animation states
+// ("Change" and "Invulnerable"), appearance table, effect pool and the controller itself.
+// Components the figure already carries are kept.
+struct PlayerFigureOptions {
+  SHAPE startShape = SHAPE::VERTICAL_LINE;
+  float invulnerabilityTime = 3;
+  bool godMode = false;
+};
+PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOptions& options = {});
+
+}  // namespace glyph

@@ -1,0 +1,58 @@
+// player_data.h: everything the game remembers between starts: currency, the two settings and
+// each unlocked song's bests. One kept component; every change that must outlive the app is
+// written to the save file at once.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/component.h"
+#include "game/progress/save_data.h"
+#include "game/run/vocabulary.h"
+
+namespace glyph {
+
+class PlayerData : public Component {
+ public:
+  static inline PlayerData* Instance = nullptr;
+
+  SaveData GameData;             // the progress record in memory
+  std::string save_name = "glyphrun.save";  // a plain file name in the persistent-data folder
+  bool unlock_all = false;       // debug: song buttons unlock their song and pattern mode
+  std::string savePath;          // persistent-data folder + "/" + save_name, built at start
+  // The main module's display name written into record 2 of the save file.
+  std::string library_name = "GlyphRunner, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+  // The songs every player owns; unlocked again on every load.
+  static constexpr const char* kBuiltInSongs[3] = {"Level01", "Vidodi_Quennaro", "Accord_Quennaro"};
+
+  float GetCurrency() const;
+  void AddCurrency(float amount);
+  void RemoveCurrency(float amount);
+  bool CanAffordTransaction(float amount) const;
+  void Save();
+  void Load();
+  void InitializeData();
+  void ToggleVibrations();
+  void SaveAudioVolume(float volume);
+  float AudioVolume() const;
+  bool VibrationsOff() const;
+  bool IsLevelRegistered(const std::string& key) const;
+  void UnlockLevel(const std::string& key);
+  void UpdateLevelScore(const std::string& key, int best_combo, int best_score, RANK highest_rank, bool unlock_pattern_mode);
+  int GetLevelBestScore(const std::string& key) const;
+  int GetLevelBestComobo(const std::string& key) const;
+  RANK GetLevelBestRank(const std::string& key) const;
+  bool GetPatternObstacleUnlocked(const std::string& key) const;
+
+  // Where an unreadable save was kept aside at the last load (empty when none).
+  std::filesystem::path quarantinedSave;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  const LevelScores* Find(const std::string& key) const;
+  LevelScores* Find(const std::string& key);
+};
+
+}  // namespace glyph

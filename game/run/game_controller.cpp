@@ -1,0 +1,271 @@
+// game_controller.cpp: the rules of one run: score, combo, lives, game over, revive and clear.
+#include "game/run/game_controller.h"
+
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/audio/sfx_player.h"
+#include "game/display/display_player_rank.h"
+#include "game/display/message_controller.h"
+#include "game/level/level_customization_manager.h"
+#include "game/player/camera_shake.h"
+#include "game/progress/player_data.h"
+#include "game/run/pause_controller.h"
+#include "game/run/revive_request.h"
+
+namespace glyph {
+namespace {
+constexpr Vec3 kPraisePosition{0.5f, 0.75f, 0};
+
+// A press on one of the screen's controls (the pause button, the revive control) is that
+// control's, not the start of the run or the press that completes a revive.
+bool PressOnControl(World& world) {
+  Graphic* hit = RaycastUi(world, Input::mousePosition());
+  if (!hit) return false;
+  auto* control = hit->gameObject()->GetComponentInParent<Selectable>();
+  return control && control->interactable;
+}
+}  // namespace
+
+GameController::~GameController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Awake() {
+  Instance = this;
+  Application::SetTargetFrameRate(60);
+}
+
+void GameController::Start() {
+  if (ComboTextObj) ComboAnimator = ComboTextObj->GetComponent<Animator>();
+  GetLevelStats();
+  ShowScore();
+  BreakCombo();
+  ManageLivesOnScreen();
+  Player = world().FindWithTag(kTagPlayer);
+  // The revive request: the scene's rewarded-video trigger sits on the game canvas.
+  if (GameObject* canvas = world().Find(kNameGameCanvas)) ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
+  if (ad_controller) rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });
+}
+
+void GameController::OnDestroy() {
+  if (ad_controller && rewardToken_) ad_controller->OnRewardWATCHED.Remove(rewardToken_);
+  rewardToken_ = 0;
+  ad_controller = nullptr;
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameController::GetLevelStats() {
+  pattern_mode_unlocked = PlayerData::Instance && PlayerData::Instance->GetPatternObstacleUnlocked(Level_Name);
+  if (auto* carrier = LevelCustomizationManager::Instance) {
+    Current_Difficulty = carrier->GetDifficulty();
+    Song_Name = carrier->GetSongName();
+  } else {
+    Current_Difficulty = DIFFICULTY_TAG::EASY;
+    Log::Warning("No level customization instance, difficulty will display easy");
+  }
+}
+
+void GameController::Update() {
+  if (Input::GetKeyDown(KeyCode::M)) ShowGooPrompt(kPraisePosition, 0.1f);
+  if (Input::GetMouseButtonDown(0) && !PressOnControl(world())) StartGame();
+}
+
+void GameController::StartGame() {
+  if (GameStarted) return;
+  // A press on the pause panel's controls does not start a paused run.
+  if (pauseController && pauseController->IS_PAUSED()) return;
+  OnGameStarted.Raise();
+  GameStarted = true;
+  StartCoroutine(DismissStartPanel());
+}
+
+Routine GameController::DismissStartPanel() {
+  if (StartPanel) {
+    if (auto* animator = StartPanel->GetComponent<Animator>()) animator->SetTrigger("Play");
+  }
+  co_await WaitForSeconds(1.5);
+  if (StartPanel) StartPanel->SetActive(!GameStarted);
+}
+
+void GameController::ShowScore() {
+  if (ScoreCounter) ScoreCounter->text = std::to_string(score);
+}
+
+void GameController::IncreaseScore(int amount) {
+  if (amount <= 0) return;
+  score += amount;
+  ShowScore();
+}
+
+void GameController::IncreaseCombo() {
+  ++comboCount;
+  if (comboCount >= 2 && ComboAnimator) ComboAnimator->SetBool("InCombo", true);
+  if (ComoboCountText) ComoboCountText->text = std::to_string(comboCount);
+  if (comboCount >= 2 && ComboAnimator) ComboAnimator->SetTrigger("ComboUp");
+  if (comboConstant > 0 && comboCount % comboConstant == 0) ShowGooPrompt(kPraisePosition, 0.5f);
+  if (comboCount > maxComboCount) maxComboCount = comboCount;
+}
+
+void GameController::BreakCombo() {
+  if (ComboAnimator) ComboAnimator->SetBool("InCombo", false);
+  comboCount = 0;
+  if (ComoboCountText) ComoboCountText->text = std::to_string(comboCount);  // "0"
+}
+
+void GameController::AddCurrencyInLevel(int amount) {
+  if (amount <= 0) return;
+  obtainedCurrency += amount;
+  if (coinText) coinText->text = std::to_string(obtainedCurrency);
+}
+
+void GameController::ReduceLives(int amount) {
+  lives -= amount;
+  ManageLivesOnScreen();
+  if (shakeController) StartCoroutine(shakeController->Shake(0.3f, 0.2f));
+  // One game over for the lives that ran out, however many contacts follow within the half second.
+  if (lives <= 0 && !endGamePending_) {
+    endGamePending_ = true;
+    Invoke([this] { EndGame(); }, 0.5f);
+  }
+}
+
+void GameController::ManageLivesOnScreen() {
+  for (size_t i = 0; i < DisplayedLives.size(); ++i) {
+    Image* heart = DisplayedLives[i];
+    if (!heart) continue;
+    const bool on = static_cast<int>(i) + 1 <= lives;
+    heart->SetEnabled(on);
+    if (Transform* glow = heart->transform().Find("HeartGlow")) {
+      if (auto* image = glow->gameObject()->GetComponent<Image>()) image->SetEnabled(on);
+    }
+  }
+}
+
+void GameController::ShowMessage(const std::string& messageText, Vec3 Position) {
+  if (messagesController) messagesController->WriteMessage(messageText, Position);
+}
+
+void GameController::ShowMessage(const std::string& messageText, Vec3 Position, float delay) {
+  Invoke([this, messageText, Position] { ShowMessage(messageText, Position); }, delay);
+}
+
+void GameController::ShowGooPrompt(Vec3 Position, float delay) {
+  Invoke(
+      [this, Position] {
+        if (messagesController) messagesController->DisplayGoodPerformanceMessage(Position);
+      },
+      delay);
+}
+
+void GameController::EndGame() {
+  endGamePending_ = false;
+  IsGameOver = true;
+  // A clear that was under way when the last life went is called off; it starts again after a revive.
+  if (FinishPanel) FinishPanel->SetActive(false);
+  if (GameOverPanel) GameOverPanel->SetActive(true);
+  OnGameLost.Raise();
+}
+
+void GameController::CallReviveVideo() {
+  if (!ad_controller || video_debug_mode) {
+    BeginReviveProccess();
+    return;
+  }
+  if (ad_controller->ServiceAvailable()) ad_controller->CallAd();
+}
+
+void GameController::BeginReviveProccess() {
+  // Only a run that is over can be revived; a late reward after a revive grants nothing more.
+  if (!IsGameOver || waitingForRevive_) return;
+  waitingForRevive_ = true;
+  if (GameOverPanel) GameOverPanel->SetActive(false);
+  if (StartPanel) StartPanel->SetActive(true);
+  OnReviveBegin.Raise();
+  StartCoroutine(WaitForRevive());
+}
+
+Routine GameController::WaitForRevive() {
+  // Real frames, not game time: the press may come while game time stands still. A press while
+  // paused, or on a control, does not count; the revive waits for a press on the road.
+  while (!(Input::GetMouseButton(0) && !(pauseController && pauseController->IS_PAUSED()) && !PressOnControl(world())))
+    co_await NextFrame();
+  Revive();
+}
+
+void GameController::Revive() {
+  StartCoroutine(DismissStartPanel());
+  waitingForRevive_ = false;
+  ReviveUsed = true;
+  lives = 3;
+  ManageLivesOnScreen();
+  IsGameOver = false;
+  OnRevive.Raise();
+  // The figure reached the goal with no lives left: the clear it earned begins now.
+  if (goalReached_ && !GameCleared && !clearing_) ClearGame(clearDelay_);
+}
+
+void GameController::ClearGame(float delay) {
+  if (GameCleared || clearing_) return;
+  goalReached_ = true;
+  clearDelay_ = delay;
+  if (IsGameOver || lives <= 0) {
+    Log::Info("Goal reached with no lives left; the clear waits for a revive");
+    return;
+  }
+  clearing_ = true;
+  StartCoroutine(ClearGameAfter(delay));
+}
+
+Routine GameController::ClearGameAfter(float delay) {
+  if (FinishPanel) FinishPanel->SetActive(true);
+  co_await WaitForSeconds(delay);
+  clearing_ = false;
+  ClearGame();
+}
+
+void GameController::ClearGame() {
+  if (GameCleared) return;
+  // A run that is over (or whose last life just went) is not graded, paid or saved.
+  if (IsGameOver || lives <= 0) {
+    Log::Info("The run is over; nothing to clear");
+    if (FinishPanel) FinishPanel->SetActive(false);
+    return;
+  }
+  GameCleared = true;
+  if (GameClearPanel) GameClearPanel->SetActive(true);
+  const RANK rank = CalculatePlayerRanking();
+  DisplayPlayerRank* display = GameClearPanel ? GameClearPanel->GetComponentInChildren<DisplayPlayerRank>(true) : nullptr;
+  if (display) {
+    display->StartCoroutine(display->ShowStarsDelay(rank, display->stars_delay));
+    display->ShowBestCombo(maxComboCount);
+    display->CountCoins(obtainedCurrency);
+  } else if (PlayerData::Instance) {
+    PlayerData::Instance->AddCurrency(static_cast<float>(obtainedCurrency));
+  }
+  if (lives > 2 && !ReviveUsed && !pattern_mode_unlocked) {
+    pattern_mode_unlocked = true;
+    if (display) display->StartCoroutine(display->ShowPatternModeUnlocked());
+    Log::Info("UnlockedPatternMode");
+  }
+  if (PlayerData::Instance) {
+    PlayerData::Instance->UpdateLevelScore(Level_Name, maxComboCount, score, rank, pattern_mode_unlocked);
+  } else {
+    Log::Warning("No player data; the result of this run is not saved");
+  }
+  SoundEffectPlayer::Play(SoundEffect::Clear);
+  if (pauseController) pauseController->FreezeTime();
+  else Time::SetTimeScale(0);
+}
+
+RANK GameController::CalculatePlayerRanking() const {
+  if (ReviveUsed) return RANK::BAD;
+  return lives < 3 ? RANK::GOOD : RANK::PERFECT;
+}
+
+}  // namespace glyph

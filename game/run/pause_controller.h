@@ -1,0 +1,28 @@
+// pause_controller.h: pausing the run; its static event tells the music to hold and go on.
+#pragma once
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/game_object.h"
+
+namespace glyph {
+
+class PauseController : public Component {
+ public:
+  // Raised on every pause (true) and on every resume of a running run (false).
+  static inline Event<bool> OnAudioPaused;
+
+  bool IsPaused = false;
+  GameObject* PausePanel = nullptr;  // the pause menu
+
+  // The pause control: pauses, and resumes when called again. Game time stops while paused.
+  void PauseGame();
+  // Stops game time for good (a cleared song), silently: IsPaused and the song are not touched.
+  void FreezeTime();
+  // Lets game time run again, silently.
+  void UnFreezeTime();
+  bool IS_PAUSED() const { return IsPaused; }
+
+  void Start() override;
+};
+
+}  // namespace glyph

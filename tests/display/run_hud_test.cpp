@@ -1,0 +1,113 @@
+// The run's HUD and overlays as built for a game scene: wired to the run, driven by real presses.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "game/display/display_player_rank.h"
+#include "game/display/progress_manager.h"
+#include "game/display/run_hud.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/run/revive_countdown.h"
+#include "tests/support/headless_world.h"
+
+namespace glyph {
+namespace {
+
+class RunHudTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* figure = world->CreateObject("Figure");
+    figure->tag = "Player";
+    GameObject* goal = world->CreateObject("Goal");
+    goal->tag = "Goal";
+    goal->transform().localPosition = {0, 0, 100};
+    hud = BuildRunHud(*world, {"Level01", 5});
+    world->Step();
+  }
+  void Press(Vec2 at) {
+    Input::QueuePointerDown(at);
+    world->Step();
+    Input::QueuePointerUp(at);
+    world->Step();
+  }
+  Vec2 Where(Button* button) const { return button->GetComponent<RectTransform>()->ScreenPivot(); }
+
+  test::HeadlessWorld world;
+  RunHud hud;
+};
+
+TEST_F(RunHudTest, EverythingTheRunNeedsIsWired) {
+  GameController* run = hud.controller;
+  ASSERT_EQ(GameController::Instance, run);
+  EXPECT_EQ(run->Level_Name, "Level01");
+  EXPECT_EQ(world->Find("GameCanvas"), hud.canvas);
+  EXPECT_EQ(run->pauseController, hud.pause);
+  EXPECT_EQ(run->messagesController, hud.messages);
+  EXPECT_EQ(run->GetComponent<ProgressManager>(), hud.progress);
+  ASSERT_EQ(run->DisplayedLives.size(), 3u);
+  for (Image* heart : run->DisplayedLives) EXPECT_NE(heart->transform().Find("HeartGlow"), nullptr);
+  EXPECT_NE(run->ComboAnimator, nullptr);
+  EXPECT_EQ(run->ScoreCounter->text, "0");
+  EXPECT_EQ(run->GameClearPanel->GetComponent<DisplayPlayerRank>(), hud.result);
+  EXPECT_EQ(run->GameOverPanel->GetComponent<GameOverTimer>(), hud.countdown);
+  EXPECT_EQ(hud.result->Stars.size(), 3u);
+  EXPECT_TRUE(run->StartPanel->activeSelf());
+  for (GameObject* panel : {run->FinishPanel, run->GameOverPanel, run->GameClearPanel, hud.pause->PausePanel})
+    EXPECT_FALSE(panel->activeSelf()) << panel->name;
+}
+
+TEST_F(RunHudTest, PauseButtonPausesWithoutStartingTheRunAndResumeGoesOn) {
+  Press(Where(hud.pauseButton));
+  EXPECT_TRUE(hud.pause->IS_PAUSED());
+  EXPECT_FALSE(hud.controller->GameStarted);
+  EXPECT_TRUE(hud.pause->PausePanel->activeSelf());
+  EXPECT_FALSE(hud.pauseButton->gameObject()->activeSelf());
+  Press(Where(hud.resumeButton));
+  EXPECT_FALSE(hud.pause->IS_PAUSED());
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(hud.controller->GameStarted);
+  world->Step();
+  EXPECT_TRUE(hud.pauseButton->gameObject()->activeSelf());
+  Press({400, 500});  // a press on the road starts it
+  EXPECT_TRUE(hud.controller->GameStarted);
+}
+
+TEST_F(RunHudTest, ReviveControlGrantsTheReviveAndThePressOnTheRoadContinues) {
+  GameController* run = hud.controller;
+  Press({400, 500});
+  for (int i = 0; i < 3; ++i) run->ReduceLives(1);
+  world->RunFor(0.6);
+  ASSERT_TRUE(run->IS_GAME_OVER());
+  EXPECT_TRUE(hud.countdown->RevivePanel->activeSelf());
+  EXPECT_EQ(hud.countdown->countdown_text->text, "5");
+  Press(Where(hud.reviveButton));
+  EXPECT_TRUE(run->IsWaitingForRevive());
+  EXPECT_FALSE(run->GameOverPanel->activeSelf());
+  EXPECT_TRUE(run->StartPanel->activeSelf());
+  Press({400, 500});
+  EXPECT_FALSE(run->IS_GAME_OVER());
+  EXPECT_EQ(run->LIVES(), 3);
+}
+
+TEST_F(RunHudTest, ResultScreenAfterAClear) {
+  GameController* run = hud.controller;
+  Press({400, 500});
+  run->IncreaseScore(1);
+  run->IncreaseCombo();
+  run->AddCurrencyInLevel(4);
+  run->ClearGame(2);
+  world->RunFor(2.1);
+  ASSERT_TRUE(run->IS_GAME_CLEAR());
+  world->RunFor(2);
+  for (GameObject* star : hud.result->Stars) EXPECT_TRUE(star->activeSelf());
+  EXPECT_EQ(hud.result->BestComboText->text, "Best Combo: 1");
+  EXPECT_EQ(hud.result->WalletCoinsText->text, "+4");
+  EXPECT_TRUE(hud.result->Easy_Tag->activeSelf());
+  world->Step();
+  EXPECT_FALSE(hud.pauseButton->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,187 @@
+// Component lifecycle order, activation, templates, destroy timing and finds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+#include "tests/support/headless_world.h"
+
+namespace glyph {
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id) : id_(std::move(id)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+
+ private:
+  void Note(const char* what) {
+    if (g_calls) g_calls->push_back(id_ + "." + what);
+  }
+  std::string id_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_calls = &calls; }
+  void TearDown() override { g_calls = nullptr; }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+  test::HeadlessWorld world;
+  std::vector<std::string> calls;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, FirstFrameOrder) {
+  GameObject* o = world->CreateObject("o");
+  o->AddComponent<Recorder>("a");
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));  // at creation
+  world->Step();  // 1/60 s: no fixed step yet (0.02 s)
+  EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
+  world->Step();  // 2/60 s crosses 0.02
+  EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisableAndDestroyGoChildrenFirstEnableParentFirst) {
+  GameObject* parent = world->CreateObject("p");
+  GameObject* child = world->CreateObject("c", &parent->transform());
+  parent->AddComponent<Recorder>("p");
+  child->AddComponent<Recorder>("c");
+  world->Step();
+  Take();
+  parent->SetActive(false);
+  EXPECT_EQ(Take(), (Calls{"c.OnDisable", "p.OnDisable"}));
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  world->Step();
+  EXPECT_TRUE(Take().empty());  // nothing updates while inactive
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"p.OnEnable", "c.OnEnable"}));
+  world->DestroyImmediate(parent);
+  EXPECT_EQ(Take(), (Calls{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivation) {
+  GameObject* o = world->CreateObject("o");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("a");
+  EXPECT_TRUE(Take().empty());
+  o->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  struct Spawner : Component {
+    bool done = false;
+    void Update() override {
+      if (!done) {
+        done = true;
+        world().CreateObject("late")->AddComponent<Recorder>("late");
+      }
+    }
+  };
+  world->CreateObject("s")->AddComponent<Spawner>();
+  world->Step();
+  EXPECT_EQ(Take(), (Calls{"late.Awake", "late.OnEnable"}));
+  world->Step();
+  auto next = Take();
+  ASSERT_GE(next.size(), 2u);
+  EXPECT_EQ(next[0], "late.Start");
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForEndOfFrameImmediateDoesNot) {
+  static bool stillHere;
+  stillHere = false;
+  struct SelfDestroy : Component {
+    void Update() override {
+      world().Destroy(gameObject());
+      stillHere = !gameObject()->destroyed();
+    }
+  };
+  GameObject* o = world->CreateObject("o");
+  o->AddComponent<SelfDestroy>();
+  o->AddComponent<Recorder>("r");
+  Ref<GameObject> ref(o);
+  Take();
+  world->Step();
+  EXPECT_TRUE(stillHere);
+  auto calls = Take();
+  // The recorder still gets this frame's LateUpdate, then goes at the end of the frame.
+  EXPECT_EQ(calls, (Calls{"r.Start", "r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world->Find("o"), nullptr);
+}
+
+TEST_F(LifecycleTest, TemplateWakesWholeTreeAfterItIsBuilt) {
+  Template tmpl = [](GameObject& root) {
+    root.tag = "Obstacle";
+    root.AddComponent<Recorder>("root");
+    GameObject* child = root.world().CreateObject("Label", &root.transform());
+    child->AddComponent<Recorder>("child");
+    child->transform().localPosition = {0, 1, 0};
+  };
+  GameObject* parent = world->CreateObject("Level");
+  parent->transform().localPosition = {0, 0, 10};
+  GameObject* made = world->Instantiate(tmpl, &parent->transform(), "Rock", {1, 0, 0});
+  EXPECT_EQ(Take(), (Calls{"root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+  EXPECT_EQ(made->transform().position(), (Vec3{1, 0, 10}));
+  EXPECT_EQ(made->transform().Find("Label")->position(), (Vec3{1, 1, 10}));
+  EXPECT_EQ(parent->transform().Find("Rock/Label"), made->transform().Find("Label"));
+  EXPECT_EQ(world->FindWithTag("Obstacle"), made);
+  EXPECT_EQ(world->FindGameObjectsWithTag("Obstacle").size(), 1u);
+}
+
+TEST_F(LifecycleTest, FindsSkipInactiveAndDestroyed) {
+  GameObject* a = world->CreateObject("A");
+  a->tag = "Player";
+  GameObject* b = world->CreateObject("A");
+  b->tag = "Player";
+  a->SetActive(false);
+  EXPECT_EQ(world->FindWithTag("Player"), b);
+  EXPECT_EQ(world->Find("A"), b);
+  world->DestroyImmediate(b);
+  EXPECT_EQ(world->FindWithTag("Player"), nullptr);
+  EXPECT_EQ(world->Find("missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesLiveComponents) {
+  world->CreateObject("o")->AddComponent<Recorder>("a");
+  Take();
+  world->SendApplicationPause(true);
+  world->SendApplicationPause(false);
+  EXPECT_EQ(Take(), (Calls{"a.Pause", "a.Resume"}));
+}
+
+TEST_F(LifecycleTest, TransformWorldAndLocal) {
+  GameObject* p = world->CreateObject("p");
+  p->transform().localPosition = {1, 2, 3};
+  p->transform().localScale = {2, 2, 2};
+  p->transform().localRotation = Quat::Euler({0, 90, 0});
+  GameObject* c = world->CreateObject("c", &p->transform());
+  c->transform().localPosition = {0, 0, 1};
+  Vec3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 3, 1e-4);  // +z turned by 90° yaw points to +x, scaled by 2
+  EXPECT_NEAR(w.y, 2, 1e-4);
+  EXPECT_NEAR(w.z, 3, 1e-4);
+  c->transform().SetPosition({5, 2, 3});
+  EXPECT_NEAR(c->transform().position().x, 5, 1e-4);
+  c->transform().SetParent(nullptr);  // keeps the world position
+  EXPECT_NEAR(c->transform().localPosition.x, 5, 1e-4);
+  p->transform().SetParent(&c->transform());
+  c->transform().SetParent(&p->transform());  // would make a cycle: refused
+  EXPECT_EQ(c->transform().parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,88 @@
+// Preferences persist across starts; bad lines and keys are handled.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/files.h"
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "tests/support/headless_world.h"
+
+namespace glyph {
+namespace {
+
+TEST(PlayerPrefs, PersistAcrossReload) {
+  test::HeadlessWorld world;
+  EXPECT_EQ(PlayerPrefs::GetInt("tutorial_first_open", 1), 1);
+  EXPECT_FALSE(PlayerPrefs::HasKey("tutorial_first_open"));
+  PlayerPrefs::SetInt("tutorial_first_open", 0);
+  PlayerPrefs::SetInt("qmr_open_session", -42);
+  PlayerPrefs::Reload();  // as on the next start
+  EXPECT_EQ(PlayerPrefs::GetInt("tutorial_first_open", 1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("qmr_open_session"), -42);
+  PlayerPrefs::DeleteKey("qmr_open_session");
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("qmr_open_session"));
+}
+
+TEST(PlayerPrefs, CorruptLinesAreSkippedWithAWarning) {
+  test::HeadlessWorld world;
+  ASSERT_TRUE(WriteFileAtomic(PlayerPrefs::FilePath(), "good=5\ngarbage\nbad=x\n=3\nalso=7\n").ok());
+  PlayerPrefs::Reload();
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+  EXPECT_EQ(PlayerPrefs::GetInt("also"), 7);
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3);
+}
+
+TEST(PlayerPrefs, KeysThatWouldBreakTheFileAreRefused) {
+  test::HeadlessWorld world;
+  LogCapture log;
+  PlayerPrefs::SetInt("a=b", 1);
+  PlayerPrefs::SetInt("line\nbreak", 1);
+  PlayerPrefs::SetInt("", 1);
+  EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
+  PlayerPrefs::Reload();
+  EXPECT_FALSE(PlayerPrefs::HasKey("a=b"));
+}
+
+TEST(Folders, ResolutionOrder) {
+  EXPECT_EQ(Folders::ResolvePersistent("/flag", "/env", "/xdg", "/home/u"), "/flag");
+  EXPECT_EQ(Folders::ResolvePersistent("", "/env", "/xdg", "/home/u"), "/env");
+  EXPECT_EQ(Folders::ResolvePersistent("", nullptr, "/xdg", "/home/u"), "/xdg/glyphrun");
+  EXPECT_EQ(Folders::ResolvePersistent("", "", "", "/home/u"), "/home/u/.local/share/glyphrun");
+  EXPECT_EQ(Folders::ResolveContent("/c", "/e", ""), "/c");
+  EXPECT_EQ(Folders::ResolveContent("", "/e", ""), "/e");
+  EXPECT_EQ(Folders::ResolveContent("", nullptr, ""), GLYPH_SOURCE_CONTENT_DIR);
+}
+
+TEST(Folders, FlagsAreTakenOutOfArgv) {
+  std::string a0 = "glyphrun", a1 = "simulate", a2 = "--data-dir", a3 = "/tmp/d", a4 = "--content-dir=/tmp/c", a5 = "x";
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
+  int argc = 6;
+  Folders::Configure(argc, argv);
+  EXPECT_EQ(argc, 3);
+  EXPECT_STREQ(argv[1], "simulate");
+  EXPECT_STREQ(argv[2], "x");
+  EXPECT_EQ(Folders::PersistentDataPath(), "/tmp/d");
+  EXPECT_EQ(Folders::DataPath(), "/tmp/c");
+  Folders::Configure("", "", "");
+}
+
+TEST(AtomicWrite, ReplacesWholeFileAndCleansStaleTemps) {
+  test::TempDir dir;
+  auto target = dir / "save.dat";
+  ASSERT_TRUE(WriteFileAtomic(target, "one").ok());
+  ASSERT_TRUE(WriteFileAtomic(target, "two").ok());
+  EXPECT_EQ(*ReadFileText(target), "two");
+  std::ofstream(dir / "save.dat.tmp-1-0") << "half";
+  std::ofstream(dir / "other.tmp-1-0") << "not ours";
+  EXPECT_EQ(RemoveStaleAtomicTemps(target), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir / "other.tmp-1-0"));
+  EXPECT_FALSE(WriteFileAtomic(dir / "missing-parent-is-a-file" / "x", "y").ok() &&
+               std::filesystem::is_regular_file(dir / "missing-parent-is-a-file"));
+}
+
+}  // namespace
+}  // namespace glyph
