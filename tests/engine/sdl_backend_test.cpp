@@ -1,0 +1,38 @@
+// The desktop back end without a display: a clear error, not a crash.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/backend.h"
+
+namespace glyph {
+namespace {
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SdlBackendTest, NoDisplayIsAClearError) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+  ScopedEnv display("DISPLAY", ":9876");  // no X server there
+  auto backend = MakeSdlBackend({});
+  ASSERT_FALSE(backend.ok());
+  EXPECT_NE(backend.message().find("cannot open a display"), std::string::npos) << backend.message();
+}
+
+}  // namespace
+}  // namespace glyph
