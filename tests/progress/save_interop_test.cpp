@@ -28,8 +28,6 @@ struct InteropCase {
   bool shareEqualNames = false;
 };
 
-void PrintTo(const InteropCase& c, std::ostream* os) { *os << c.name; }
-
 LevelScores Entry(std::optional<std::string> name, int combo, int score, RANK rank, bool pattern) {
   LevelScores s;
   s.levelName = std::move(name);
@@ -214,42 +212,38 @@ Dump ParseDump(const std::string& text) {
   return d;
 }
 
-class SaveInterop : public ::testing::TestWithParam<InteropCase> {
+// Writes every case's spec and our bytes into one folder and runs the interop program once over it.
+class Interop {
  public:
-  static void SetUpTestSuite() {
+  Interop() {
 #if defined(GLYPH_INTEROP_EXE) && defined(GLYPH_MONO)
-    if (!std::filesystem::exists(GLYPH_INTEROP_EXE)) return;
-    dir_ = std::make_unique<test::TempDir>();
+    available_ = std::filesystem::exists(GLYPH_INTEROP_EXE);
+    if (!available_) return;
     for (const InteropCase& c : Cases()) {
-      std::ofstream(dir_->path() / (c.name + ".spec"), std::ios::binary) << Spec(c);
+      std::ofstream(dir_.path() / (c.name + ".spec"), std::ios::binary) << Spec(c);
       SaveData ours = c.data;
       ours.LevelScoresStorage = c.trim ? c.storage : ListStorage{};
       SaveWriteOptions options;
       options.shareEqualNames = c.shareEqualNames;
       std::vector<uint8_t> bytes = WriteSave(ours, options);
-      std::ofstream(dir_->path() / (c.name + ".ours.bin"), std::ios::binary)
+      std::ofstream(dir_.path() / (c.name + ".ours.bin"), std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    monoRun_ = test::RunProcess({GLYPH_MONO, GLYPH_INTEROP_EXE, "interop", dir_->path().string()}, "", dir_->path());
+    run_ = test::RunProcess({GLYPH_MONO, GLYPH_INTEROP_EXE, "interop", dir_.path().string()}, "", dir_.path());
 #endif
   }
-  static void TearDownTestSuite() { dir_.reset(); }
+  bool available() const { return available_; }
+  const test::ProcessResult& run() const { return run_; }
+  std::filesystem::path File(const InteropCase& c, const std::string& suffix) const { return dir_.path() / (c.name + suffix); }
 
- protected:
-  void SetUp() override {
-    if (!dir_) GTEST_SKIP() << "mcs or mono was not found when the project was configured: interop with the "
-                               "standard serialiser is not tested (scripts/setup installs mono-mcs, mono-runtime)";
-    ASSERT_EQ(monoRun_.exitCode, 0) << monoRun_.out << monoRun_.err;
-  }
-  std::filesystem::path File(const std::string& suffix) const { return dir_->path() / (GetParam().name + suffix); }
-
-  static inline std::unique_ptr<test::TempDir> dir_;
-  static inline test::ProcessResult monoRun_;
+ private:
+  test::TempDir dir_;
+  bool available_ = false;
+  test::ProcessResult run_;
 };
 
-TEST_P(SaveInterop, ItsFileReadsInOurReaderWithEveryValue) {
-  const InteropCase& c = GetParam();
-  auto bytes = ReadFileBytes(File(".mono.bin"));
+void ItsFileReadsInOurReaderWithEveryValue(const Interop& interop, const InteropCase& c) {
+  auto bytes = ReadFileBytes(interop.File(c, ".mono.bin"));
   ASSERT_TRUE(bytes.ok()) << bytes.message();
   std::string library;
   auto data = ReadSave(*bytes, &library);
@@ -261,9 +255,8 @@ TEST_P(SaveInterop, ItsFileReadsInOurReaderWithEveryValue) {
   }
 }
 
-TEST_P(SaveInterop, OurFileDeserialisesInItWithEveryValue) {
-  const InteropCase& c = GetParam();
-  auto text = ReadFileText(File(".ours.dump"));
+void OurFileDeserialisesInItWithEveryValue(const Interop& interop, const InteropCase& c) {
+  auto text = ReadFileText(interop.File(c, ".ours.dump"));
   ASSERT_TRUE(text.ok()) << text.message();
   Dump dump = ParseDump(*text);
   ASSERT_EQ(dump.error, "");
@@ -275,16 +268,37 @@ TEST_P(SaveInterop, OurFileDeserialisesInItWithEveryValue) {
   }
 }
 
-TEST_P(SaveInterop, OurBytesAreItsBytes) {
-  auto theirs = ReadFileBytes(File(".mono.bin"));
-  auto ours = ReadFileBytes(File(".ours.bin"));
+void OurBytesAreItsBytes(const Interop& interop, const InteropCase& c) {
+  auto theirs = ReadFileBytes(interop.File(c, ".mono.bin"));
+  auto ours = ReadFileBytes(interop.File(c, ".ours.bin"));
   ASSERT_TRUE(theirs.ok() && ours.ok());
   ASSERT_EQ(ours->size(), theirs->size());
   for (size_t i = 0; i < ours->size(); ++i) ASSERT_EQ((*ours)[i], (*theirs)[i]) << "first difference at offset " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(StandardSerialiser, SaveInterop, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<InteropCase>& info) { return info.param.name; });
+// One test, so one Mono process serves every case (each test of a CTest run is its own process).
+TEST(SaveInterop, StandardSerialiserAndOurCodecAgreeOnEveryCase) {
+  Interop interop;
+  if (!interop.available()) {
+    GTEST_SKIP() << "mcs or mono was not found when the project was configured: interop with the standard "
+                    "serialiser is not tested (scripts/setup installs mono-mcs and mono-runtime)";
+  }
+  ASSERT_EQ(interop.run().exitCode, 0) << interop.run().out << interop.run().err;
+  for (const InteropCase& c : Cases()) {
+    {
+      SCOPED_TRACE(c.name + ": its file in our reader");
+      ItsFileReadsInOurReaderWithEveryValue(interop, c);
+    }
+    {
+      SCOPED_TRACE(c.name + ": our file in the standard serialiser");
+      OurFileDeserialisesInItWithEveryValue(interop, c);
+    }
+    {
+      SCOPED_TRACE(c.name + ": our bytes against its bytes");
+      OurBytesAreItsBytes(interop, c);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace glyph
