@@ -49,12 +49,17 @@ void GameController::Start() {
   ManageLivesOnScreen();
   Player = world().FindWithTag(kTagPlayer);
   // The revive request: the scene's rewarded-video trigger sits on the game canvas.
-  if (GameObject* canvas = world().Find(kNameGameCanvas)) ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
-  if (ad_controller) rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });
+  if (GameObject* canvas = world().Find(kNameGameCanvas)) {
+    ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
+    if (ad_controller) {
+      adOwner_ = canvas;
+      rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });
+    }
+  }
 }
 
 void GameController::OnDestroy() {
-  if (ad_controller && rewardToken_) ad_controller->OnRewardWATCHED.Remove(rewardToken_);
+  if (ad_controller && rewardToken_ && adOwner_) ad_controller->OnRewardWATCHED.Remove(rewardToken_);
   rewardToken_ = 0;
   ad_controller = nullptr;
   if (Instance == this) Instance = nullptr;
@@ -173,6 +178,7 @@ void GameController::EndGame() {
 }
 
 void GameController::CallReviveVideo() {
+  if (ad_controller && !adOwner_) ad_controller = nullptr;  // the trigger's object is gone
   if (!ad_controller || video_debug_mode) {
     BeginReviveProccess();
     return;

@@ -116,6 +116,7 @@ class GameController : public Component {
   Routine ClearGameAfter(float delay);
 
   Event<>::Token rewardToken_ = 0;
+  Ref<GameObject> adOwner_;  // the object carrying ad_controller, to know it still lives
   bool endGamePending_ = false;
   bool waitingForRevive_ = false;
   bool goalReached_ = false;

@@ -184,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(Combos, PraiseTest,
                                            ComboCase{"SevenThreeFive", {7, 3, 5}, 2, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameControllerTest, KeyMShowsAPraisePromptATenthOfASecondLater) {
+  LogCapture log;
+  Input::QueueKeyDown(KeyCode::M);
+  world->Step();
+  Input::QueueKeyUp(KeyCode::M);
+  world->RunFor(0.05);
+  EXPECT_EQ(log.Count(LogLevel::Info, "(640.00, 540.00)"), 0);
+  world->RunFor(0.1);
+  EXPECT_EQ(log.Count(LogLevel::Info, "(640.00, 540.00)"), 1);
+}
+
 TEST_F(GameControllerTest, ComboAnimationAndTexts) {
   Pass();
   auto* animator = run->ComboTextObj->GetComponent<Animator>();
