@@ -48,6 +48,7 @@ void GameController::Start() {
   BreakCombo();
   ManageLivesOnScreen();
   Player = world().FindWithTag(kTagPlayer);
+  if (!shakeController) shakeController = world().FindObjectOfType<CameraShake>();
   // The revive request: the scene's rewarded-video trigger sits on the game canvas.
   if (GameObject* canvas = world().Find(kNameGameCanvas)) {
     ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
@@ -208,6 +209,7 @@ void GameController::Revive() {
   StartCoroutine(DismissStartPanel());
   waitingForRevive_ = false;
   ReviveUsed = true;
+  ++revivesUsed;
   lives = 3;
   ManageLivesOnScreen();
   IsGameOver = false;

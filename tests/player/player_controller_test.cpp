@@ -127,6 +127,9 @@ TEST_F(PlayerControllerTest, WrongShapeCostsALifeAndGivesTwoSecondsOfInvulnerabi
   RunUnits(2.5);
   EXPECT_FALSE(later);
   EXPECT_EQ(run->lives, 1);
+  EXPECT_EQ(player->contacts.hit, 2);
+  EXPECT_EQ(player->contacts.swept, 2);
+  EXPECT_EQ(player->contacts.passed, 0);
 }
 
 TEST_F(PlayerControllerTest, InvulnerabilityCountsGameTimeAndSpeedsTheAnimationUp) {

@@ -265,6 +265,7 @@ TEST_F(GameControllerTest, ReviveGivesThreeLivesAndAClearRanksBad) {
   LoseAllLives();
   ReviveNow();
   EXPECT_EQ(listener->revived, 2);
+  EXPECT_EQ(run->revivesUsed, 2);
 }
 
 TEST_F(GameControllerTest, RankingTable) {
