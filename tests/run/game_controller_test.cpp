@@ -458,6 +458,22 @@ TEST_F(ReviveRequestTest, VideoGrantsTheReviveOnlyWhenTheRewardArrives) {
   EXPECT_EQ(listener->revived, 1);
 }
 
+// A reward that arrives while the run is not over (late, or twice) grants nothing.
+TEST_F(ReviveRequestTest, RewardOutsideAGameOverGrantsNothing) {
+  Tap();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 0);
+  EXPECT_FALSE(run->StartPanel->activeSelf() && run->IsWaitingForRevive());
+  LoseAllLives();
+  video->OnRewardWATCHED.Raise();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 1);
+  Tap();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 1);
+  EXPECT_EQ(listener->revived, 1);
+}
+
 TEST_F(ReviveRequestTest, NoVideoAvailableChangesNothing) {
   Tap();
   LoseAllLives();
