@@ -176,6 +176,24 @@ void World::DestroyImmediate(GameObject* object) {
   }
 }
 
+void World::DestroyImmediate(const std::vector<GameObject*>& objects) {
+  std::vector<Transform*> parents;
+  for (GameObject* object : objects) {
+    if (!object || object->destroyed_) continue;
+    DestroyTree(*object);
+    if (Transform* parent = object->transform_.parent_) {
+      parents.push_back(parent);
+      object->transform_.parent_ = nullptr;
+    }
+  }
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (Transform* parent : parents) {
+    auto& c = parent->children_;
+    c.erase(std::remove_if(c.begin(), c.end(), [](Transform* t) { return t->gameObject()->destroyed_; }), c.end());
+  }
+}
+
 void World::Destroy(GameObject* object) {
   if (!object || object->destroyed_) return;
   if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), object) == pendingDestroy_.end())

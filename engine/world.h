@@ -59,6 +59,8 @@ class World {
                           Vec3 position = {}, bool worldPosition = false);
   void Destroy(GameObject* object);           // at the end of the frame
   void DestroyImmediate(GameObject* object);  // now
+  // Many at once: each parent's child list is compacted once, not once per object.
+  void DestroyImmediate(const std::vector<GameObject*>& objects);
   void Destroy(Component* component);         // removes one component at the end of the frame
   void DontDestroyOnLoad(GameObject* object); // keeps its root across scene changes
 

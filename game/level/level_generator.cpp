@@ -199,9 +199,11 @@ void LevelGenerator::SpawnLevel(int line) {
 
 void LevelGenerator::ClearLevel() {
   GoalSpawned = false;
+  std::vector<GameObject*> placed;
   for (Ref<GameObject>& item : SpawnedItems) {
-    if (GameObject* object = item.get()) world().DestroyImmediate(object);
+    if (GameObject* object = item.get()) placed.push_back(object);
   }
+  world().DestroyImmediate(placed);  // one pass over the parent's children, not one per object
   SpawnedItems.clear();
 }
 

@@ -132,11 +132,13 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   if (invulnerable) {
     // While invulnerable everything met is swept away with an effect and changes nothing.
     const Template& effect = IsCoin(shape) ? coinParticle : correctParticle;
+    ++contacts.swept;
     world().Destroy(&obstacle);
     if (effect) world().Instantiate(effect, nullptr, IsCoin(shape) ? "coin effect" : "correct effect", SpawnPosition(), true);
     return;
   }
   if (IsCoin(shape)) {
+    ++contacts.coins;
     if (run) run->AddCurrencyInLevel(1);
     world().Destroy(&obstacle);
     SpawnParticle("coin", {3, 3, 3});
@@ -147,13 +149,17 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
     Pass(obstacle);
     if (tutorialObstacle) {
       if (run) run->ShowMessage("Well Done!", kWellDonePosition);
-    } else if (run) {
-      run->IncreaseScore(1);
-      run->IncreaseCombo();
+    } else {
+      ++contacts.passed;
+      if (run) {
+        run->IncreaseScore(1);
+        run->IncreaseCombo();
+      }
     }
     return;
   }
   if (god_mode) {
+    ++contacts.passed;
     Pass(obstacle);
     if (run) {
       run->IncreaseScore(1);
@@ -167,6 +173,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
     Haptics::Pulse(HapticPulse::Warning);
     return;
   }
+  ++contacts.hit;
   StartCoroutine(Invulnerabililty(2));
   ActivateInvulnerableAnimation();
   if (run) {

@@ -48,6 +48,14 @@ class PlayerController : public Component {
   bool invulnerable = false;
   float invulnerability_time = 3;               // the window after a revive, seconds
 
+  // What the figure met in this run, for the run's report.
+  struct ContactCounts {
+    int passed = 0;  // obstacles passed in the right shape (or in god mode)
+    int hit = 0;     // obstacles met in a wrong shape that cost a life
+    int coins = 0;   // coins collected
+    int swept = 0;   // obstacles and coins swept away while invulnerable
+  } contacts;
+
   void ChangeShape(SHAPE _shape);
   void SwitchAppearance();
   void StopTranformationAnimation();

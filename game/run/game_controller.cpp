@@ -48,13 +48,19 @@ void GameController::Start() {
   BreakCombo();
   ManageLivesOnScreen();
   Player = world().FindWithTag(kTagPlayer);
+  if (!shakeController) shakeController = world().FindObjectOfType<CameraShake>();
   // The revive request: the scene's rewarded-video trigger sits on the game canvas.
-  if (GameObject* canvas = world().Find(kNameGameCanvas)) ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
-  if (ad_controller) rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });
+  if (GameObject* canvas = world().Find(kNameGameCanvas)) {
+    ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
+    if (ad_controller) {
+      adOwner_ = canvas;
+      rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });
+    }
+  }
 }
 
 void GameController::OnDestroy() {
-  if (ad_controller && rewardToken_) ad_controller->OnRewardWATCHED.Remove(rewardToken_);
+  if (ad_controller && rewardToken_ && adOwner_) ad_controller->OnRewardWATCHED.Remove(rewardToken_);
   rewardToken_ = 0;
   ad_controller = nullptr;
   if (Instance == this) Instance = nullptr;
@@ -173,6 +179,7 @@ void GameController::EndGame() {
 }
 
 void GameController::CallReviveVideo() {
+  if (ad_controller && !adOwner_) ad_controller = nullptr;  // the trigger's object is gone
   if (!ad_controller || video_debug_mode) {
     BeginReviveProccess();
     return;
@@ -202,6 +209,7 @@ void GameController::Revive() {
   StartCoroutine(DismissStartPanel());
   waitingForRevive_ = false;
   ReviveUsed = true;
+  ++revivesUsed;
   lives = 3;
   ManageLivesOnScreen();
   IsGameOver = false;

@@ -63,6 +63,7 @@ class GameController : public Component {
   bool pattern_mode_unlocked = false;
   RewardedVideoTrigger* ad_controller = nullptr;  // found on "GameCanvas" at start, if any
   bool video_debug_mode = false;                  // a revive request skips the video
+  int revivesUsed = 0;                            // revives of this run, for the run's report
 
   // Shared state.
   bool IS_GAME_OVER() const { return IsGameOver; }
@@ -116,6 +117,7 @@ class GameController : public Component {
   Routine ClearGameAfter(float delay);
 
   Event<>::Token rewardToken_ = 0;
+  Ref<GameObject> adOwner_;  // the object carrying ad_controller, to know it still lives
   bool endGamePending_ = false;
   bool waitingForRevive_ = false;
   bool goalReached_ = false;

@@ -185,3 +185,26 @@ TEST_F(LifecycleTest, TransformWorldAndLocal) {
 
 }  // namespace
 }  // namespace glyph
+
+namespace glyph {
+namespace {
+
+TEST_F(LifecycleTest, DestroyingManyAtOnceKeepsTheRestInOrder) {
+  GameObject* parent = world->CreateObject("p");
+  std::vector<GameObject*> children, doomed;
+  for (int i = 0; i < 6; ++i) {
+    children.push_back(world->CreateObject("c" + std::to_string(i), &parent->transform()));
+    children.back()->AddComponent<Recorder>("c" + std::to_string(i));
+    if (i % 2 == 0) doomed.push_back(children.back());
+  }
+  Take();
+  world->DestroyImmediate(doomed);
+  EXPECT_EQ(Take(), (Calls{"c0.OnDisable", "c0.OnDestroy", "c2.OnDisable", "c2.OnDestroy", "c4.OnDisable", "c4.OnDestroy"}));
+  ASSERT_EQ(parent->transform().childCount(), 3);
+  EXPECT_EQ(parent->transform().GetChild(0)->gameObject(), children[1]);
+  EXPECT_EQ(parent->transform().GetChild(2)->gameObject(), children[5]);
+  EXPECT_EQ(parent->transform().Find("c2"), nullptr);
+}
+
+}  // namespace
+}  // namespace glyph

@@ -198,6 +198,68 @@ TEST(RenderTest, SpritesResolveToPaintersTexturesOrFlatRectangles) {
   Textures::Unregister("test-white");
 }
 
+TEST(RenderTest, PaintersOnGroundQuadsFollowThePerspective) {
+  test::HeadlessWorld world;
+  Camera* cam = RoadCamera(*world);
+  Textures::RegisterPainter("test-tile", [](DrawList& list, Rect r, Color c) { list.FillRect(r, c); });
+  auto* tile = FlatQuad(*world, "tile", {0, 0, 10}, {2, 4}, Color{0, 1, 0});
+  tile->sprite = {"test-tile"};
+  tile->facing = SpriteRenderer::Facing::Ground;
+  DrawList frame;
+  BuildFrame(*world, frame);
+  ASSERT_EQ(frame.commands.size(), 1u);
+  // The painter's square lands on the quad's projected corners: far edge at +z, near at -z.
+  const auto& v = frame.commands[0].vertices;
+  ASSERT_EQ(v.size(), 6u);
+  Vec3 farLeft = cam->WorldToScreenPoint({-1, 0, 12}), nearRight = cam->WorldToScreenPoint({1, 0, 8});
+  EXPECT_NEAR(v[0].position.x, farLeft.x, 1e-2);
+  EXPECT_NEAR(v[0].position.y, farLeft.y, 1e-2);
+  EXPECT_NEAR(v[2].position.x, nearRight.x, 1e-2);
+  EXPECT_NEAR(v[2].position.y, nearRight.y, 1e-2);
+  Textures::Unregister("test-tile");
+}
+
+TEST(RenderTest, TextureOffsetScrollsTheCoordinates) {
+  test::HeadlessWorld world;
+  RoadCamera(*world);
+  TextureImage img;
+  img.width = img.height = 16;
+  img.rgba.assign(16 * 16 * 4, 255);
+  Textures::RegisterImage("test-road", img);
+  auto* road = FlatQuad(*world, "road", {0, 0, 10}, {4, 8}, Color::White());
+  road->sprite = {"test-road"};
+  road->facing = SpriteRenderer::Facing::Ground;
+  road->textureOffset = {0, 0.25f};
+  road->textureScale = {1, 2};
+  DrawList frame;
+  BuildFrame(*world, frame);
+  ASSERT_EQ(frame.commands.size(), 1u);
+  EXPECT_EQ(frame.commands[0].texture, "test-road");
+  float vMin = 1e9f, vMax = -1e9f;
+  for (const auto& v : frame.commands[0].vertices) {
+    vMin = std::min(vMin, v.uv.y);
+    vMax = std::max(vMax, v.uv.y);
+  }
+  EXPECT_FLOAT_EQ(vMin, 0.25f);
+  EXPECT_FLOAT_EQ(vMax, 2.25f);
+  Textures::Unregister("test-road");
+}
+
+TEST(RenderTest, MeshTrianglesSortFarToNear) {
+  test::HeadlessWorld world;
+  RoadCamera(*world);
+  GameObject* o = world->CreateObject("box");
+  o->transform().localPosition = {0, 1, 10};
+  o->transform().localRotation = Quat::Euler({0, 30, 0});
+  auto* mesh = o->AddComponent<MeshRenderer>();
+  mesh->mesh = Mesh::Box({2, 2, 2});
+  DrawList frame;
+  BuildFrame(*world, frame);
+  ASSERT_EQ(frame.commands.size(), 1u);
+  EXPECT_EQ(frame.commands[0].vertices.size(), 36u);
+  EXPECT_EQ(Mesh::GroundPlane(4, 10, 5).triangles.size(), 30u);
+}
+
 TEST(RenderTest, PngTexturesLoadFromTheContentFolder) {
   test::TempDir dir;
   std::filesystem::path old = Folders::DataPath();

@@ -8,7 +8,13 @@
 #include "engine/particles.h"
 #include "engine/physics.h"
 #include "engine/render.h"
+#include "engine/folders.h"
 #include "engine/time.h"
+#include "game/display/progress_manager.h"
+#include "game/display/run_hud.h"
+#include "game/level/game_scenes.h"
+#include "game/player/figure_body.h"
+#include "game/run/revive_countdown.h"
 #include "game/level/enemy_tag.h"
 #include "game/level/object_pooler.h"
 #include "game/level/shape_sprites.h"
@@ -127,6 +133,9 @@ TEST_F(PlayerControllerTest, WrongShapeCostsALifeAndGivesTwoSecondsOfInvulnerabi
   RunUnits(2.5);
   EXPECT_FALSE(later);
   EXPECT_EQ(run->lives, 1);
+  EXPECT_EQ(player->contacts.hit, 2);
+  EXPECT_EQ(player->contacts.swept, 2);
+  EXPECT_EQ(player->contacts.passed, 0);
 }
 
 TEST_F(PlayerControllerTest, InvulnerabilityCountsGameTimeAndSpeedsTheAnimationUp) {
@@ -301,6 +310,69 @@ TEST_F(PlayerControllerTest, ObstacleWithoutItsTagIsReportedAndIgnored) {
   RunUnits(1.5);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "carries no EnemyTag"));
   EXPECT_EQ(run->lives, 3);
+}
+
+// A whole shipped level with the game's own obstacles, figure and displays.
+class ShippedLevelRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folders::SetDataPath(GLYPH_SOURCE_CONTENT_DIR);
+    SetGameSceneAudio(false);
+    RegisterGameScenes();
+  }
+  void TearDown() override {
+    SetGameSceneAudio(true);
+    Folders::Configure("", "", "");
+  }
+  void Build(bool godMode) {
+    world->CreateObject("PlayerData")->AddComponent<PlayerData>();
+    BuildGameScene(*world, GameSceneTable().front());
+    GameObject* figure = world->CreateObject("Figure");
+    AddFigureBody(*figure);
+    player = AddPlayerController(*figure, {SHAPE::VERTICAL_LINE, 3, godMode});
+    hud = BuildRunHud(*world);
+    world->Step();
+    Input::QueuePointerDown({400, 500});
+    world->Step();
+    Input::QueuePointerUp({400, 500});
+  }
+  test::HeadlessWorld world;
+  PlayerController* player = nullptr;
+  RunHud hud;
+};
+
+TEST_F(ShippedLevelRunTest, DrawingNothingEndsTheRunAfterExactlyThreeHits) {
+  Build(false);
+  GameController* run = hud.controller;
+  ASSERT_TRUE(world->RunUntil([run] { return run->IS_GAME_OVER(); }, 300));
+  EXPECT_EQ(player->contacts.hit, 3);
+  EXPECT_EQ(run->LIVES(), 0);
+  EXPECT_TRUE(run->GameOverPanel->activeSelf());
+  const float share = hud.progress->GetDistancePercentage();
+  EXPECT_GT(share, 0);
+  EXPECT_LT(share, 1);
+  EXPECT_EQ(hud.countdown->PercentageText->text, GameOverTimer::PercentText(share));
+  world->RunFor(6);  // the offer runs out; the figure stands
+  EXPECT_TRUE(hud.countdown->GameOverPanel->activeSelf());
+  EXPECT_FALSE(run->IS_GAME_CLEAR());
+  EXPECT_EQ(player->contacts.hit, 3);
+}
+
+TEST_F(ShippedLevelRunTest, EveryGatePassedClearsThePerfectRunAndSavesIt) {
+  Build(true);
+  GameController* run = hud.controller;
+  ASSERT_TRUE(world->RunUntil([run] { return run->IS_GAME_CLEAR(); }, 600));
+  EXPECT_EQ(run->CalculatePlayerRanking(), RANK::PERFECT);
+  EXPECT_EQ(player->contacts.hit, 0);
+  EXPECT_GT(player->contacts.passed, 10);
+  EXPECT_EQ(run->score, player->contacts.passed);
+  EXPECT_EQ(run->maxComboCount, player->contacts.passed);
+  EXPECT_EQ(run->obtainedCurrency, player->contacts.coins);
+  EXPECT_NEAR(hud.progress->GetDistancePercentage(), 1, 0.01f);  // stopped at the goal's edge
+  const std::string& key = run->Level_Name;
+  EXPECT_EQ(PlayerData::Instance->GetLevelBestRank(key), RANK::PERFECT);
+  EXPECT_TRUE(PlayerData::Instance->GetPatternObstacleUnlocked(key));
+  EXPECT_EQ(PlayerData::Instance->GetCurrency(), static_cast<float>(player->contacts.coins));
 }
 
 }  // namespace

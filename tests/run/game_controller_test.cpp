@@ -184,6 +184,17 @@ INSTANTIATE_TEST_SUITE_P(Combos, PraiseTest,
                                            ComboCase{"SevenThreeFive", {7, 3, 5}, 2, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameControllerTest, KeyMShowsAPraisePromptATenthOfASecondLater) {
+  LogCapture log;
+  Input::QueueKeyDown(KeyCode::M);
+  world->Step();
+  Input::QueueKeyUp(KeyCode::M);
+  world->RunFor(0.05);
+  EXPECT_EQ(log.Count(LogLevel::Info, "(640.00, 540.00)"), 0);
+  world->RunFor(0.1);
+  EXPECT_EQ(log.Count(LogLevel::Info, "(640.00, 540.00)"), 1);
+}
+
 TEST_F(GameControllerTest, ComboAnimationAndTexts) {
   Pass();
   auto* animator = run->ComboTextObj->GetComponent<Animator>();
@@ -254,6 +265,7 @@ TEST_F(GameControllerTest, ReviveGivesThreeLivesAndAClearRanksBad) {
   LoseAllLives();
   ReviveNow();
   EXPECT_EQ(listener->revived, 2);
+  EXPECT_EQ(run->revivesUsed, 2);
 }
 
 TEST_F(GameControllerTest, RankingTable) {
@@ -443,6 +455,22 @@ TEST_F(ReviveRequestTest, VideoGrantsTheReviveOnlyWhenTheRewardArrives) {
   video->OnRewardWATCHED.Raise();
   EXPECT_EQ(listener->reviveBegin, 1);
   Tap();
+  EXPECT_EQ(listener->revived, 1);
+}
+
+// A reward that arrives while the run is not over (late, or twice) grants nothing.
+TEST_F(ReviveRequestTest, RewardOutsideAGameOverGrantsNothing) {
+  Tap();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 0);
+  EXPECT_FALSE(run->StartPanel->activeSelf() && run->IsWaitingForRevive());
+  LoseAllLives();
+  video->OnRewardWATCHED.Raise();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 1);
+  Tap();
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(listener->reviveBegin, 1);
   EXPECT_EQ(listener->revived, 1);
 }
 
