@@ -10,7 +10,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/progress/haptics.h"
-#include "game/progress/save_file_io.h"
+#include "game/progress/save_codec.h"
 
 namespace glyph {
 namespace fs = std::filesystem;
@@ -73,7 +73,10 @@ void PlayerData::Load() {
   if (!fs::exists(path, ec)) {
     InitializeData();
   } else {
-    auto loaded = ReadSaveFile(path);
+    // Write back the library name the file carries, so a save stays readable by the build that made it.
+    std::string fileLibrary;
+    auto loaded = LoadSaveFile(path, &fileLibrary);
+    if (loaded && !fileLibrary.empty()) library_name = fileLibrary;
     if (!loaded) {
       // Keep the unreadable file untouched beside the new one and start as on a first start.
       fs::path aside = QuarantineName(path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "game/progress/save_codec.h"
 #include "game/progress/save_data.h"
 #include "game/run/vocabulary.h"
 
@@ -19,8 +20,9 @@ class PlayerData : public Component {
   std::string save_name = "glyphrun.save";  // a plain file name in the persistent-data folder
   bool unlock_all = false;       // debug: song buttons unlock their song and pattern mode
   std::string savePath;          // persistent-data folder + "/" + save_name, built at start
-  // The main module's display name written into record 2 of the save file.
-  std::string library_name = "GlyphRunner, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  // The main module's display name written into the save file's library record; a loaded save
+  // keeps the name it carries.
+  std::string library_name = std::string(kDefaultSaveLibraryName);
 
   // The songs every player owns; unlocked again on every load.
   static constexpr const char* kBuiltInSongs[3] = {"Level01", "Vidodi_Quennaro", "Accord_Quennaro"};

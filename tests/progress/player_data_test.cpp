@@ -10,7 +10,7 @@
 #include "engine/scene_manager.h"
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
-#include "game/progress/save_file_io.h"
+#include "game/progress/save_codec.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {
@@ -23,7 +23,7 @@ class PlayerDataTest : public ::testing::Test {
   }
   std::filesystem::path SavePath() const { return world.dataDir() / "glyphrun.save"; }
   SaveData OnDisk() const {
-    auto d = ReadSaveFile(SavePath());
+    auto d = LoadSaveFile(SavePath());
     EXPECT_TRUE(d.ok()) << d.message();
     return d.ok() ? *d : SaveData{};
   }
@@ -173,7 +173,7 @@ TEST_F(PlayerDataTest, UnreadableSaveIsKeptAsideAndAFreshOneStarts) {
     EXPECT_EQ(capture.CountLevel(LogLevel::Error), 1);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, save.string()));
     EXPECT_TRUE(capture.Contains(LogLevel::Error, data->quarantinedSave.string()));
-    auto fresh = ReadSaveFile(save);
+    auto fresh = LoadSaveFile(save);
     ASSERT_TRUE(fresh.ok());
     EXPECT_EQ(fresh->LevelScores->size(), 3u);
   }
@@ -196,6 +196,23 @@ TEST_F(PlayerDataTest, NullListLoadsAsEmptyThenTheSongsAreUnlocked) {
   EXPECT_EQ(data->GetCurrency(), 3);
   ASSERT_TRUE(data->GameData.LevelScores);
   EXPECT_EQ(data->GameData.LevelScores->size(), 3u);
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+TEST_F(PlayerDataTest, ASavesLibraryNameIsWrittenBackAsItCame) {
+  const std::string library = "OldBuild, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  SaveData old;
+  old.LevelScores = std::vector<LevelScores>{Entry("Level01")};
+  ASSERT_TRUE(WriteSaveFile(SavePath(), old, library).ok());
+  Start()->AddCurrency(5);  // rewrites the file
+  std::string found;
+  ASSERT_TRUE(LoadSaveFile(SavePath(), &found).ok());
+  EXPECT_EQ(found, library);
 }
 
 }  // namespace
