@@ -81,6 +81,7 @@ class TempoMap {
   const TempoSegment& SegmentAt(uint32_t tick) const;
   const std::vector<TempoSegment>& Segments() const { return segments_; }
   int TicksPerQuarter() const { return ticksPerQuarter_; }
+  double SecondsPerTickMicro() const;  // seconds = (ticks x microseconds per quarter) x this
 
  private:
   double SecondsOf(uint64_t tickMicrosNumerator) const;

@@ -1,0 +1,60 @@
+// Fuzz target of the MIDI reader and the song-content reader: any bytes give a file or an error, never
+// a crash, an out-of-bounds read or a hang; what is read keeps the reader's promises.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "game/level/midi_file.h"
+#include "game/level/note_generation.h"
+#include "game/song/song_render.h"
+
+namespace {
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace glyph;
+  const std::span<const uint8_t> bytes(data, size);
+  auto file = ReadMidi(bytes);
+  auto cheap = ReadMidi(bytes, {.notes = false, .texts = false});
+  Check(file.ok() == cheap.ok());
+  if (file.ok()) {
+    Check(file->format == 0 || file->format == 1);
+    Check(file->ticksPerQuarter > 0);
+    const auto& segments = file->tempoMap.Segments();
+    Check(!segments.empty() && segments[0].tick == 0);
+    for (size_t i = 1; i < segments.size(); ++i)
+      Check(segments[i].tick > segments[i - 1].tick && segments[i].seconds >= segments[i - 1].seconds);
+    for (const auto& track : file->tracks) {
+      for (size_t i = 0; i < track.notes.size(); ++i) {
+        const MidiNote& n = track.notes[i];
+        Check(n.endTick >= n.startTick && n.endTick <= track.endTick);
+        Check(std::isfinite(n.time) && n.time >= 0 && n.duration >= 0);
+        Check(n.channel < 16 && n.pitch < 128 && n.velocity > 0 && n.velocity < 128);
+        if (i > 0) Check(track.notes[i - 1].startTick <= n.startTick);
+      }
+    }
+    for (int t = 0; t < kNoteTabCount; ++t) {
+      auto notes = NoteGeneration::NotesOf(*file, static_cast<NoteTab>(t));
+      if (!notes.ok()) continue;
+      for (size_t i = 0; i < notes->size(); ++i) {
+        const NoteData& n = (*notes)[i];
+        Check(n.stringIndex >= 0 && n.stringIndex < kNoteLineCount && n.noteOrder == int32_t(i));
+        if (i > 0) Check((*notes)[i - 1].timeAppear <= n.timeAppear);
+      }
+    }
+    // The renderer's copy without the chart track is still a readable file with one track less.
+    auto stripped = WithoutChartTrack(bytes);
+    Check(stripped.ok());
+    auto again = ReadMidi(*stripped, {.notes = false, .texts = false});
+    Check(again.ok());
+    const bool hasChart = NoteGeneration::FindChartTrack(*file) >= 0 && file->tracks.size() >= 2;
+    Check(again->tracks.size() == file->tracks.size() - (hasChart ? 1 : 0));
+  }
+  auto summary = NoteGeneration::ReadSummary(bytes);
+  Check(summary.ok() == file.ok());
+  return 0;
+}

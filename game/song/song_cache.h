@@ -1,0 +1,36 @@
+// song_cache.h: rendered song audio cached on disk (the persistent-data folder's cache/), keyed by a
+// hash of the MIDI bytes, the soundfont and the render settings. Written atomically; a cache file
+// that does not check out is rendered anew and replaced. Never part of the repository.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "engine/result.h"
+#include "game/song/song_render.h"
+
+namespace glyph {
+
+// 16 hex digits: FNV-1a 64 over a format tag, the MIDI bytes, the soundfont's path, size and time,
+// and every render setting.
+std::string SongCacheKey(std::span<const uint8_t> midi, const RenderOptions& options);
+std::filesystem::path SongCachePath(const std::filesystem::path& cacheDir, const std::string& key);  // song-<key>.pcm
+std::filesystem::path DefaultSongCacheDir();  // Folders::PersistentDataPath() / "cache"
+
+// The cache file: "GLYPHPCM", version, sample rate, channels, frames, key, checksum, then 16-bit samples.
+Status WriteSongCache(const std::filesystem::path& path, const std::string& key, const PcmAudio& audio);
+Result<PcmAudio> ReadSongCache(const std::filesystem::path& path, const std::string& key);
+
+struct SongLoadInfo {
+  bool fromCache = false;
+  std::filesystem::path cacheFile;
+};
+
+// Reads the MIDI file; returns the cached audio when a valid cache file exists, else renders it (with
+// progress), writes the cache and returns it. A cache that cannot be written is logged as a warning.
+Result<PcmAudio> LoadOrRenderSong(const std::filesystem::path& midiPath, const std::filesystem::path& cacheDir,
+                                  const ProgressFn& progress = {}, const RenderOptions& options = {},
+                                  SongLoadInfo* info = nullptr);
+
+}  // namespace glyph

@@ -1,0 +1,215 @@
+// song_render.cpp: fluid_player driven by the synth's own sample clock, written block by block.
+#include "game/song/song_render.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "engine/log.h"
+#include "game/level/midi_file.h"
+#include "game/level/note_generation.h"
+
+namespace glyph {
+namespace fs = std::filesystem;
+
+float PcmAudio::Peak() const {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
+namespace {
+
+void FluidLog(int level, const char* message, void*) {
+  switch (level) {
+    case FLUID_PANIC:
+    case FLUID_ERR: Log::Error(std::string("FluidSynth: ") + message); break;
+    case FLUID_WARN: Log::Warning(std::string("FluidSynth: ") + message); break;
+    case FLUID_INFO: Log::Info(std::string("FluidSynth: ") + message); break;
+    default: break;  // debug lines are dropped
+  }
+}
+
+void RouteFluidLog() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+      fluid_set_log_function(level, FluidLog, nullptr);
+  });
+}
+
+struct SettingsDeleter {
+  void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
+};
+struct SynthDeleter {
+  void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
+};
+struct PlayerDeleter {
+  void operator()(fluid_player_t* p) const {
+    fluid_player_stop(p);
+    delete_fluid_player(p);
+  }
+};
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The end of the last sounding note of the tracks that are rendered.
+double LastNoteEnd(const MidiFile& file, int skippedTrack) {
+  double end = 0;
+  for (size_t t = 0; t < file.tracks.size(); ++t) {
+    if (int(t) == skippedTrack) continue;
+    for (const auto& n : file.tracks[t].notes) end = std::max(end, n.time + n.duration);
+  }
+  return end;
+}
+
+}  // namespace
+
+fs::path DefaultSoundfont() {
+  std::error_code ec;
+  if (const char* env = std::getenv("GLYPHRUN_SOUNDFONT"); env && *env) return fs::path(env);
+  for (const char* candidate : {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                                "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    if (fs::is_regular_file(candidate, ec)) return fs::path(candidate);
+  }
+  return {};
+}
+
+Result<std::vector<uint8_t>> WithoutChartTrack(std::span<const uint8_t> midi) {
+  MidiReadOptions cheap;
+  cheap.notes = false;
+  cheap.texts = false;
+  auto file = ReadMidi(midi, cheap);
+  if (!file) return file.error();
+  const int chart = NoteGeneration::FindChartTrack(*file);
+  std::vector<uint8_t> out(midi.begin(), midi.end());
+  if (chart < 0 || file->tracks.size() < 2) return out;
+  // The reader has checked every chunk header and length up to the last declared track.
+  const size_t headerEnd = 8 + size_t(Be32(midi.data() + 4));
+  out.assign(midi.begin(), midi.begin() + long(headerEnd));
+  const uint16_t tracks = uint16_t(file->tracks.size() - 1);
+  out[10] = uint8_t(tracks >> 8);
+  out[11] = uint8_t(tracks);
+  size_t offset = headerEnd;
+  int trackIndex = 0;
+  while (offset + 8 <= midi.size()) {
+    const size_t length = Be32(midi.data() + offset + 4);
+    const size_t end = std::min(midi.size(), offset + 8 + length);
+    const bool isTrack = std::memcmp(midi.data() + offset, "MTrk", 4) == 0;
+    if (!(isTrack && trackIndex == chart)) out.insert(out.end(), midi.begin() + long(offset), midi.begin() + long(end));
+    if (isTrack) ++trackIndex;
+    offset = end;
+  }
+  out.insert(out.end(), midi.begin() + long(offset), midi.end());
+  return out;
+}
+
+Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOptions& options, const ProgressFn& progress) {
+  RouteFluidLog();
+  auto file = ReadMidi(midi, {.notes = true, .texts = false});
+  if (!file) return MakeError("cannot render: " + file.message());
+  const int chart = options.skipChart ? NoteGeneration::FindChartTrack(*file) : -1;
+  std::vector<uint8_t> playable = midi;
+  if (options.skipChart) {
+    auto stripped = WithoutChartTrack(midi);
+    if (!stripped) return stripped.error();
+    playable = std::move(*stripped);
+  }
+  const fs::path soundfont = options.soundfont.empty() ? DefaultSoundfont() : options.soundfont;
+  std::error_code ec;
+  if (soundfont.empty() || !fs::is_regular_file(soundfont, ec))
+    return MakeError("no General MIDI soundfont found (install timgm6mb-soundfont or set GLYPHRUN_SOUNDFONT)" +
+                     (soundfont.empty() ? std::string() : ": " + soundfont.string()));
+  if (options.sampleRate < 8000 || options.sampleRate > 192000)
+    return MakeError("sample rate " + std::to_string(options.sampleRate) + " is out of range");
+
+  std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
+  if (!settings) return MakeError("FluidSynth: cannot create settings");
+  fluid_settings_setnum(settings.get(), "synth.sample-rate", options.sampleRate);
+  fluid_settings_setnum(settings.get(), "synth.gain", std::clamp(options.gain, 0.0, 10.0));
+  fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
+  fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+  fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
+  fluid_settings_setint(settings.get(), "synth.chorus.active", 1);
+  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");  // the synth's clock, no timer thread
+  std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
+  if (!synth) return MakeError("FluidSynth: cannot create the synthesizer");
+  if (fluid_synth_sfload(synth.get(), soundfont.c_str(), 1) == FLUID_FAILED)
+    return MakeError("FluidSynth cannot load the soundfont " + soundfont.string());
+  std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.get()));
+  if (!player) return MakeError("FluidSynth: cannot create the MIDI player");
+  if (fluid_player_add_mem(player.get(), playable.data(), playable.size()) != FLUID_OK)
+    return MakeError("FluidSynth cannot read the song");
+  if (fluid_player_play(player.get()) != FLUID_OK) return MakeError("FluidSynth cannot play the song");
+
+  const double seconds = LastNoteEnd(*file, chart) + std::max(0.0, options.tailSeconds);
+  const size_t frames = size_t(std::llround(seconds * options.sampleRate));
+  PcmAudio audio;
+  audio.sampleRate = options.sampleRate;
+  audio.channels = 2;
+  audio.samples.resize(frames * 2);
+  constexpr int kBlock = 1024;
+  int reported = -1;
+  for (size_t done = 0; done < frames;) {
+    const int n = int(std::min<size_t>(kBlock, frames - done));
+    float* out = audio.samples.data() + done * 2;
+    if (fluid_synth_write_float(synth.get(), n, out, 0, 2, out, 1, 2) != FLUID_OK)
+      return MakeError("FluidSynth failed while rendering");
+    done += size_t(n);
+    const int percent = int(done * 100 / std::max<size_t>(frames, 1));
+    if (progress && percent != reported) {
+      reported = percent;
+      progress(double(done) / double(frames));
+    }
+  }
+  // Never clip: scale a render that is too loud down to the limit, then keep 16-bit steps.
+  const float peak = audio.Peak();
+  const float scale = peak > options.peakLimit && peak > 0 ? float(options.peakLimit / peak) : 1.0f;
+  for (float& s : audio.samples) {
+    const long q = std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767.0f);
+    s = float(q) / 32767.0f;
+  }
+  if (frames == 0 && progress) progress(1.0);
+  return audio;
+}
+
+std::vector<uint8_t> EncodeWav(const PcmAudio& audio) {
+  const uint32_t dataBytes = uint32_t(audio.samples.size() * 2);
+  std::vector<uint8_t> out;
+  out.reserve(44 + dataBytes);
+  const auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+  };
+  const auto u16 = [&](uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+  };
+  const auto tag = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i]));
+  };
+  tag("RIFF");
+  u32(36 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(uint32_t(audio.channels));
+  u32(uint32_t(audio.sampleRate));
+  u32(uint32_t(audio.sampleRate * audio.channels * 2));
+  u16(uint32_t(audio.channels * 2));
+  u16(16);
+  tag("data");
+  u32(dataBytes);
+  for (float s : audio.samples) {
+    const int16_t q = int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    u16(uint16_t(q));
+  }
+  return out;
+}
+
+}  // namespace glyph

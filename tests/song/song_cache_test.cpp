@@ -1,0 +1,142 @@
+// The render cache: a hit gives the same samples without rendering; a corrupt file is rendered anew;
+// keys follow the MIDI bytes and the settings; unreadable songs are errors.
+#include <gtest/gtest.h>
+
+#include "engine/files.h"
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "game/song/song_cache.h"
+#include "tests/support/midi_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace glyph {
+namespace {
+using test::MidiBuilder;
+namespace fs = std::filesystem;
+
+RenderOptions FastOptions() {
+  RenderOptions o;
+  std::error_code ec;
+  if (fs::is_regular_file("/usr/share/sounds/sf2/TimGM6mb.sf2", ec)) o.soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  return o;
+}
+
+std::vector<uint8_t> ShortSong(int pitch = 60) {
+  MidiBuilder b(1, 480);
+  b.AddTrack().Name("Short");
+  b.AddTrack().Name("Lead").Note(0, 480, 0, pitch, 100).Note(480, 240, 0, pitch + 7, 100);
+  return b.Build();
+}
+
+class SongCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (DefaultSoundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    midiPath_ = dir_ / "short.mid";
+    const auto bytes = ShortSong();
+    ASSERT_TRUE(WriteFileAtomic(midiPath_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).ok());
+  }
+  Result<PcmAudio> Load(SongLoadInfo* info, int* progressCalls = nullptr) {
+    return LoadOrRenderSong(midiPath_, dir_ / "cache", [=](double) { if (progressCalls) ++*progressCalls; },
+                            FastOptions(), info);
+  }
+  test::TempDir dir_;
+  fs::path midiPath_;
+};
+
+TEST_F(SongCache, SecondLoadComesFromTheCacheWithTheSameSamples) {
+  SongLoadInfo first, second;
+  int renderProgress = 0;
+  auto a = Load(&first, &renderProgress);
+  ASSERT_TRUE(a.ok()) << a.message();
+  EXPECT_FALSE(first.fromCache);
+  EXPECT_GT(renderProgress, 2);
+  EXPECT_TRUE(fs::exists(first.cacheFile));
+  EXPECT_EQ(first.cacheFile.parent_path(), dir_ / "cache");
+  auto b = Load(&second);
+  ASSERT_TRUE(b.ok()) << b.message();
+  EXPECT_TRUE(second.fromCache);
+  EXPECT_EQ(second.cacheFile, first.cacheFile);
+  EXPECT_EQ(b->sampleRate, a->sampleRate);
+  EXPECT_EQ(b->channels, a->channels);
+  EXPECT_EQ(b->samples, a->samples);  // bit for bit
+  // Nothing but the cache file is left in the folder (no temporaries).
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_ / "cache")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(SongCache, CorruptCacheIsRenderedAgain) {
+  SongLoadInfo info;
+  auto original = Load(&info);
+  ASSERT_TRUE(original.ok()) << original.message();
+  auto bytes = ReadFileBytes(info.cacheFile);
+  ASSERT_TRUE(bytes.ok());
+  const std::vector<std::function<void(std::vector<uint8_t>&)>> damages = {
+      [](auto& b) { b[b.size() / 2] ^= 0x40; },  // a flipped bit in the samples
+      [](auto& b) { b.resize(b.size() - 3); },     // cut short
+      [](auto& b) { b[0] = 'X'; },                 // not our magic
+      [](auto& b) { b.resize(10); },               // a stub
+  };
+  for (size_t i = 0; i < damages.size(); ++i) {
+    auto damaged = *bytes;
+    damages[i](damaged);
+    ASSERT_TRUE(WriteFileAtomic(info.cacheFile, std::string_view(reinterpret_cast<const char*>(damaged.data()), damaged.size())).ok());
+    LogCapture capture;
+    SongLoadInfo again;
+    auto audio = Load(&again);
+    ASSERT_TRUE(audio.ok()) << audio.message();
+    EXPECT_FALSE(again.fromCache) << "damage " << i;
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "rendering short.mid again")) << "damage " << i;
+    EXPECT_EQ(audio->samples, original->samples);
+    EXPECT_EQ(*ReadFileBytes(info.cacheFile), *bytes) << "the cache file is whole again";
+  }
+}
+
+TEST_F(SongCache, KeyFollowsTheSongAndTheSettings) {
+  const auto song = ShortSong();
+  const RenderOptions o = FastOptions();
+  const std::string key = SongCacheKey(song, o);
+  EXPECT_EQ(key.size(), 16u);
+  EXPECT_EQ(SongCacheKey(song, o), key);
+  EXPECT_NE(SongCacheKey(ShortSong(61), o), key);
+  RenderOptions louder = o;
+  louder.gain = 0.9;
+  EXPECT_NE(SongCacheKey(song, louder), key);
+  RenderOptions longer = o;
+  longer.tailSeconds = 3;
+  EXPECT_NE(SongCacheKey(song, longer), key);
+  RenderOptions other = o;
+  other.soundfont = "/usr/share/sounds/sf2/another.sf2";
+  EXPECT_NE(SongCacheKey(song, other), key);
+  EXPECT_EQ(SongCachePath("/c", key), fs::path("/c") / ("song-" + key + ".pcm"));
+}
+
+TEST_F(SongCache, ACacheOfAnotherKeyIsNotUsed) {
+  SongLoadInfo info;
+  ASSERT_TRUE(Load(&info).ok());
+  EXPECT_FALSE(ReadSongCache(info.cacheFile, "0123456789abcdef").ok());
+}
+
+TEST_F(SongCache, UnreadableSongsAreErrors) {
+  SongLoadInfo info;
+  auto missing = LoadOrRenderSong(dir_ / "missing.mid", dir_ / "cache", {}, FastOptions(), &info);
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("missing.mid"), std::string::npos) << missing.message();
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "text.mid", "just text").ok());
+  auto text = LoadOrRenderSong(dir_ / "text.mid", dir_ / "cache", {}, FastOptions(), &info);
+  ASSERT_FALSE(text.ok());
+  EXPECT_NE(text.message().find("not a Standard MIDI File"), std::string::npos) << text.message();
+  EXPECT_FALSE(fs::exists(info.cacheFile));
+}
+
+TEST(SongCacheFolder, LivesInThePersistentDataFolder) {
+  test::TempDir dir;
+  const fs::path before = Folders::PersistentDataPath();
+  Folders::SetPersistentDataPath(dir.path());
+  EXPECT_EQ(DefaultSongCacheDir(), dir.path() / "cache");
+  Folders::SetPersistentDataPath(before);
+}
+
+}  // namespace
+}  // namespace glyph

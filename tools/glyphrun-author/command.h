@@ -1,0 +1,28 @@
+// command.h: the subcommands of glyphrun-author. Each lives in its own file and registers itself with
+// one line, so adding a subcommand touches no other file:
+//   static const glyph::author::Registration kMidi{{"midi", "summary", "usage text", &RunMidi}};
+#pragma once
+#include <string>
+#include <vector>
+
+namespace glyph::author {
+
+struct Command {
+  const char* name;     // the word after glyphrun-author
+  const char* summary;  // one line for the command list
+  const char* usage;    // the full help, printed by `glyphrun-author NAME --help`
+  // Runs with the arguments after the name (--help already handled). Returns the exit code:
+  // 0 done, 1 failed (one line on stderr), 2 wrong usage.
+  int (*run)(const std::vector<std::string>& args);
+};
+
+const std::vector<Command>& Commands();  // sorted by name
+struct Registration {
+  explicit Registration(const Command& command);
+};
+
+// Helpers shared by the subcommands.
+int Fail(const char* command, const std::string& message);    // prints "glyphrun-author CMD: message", returns 1
+int Usage(const char* command, const std::string& message);   // prints the message and the usage, returns 2
+
+}  // namespace glyph::author

@@ -1,0 +1,72 @@
+// glyphrun-songwriter: writes the game's three original songs as MIDI files with chart tracks.
+//   glyphrun-songwriter [--out DIR]    write them into DIR (default: the content folder's StreamingAssets)
+//   glyphrun-songwriter --check DIR    exit 1 unless DIR holds exactly what this program writes
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/folders.h"
+#include "tools/glyphrun-songwriter/composer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: glyphrun-songwriter [--out DIR] | --check DIR\n"
+    "Writes Divevidav.mid, Vidodi_Quennaro.mid and Accord_Quennaro.mid (the songs and their GLYPH CHART\n"
+    "tracks). --out DIR writes into DIR (default: <content>/StreamingAssets); --check DIR compares the\n"
+    "files in DIR with what would be written and exits 1 on any difference.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  glyph::Folders::Configure(argc, argv);
+  std::filesystem::path out;
+  std::filesystem::path check;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if ((arg == "--out" || arg == "--check") && i + 1 < argc) {
+      (arg == "--out" ? out : check) = argv[++i];
+      continue;
+    }
+    std::fprintf(stderr, "glyphrun-songwriter: unknown argument '%s'\n%s", arg.c_str(), kUsage);
+    return 2;
+  }
+  if (out.empty() && check.empty()) out = glyph::Folders::StreamingAssetsPath();
+
+  int status = 0;
+  for (const auto& spec : songwriter::AllSongs()) {
+    std::vector<uint8_t> bytes;
+    try {
+      bytes = songwriter::WriteSong(spec);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "glyphrun-songwriter: %s: %s\n", spec.title.c_str(), e.what());
+      return 1;
+    }
+    if (!check.empty()) {
+      auto existing = glyph::ReadFileBytes(check / spec.fileName);
+      if (!existing.ok() || *existing != bytes) {
+        std::fprintf(stderr, "glyphrun-songwriter: %s differs from what the songwriter writes; run glyphrun-songwriter\n",
+                     (check / spec.fileName).c_str());
+        status = 1;
+      } else {
+        std::printf("%s: up to date\n", spec.fileName.c_str());
+      }
+      continue;
+    }
+    const auto path = out / spec.fileName;
+    auto written = glyph::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written.ok()) {
+      std::fprintf(stderr, "glyphrun-songwriter: %s\n", written.message().c_str());
+      return 1;
+    }
+    std::printf("wrote %s (%zu bytes)\n", path.c_str(), bytes.size());
+  }
+  return status;
+}
