@@ -10,3 +10,9 @@ if(GLYPH_SANITIZE)
   add_compile_options(-fsanitize=${GLYPH_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=${GLYPH_SANITIZE})
 endif()
+
+# In the fuzz build every library carries the fuzzer's coverage instrumentation, so libFuzzer sees
+# the parsers it drives (only the fuzz targets link the fuzzer's main).
+if(GLYPH_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

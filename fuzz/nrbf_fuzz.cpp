@@ -5,13 +5,6 @@
 
 #include "game/progress/save_codec.h"
 
-// The codec's sources are compiled into this file so that, in the fuzz preset, they carry the
-// fuzzer's coverage instrumentation (the game library is built without it). Their symbols then come
-// from here and the library's copies are not linked.
-#include "game/progress/nrbf_reader.cpp"
-#include "game/progress/nrbf_writer.cpp"
-#include "game/progress/save_codec.cpp"
-#include "game/progress/save_data.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);

@@ -1,6 +1,5 @@
 // note_generation.h: the song-content reader. Turns a MIDI song file into the timed notes of one tab
-// on five lines (NoteData), and picks the notes of one line. Its contract with the level generator is
-// the spec's Part 2.2; the file format (the "GLYPH CHART" track) is docs/song-format.md.
+// on five lines (NoteData), and picks the notes of one line for the level generator; the file format (the "GLYPH CHART" track) is docs/song-format.md.
 #pragma once
 #include <array>
 #include <cstdint>

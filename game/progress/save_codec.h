@@ -1,4 +1,4 @@
-// save_codec.h: the save file (Part 6.1): SaveData to and from [MS-NRBF] bytes, and atomic file access.
+// save_codec.h: the save file: SaveData to and from [MS-NRBF] bytes, and atomic file access.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// save_data.h: the save records SaveData and LevelScores (Part 6.1), field names as the game writes them.
+// save_data.h: the save records SaveData and LevelScores, field names as the game writes them.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -137,7 +137,7 @@ std::string FloatHex(float f) {
   return buf;
 }
 
-std::string Spec(const InteropCase& c) {
+std::string CaseText(const InteropCase& c) {
   std::ostringstream s;
   s << "currency " << FloatHex(c.data.currency) << "\n";
   s << "vibrationsOff " << (c.data.vibrationsOff ? 1 : 0) << "\n";
@@ -212,7 +212,7 @@ Dump ParseDump(const std::string& text) {
   return d;
 }
 
-// Writes every case's spec and our bytes into one folder and runs the interop program once over it.
+// Writes every case's description and our bytes into one folder and runs the interop program once over it.
 class Interop {
  public:
   Interop() {
@@ -220,7 +220,7 @@ class Interop {
     available_ = std::filesystem::exists(GLYPH_INTEROP_EXE);
     if (!available_) return;
     for (const InteropCase& c : Cases()) {
-      std::ofstream(dir_.path() / (c.name + ".spec"), std::ios::binary) << Spec(c);
+      std::ofstream(dir_.path() / (c.name + ".case"), std::ios::binary) << CaseText(c);
       SaveData ours = c.data;
       ours.LevelScoresStorage = c.trim ? c.storage : ListStorage{};
       SaveWriteOptions options;

@@ -102,17 +102,17 @@ struct Accents {
 
 class Writer {
  public:
-  explicit Writer(const SongSpec& spec) : spec_(spec), midi_(1, kTpq), rng_{spec.seed} {}
+  explicit Writer(const SongSheet& sheet) : sheet_(sheet), midi_(1, kTpq), rng_{sheet.seed} {}
 
   std::vector<uint8_t> Write() {
     LayOut();
     Conductor();
-    if (!spec_.melody.name.empty()) MelodyTrack(spec_.melody, false);
-    if (!spec_.counter.name.empty()) MelodyTrack(spec_.counter, true);
-    if (!spec_.comp.name.empty()) CompTrack();
-    if (!spec_.pad.name.empty()) PadTrack();
-    if (!spec_.arp.name.empty()) ArpTrack();
-    if (!spec_.bass.name.empty()) BassTrack();
+    if (!sheet_.melody.name.empty()) MelodyTrack(sheet_.melody, false);
+    if (!sheet_.counter.name.empty()) MelodyTrack(sheet_.counter, true);
+    if (!sheet_.comp.name.empty()) CompTrack();
+    if (!sheet_.pad.name.empty()) PadTrack();
+    if (!sheet_.arp.name.empty()) ArpTrack();
+    if (!sheet_.bass.name.empty()) BassTrack();
     DrumTrack();
     ChartTrack();
     return midi_.Write();
@@ -128,7 +128,7 @@ class Writer {
 
   void LayOut() {
     uint32_t tick = 0;
-    for (const Section& s : spec_.sections) {
+    for (const Section& s : sheet_.sections) {
       if (s.chords.empty()) Fail(s.name + ": no bars");
       sectionStart_.push_back(tick);
       for (size_t i = 0; i < s.chords.size(); ++i) {
@@ -156,26 +156,26 @@ class Writer {
 
   void Conductor() {
     auto& t = midi_.AddTrack();
-    t.Name(spec_.title);
+    t.Name(sheet_.title);
     t.Meta(0, 0x02, "Glyph Runner original song, written by tools/glyphrun-songwriter");
-    t.Text(0, "Glyph Runner level key: " + spec_.levelKey);
-    t.TempoBpm(0, spec_.bpm);
+    t.Text(0, "Glyph Runner level key: " + sheet_.levelKey);
+    t.TempoBpm(0, sheet_.bpm);
     t.TimeSignature(0, 4, 4);
-    t.KeySignature(0, spec_.keySharps, spec_.minor);
-    for (const auto& [bar, bpm] : spec_.tempoChanges) t.TempoBpm(uint32_t(bar) * kBar, bpm);
-    for (size_t i = 0; i < spec_.sections.size(); ++i) t.Marker(sectionStart_[i], spec_.sections[i].name);
+    t.KeySignature(0, sheet_.keySharps, sheet_.minor);
+    for (const auto& [bar, bpm] : sheet_.tempoChanges) t.TempoBpm(uint32_t(bar) * kBar, bpm);
+    for (size_t i = 0; i < sheet_.sections.size(); ++i) t.Marker(sectionStart_[i], sheet_.sections[i].name);
     t.EndOfTrack(endTick_);
   }
 
   void MelodyTrack(const Instrument& in, bool counter) {
     auto& t = NewTrack(in);
-    for (size_t si = 0; si < spec_.sections.size(); ++si) {
-      const Section& s = spec_.sections[si];
+    for (size_t si = 0; si < sheet_.sections.size(); ++si) {
+      const Section& s = sheet_.sections[si];
       std::string text = s.melody;
       if (counter) {
         if (s.counter.empty()) continue;
-        auto it = spec_.counterMelodies.find(s.counter);
-        if (it == spec_.counterMelodies.end()) Fail(s.name + ": unknown counter melody " + s.counter);
+        auto it = sheet_.counterMelodies.find(s.counter);
+        if (it == sheet_.counterMelodies.end()) Fail(s.name + ": unknown counter melody " + s.counter);
         text = it->second;
       }
       if (text.empty()) continue;
@@ -218,13 +218,13 @@ class Writer {
   }
 
   void CompTrack() {
-    auto& t = NewTrack(spec_.comp);
+    auto& t = NewTrack(sheet_.comp);
     std::vector<int> previous;
     for (size_t b = 0; b < bars_.size(); ++b) {
       const Bar& bar = bars_[b];
       if (bar.section->comp.empty()) continue;
-      const std::string& p = Pattern(spec_.compPatterns, bar.section->comp, bar.section->name);
-      const auto voices = Voicing(bar.chord, spec_.compLow, spec_.compHigh, previous);
+      const std::string& p = Pattern(sheet_.compPatterns, bar.section->comp, bar.section->name);
+      const auto voices = Voicing(bar.chord, sheet_.compLow, sheet_.compHigh, previous);
       previous = voices;
       const int base = 58 + bar.section->energy * 8;
       Steps(p, bar.section->name, [&](int step, int len, char c) {
@@ -235,13 +235,13 @@ class Writer {
         for (size_t k = 0; k < voices.size(); ++k) {
           const size_t idx = up ? voices.size() - 1 - k : k;
           const uint32_t spread = (c == 'd' || c == 'u') ? uint32_t(k * 8) : 0;  // a strum, low to high
-          t.Note(tick + spread, length - std::min(length - 1, spread), spec_.comp.channel, voices[idx],
+          t.Note(tick + spread, length - std::min(length - 1, spread), sheet_.comp.channel, voices[idx],
                  Vel(base + accent - (up ? 14 : 0) + rng_.Vary(5)));
         }
         // The bass note of the chord under the voicing on down strokes and hits.
         if (c != 'u') {
-          const int root = AtOrAbove(bar.chord.bass, spec_.compLow - 12);
-          t.Note(tick, length, spec_.comp.channel, root, Vel(base + accent - 8 + rng_.Vary(4)));
+          const int root = AtOrAbove(bar.chord.bass, sheet_.compLow - 12);
+          t.Note(tick, length, sheet_.comp.channel, root, Vel(base + accent - 8 + rng_.Vary(4)));
         }
       });
     }
@@ -249,32 +249,32 @@ class Writer {
   }
 
   void PadTrack() {
-    auto& t = NewTrack(spec_.pad);
+    auto& t = NewTrack(sheet_.pad);
     std::vector<int> previous;
     for (size_t b = 0; b < bars_.size(); ++b) {
       const Bar& bar = bars_[b];
       if (bar.section->pad.empty()) continue;
-      const std::string& p = Pattern(spec_.padPatterns, bar.section->pad, bar.section->name);
-      const auto voices = Voicing(bar.chord, spec_.padLow, spec_.padHigh, previous);
+      const std::string& p = Pattern(sheet_.padPatterns, bar.section->pad, bar.section->name);
+      const auto voices = Voicing(bar.chord, sheet_.padLow, sheet_.padHigh, previous);
       previous = voices;
       Steps(p, bar.section->name, [&](int step, int len, char) {
         const uint32_t tick = bar.tick + uint32_t(step * kStep);
         for (int v : voices)
-          t.Note(tick, uint32_t(len * kStep) - 6, spec_.pad.channel, v, Vel(52 + bar.section->energy * 7 + rng_.Vary(3)));
+          t.Note(tick, uint32_t(len * kStep) - 6, sheet_.pad.channel, v, Vel(52 + bar.section->energy * 7 + rng_.Vary(3)));
       });
     }
     t.EndOfTrack(endTick_);
   }
 
   void ArpTrack() {
-    auto& t = NewTrack(spec_.arp);
+    auto& t = NewTrack(sheet_.arp);
     for (size_t b = 0; b < bars_.size(); ++b) {
       const Bar& bar = bars_[b];
       if (bar.section->arp.empty()) continue;
-      const std::string& p = Pattern(spec_.arpPatterns, bar.section->arp, bar.section->name);
+      const std::string& p = Pattern(sheet_.arpPatterns, bar.section->arp, bar.section->name);
       std::vector<int> tones;
       const auto pcs = bar.chord.PitchClasses();
-      int low = spec_.arpLow;
+      int low = sheet_.arpLow;
       for (int octave = 0; octave < 4; ++octave) {
         std::vector<int> layer;
         for (int pc : pcs) layer.push_back(AtOrAbove(pc, low + 12 * octave));
@@ -286,7 +286,7 @@ class Writer {
         if (c < '0' || c > '9') Fail(bar.section->name + ": arp letter " + std::string(1, c));
         const int pitch = tones[size_t(c - '0') % tones.size()];
         const uint32_t tick = bar.tick + uint32_t(step * kStep);
-        t.Note(tick, uint32_t(len * kStep) - 20, spec_.arp.channel, pitch,
+        t.Note(tick, uint32_t(len * kStep) - 20, sheet_.arp.channel, pitch,
                Vel(50 + bar.section->energy * 8 + (step % 4 == 0 ? 8 : 0) + rng_.Vary(5)));
       });
     }
@@ -294,19 +294,19 @@ class Writer {
   }
 
   void BassTrack() {
-    auto& t = NewTrack(spec_.bass);
+    auto& t = NewTrack(sheet_.bass);
     for (size_t b = 0; b < bars_.size(); ++b) {
       const Bar& bar = bars_[b];
       if (bar.section->bass.empty()) continue;
-      const std::string& p = Pattern(spec_.bassPatterns, bar.section->bass, bar.section->name);
-      const int root = AtOrAbove(bar.chord.bass, spec_.bassLow);
-      const int chordRoot = AtOrAbove(bar.chord.root, spec_.bassLow);
+      const std::string& p = Pattern(sheet_.bassPatterns, bar.section->bass, bar.section->name);
+      const int root = AtOrAbove(bar.chord.bass, sheet_.bassLow);
+      const int chordRoot = AtOrAbove(bar.chord.root, sheet_.bassLow);
       const auto& iv = bar.chord.intervals;
       const int third = chordRoot + (iv.size() > 1 ? iv[1] : 4);
       const int fifth = chordRoot + (iv.size() > 2 ? iv[2] : 7);
       const int seventh = chordRoot + (iv.size() > 3 ? iv[3] : 10);
       const Bar* next = NextBar(b);
-      const int nextRoot = next ? AtOrAbove(next->chord.bass, spec_.bassLow) : root;
+      const int nextRoot = next ? AtOrAbove(next->chord.bass, sheet_.bassLow) : root;
       Steps(p, bar.section->name, [&](int step, int len, char c) {
         int pitch = root;
         uint32_t length = uint32_t(len * kStep) - 15;
@@ -321,7 +321,7 @@ class Writer {
           default: Fail(bar.section->name + ": bass letter " + std::string(1, c));
         }
         const uint32_t tick = bar.tick + uint32_t(step * kStep);
-        t.Note(tick, length, spec_.bass.channel, pitch,
+        t.Note(tick, length, sheet_.bass.channel, pitch,
                Vel(70 + bar.section->energy * 8 + (step % 8 == 0 ? 8 : 0) + rng_.Vary(5)));
       });
     }
@@ -338,8 +338,8 @@ class Writer {
       const bool last = bar.indexInSection + 1 == int(s.chords.size());
       if (first && s.crashAtStart) Hit(t, bar.tick, 49, 112);
       if (s.drums.empty()) continue;
-      auto it = spec_.drumPatterns.find(s.drums);
-      if (it == spec_.drumPatterns.end()) Fail(s.name + ": unknown drum pattern " + s.drums);
+      auto it = sheet_.drumPatterns.find(s.drums);
+      if (it == sheet_.drumPatterns.end()) Fail(s.name + ": unknown drum pattern " + s.drums);
       const bool fill = last && s.fillAtEnd;
       for (const auto& [note, steps] : it->second) {
         if (steps.size() != 16) Fail(s.name + ": drum pattern needs 16 steps");
@@ -448,7 +448,7 @@ class Writer {
         while (j < candidates.size() && candidates[j].time < earliest - 1e-9) ++j;
         if (j == candidates.size()) break;
         const double gap = gapAt(candidates[j]);
-        const double windowEnd = candidates[j].time + std::min(0.6 * gap, 60.0 / spec_.bpm);
+        const double windowEnd = candidates[j].time + std::min(0.6 * gap, 60.0 / sheet_.bpm);
         size_t best = j;
         for (size_t k = j; k < candidates.size() && candidates[k].time <= windowEnd + 1e-9; ++k)
           if (candidates[k].strength > candidates[best].strength + 1e-9) best = k;
@@ -490,12 +490,12 @@ class Writer {
   }
 
   glyph::TempoMap TempoMapOf() const {
-    std::vector<std::pair<uint32_t, uint32_t>> changes{{0, uint32_t(std::lround(60e6 / spec_.bpm))}};
-    for (const auto& [bar, bpm] : spec_.tempoChanges) changes.emplace_back(uint32_t(bar) * kBar, uint32_t(std::lround(60e6 / bpm)));
+    std::vector<std::pair<uint32_t, uint32_t>> changes{{0, uint32_t(std::lround(60e6 / sheet_.bpm))}};
+    for (const auto& [bar, bpm] : sheet_.tempoChanges) changes.emplace_back(uint32_t(bar) * kBar, uint32_t(std::lround(60e6 / bpm)));
     return glyph::TempoMap(kTpq, changes);
   }
 
-  const SongSpec& spec_;
+  const SongSheet& sheet_;
   glyph::MidiWriter midi_;
   Lcg rng_;
   std::vector<Bar> bars_;
@@ -590,6 +590,6 @@ std::vector<MelodyNote> ParseMelody(const std::string& text, uint32_t startTick,
   return out;
 }
 
-std::vector<uint8_t> WriteSong(const SongSpec& spec) { return Writer(spec).Write(); }
+std::vector<uint8_t> WriteSong(const SongSheet& sheet) { return Writer(sheet).Write(); }
 
 }  // namespace songwriter

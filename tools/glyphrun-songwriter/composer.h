@@ -51,7 +51,7 @@ struct Instrument {
   int chorus = 0;    // CC93
 };
 
-struct SongSpec {
+struct SongSheet {
   std::string title;
   std::string fileName;  // e.g. "Divevidav.mid"
   std::string levelKey;  // the save key
@@ -85,9 +85,9 @@ struct MelodyNote {
 std::vector<MelodyNote> ParseMelody(const std::string& text, uint32_t startTick, int bars, const std::string& where);
 
 // Writes the song: conductor, parts and the "GLYPH CHART" track. Throws std::runtime_error on a
-// malformed spec (a bar of the wrong length, an unknown pattern).
-std::vector<uint8_t> WriteSong(const SongSpec& spec);
+// malformed sheet (a bar of the wrong length, an unknown pattern).
+std::vector<uint8_t> WriteSong(const SongSheet& sheet);
 
-std::vector<SongSpec> AllSongs();  // songs.cpp
+std::vector<SongSheet> AllSongs();  // songs.cpp
 
 }  // namespace songwriter

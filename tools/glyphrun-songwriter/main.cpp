@@ -41,26 +41,26 @@ int main(int argc, char** argv) {
   if (out.empty() && check.empty()) out = glyph::Folders::StreamingAssetsPath();
 
   int status = 0;
-  for (const auto& spec : songwriter::AllSongs()) {
+  for (const auto& sheet : songwriter::AllSongs()) {
     std::vector<uint8_t> bytes;
     try {
-      bytes = songwriter::WriteSong(spec);
+      bytes = songwriter::WriteSong(sheet);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "glyphrun-songwriter: %s: %s\n", spec.title.c_str(), e.what());
+      std::fprintf(stderr, "glyphrun-songwriter: %s: %s\n", sheet.title.c_str(), e.what());
       return 1;
     }
     if (!check.empty()) {
-      auto existing = glyph::ReadFileBytes(check / spec.fileName);
+      auto existing = glyph::ReadFileBytes(check / sheet.fileName);
       if (!existing.ok() || *existing != bytes) {
         std::fprintf(stderr, "glyphrun-songwriter: %s differs from what the songwriter writes; run glyphrun-songwriter\n",
-                     (check / spec.fileName).c_str());
+                     (check / sheet.fileName).c_str());
         status = 1;
       } else {
-        std::printf("%s: up to date\n", spec.fileName.c_str());
+        std::printf("%s: up to date\n", sheet.fileName.c_str());
       }
       continue;
     }
-    const auto path = out / spec.fileName;
+    const auto path = out / sheet.fileName;
     auto written = glyph::WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!written.ok()) {
       std::fprintf(stderr, "glyphrun-songwriter: %s\n", written.message().c_str());

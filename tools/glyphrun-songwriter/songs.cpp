@@ -26,8 +26,8 @@ Section Make(std::string name, Part part, std::vector<std::string> chords, std::
 
 // ---- Divevidav ------------------------------------------------------------------------------------
 
-SongSpec Divevidav() {
-  SongSpec song;
+SongSheet Divevidav() {
+  SongSheet song;
   song.title = "Divevidav";
   song.fileName = "Divevidav.mid";
   song.levelKey = "Level01";
@@ -150,8 +150,8 @@ SongSpec Divevidav() {
 
 // ---- Vidodi Quennaro --------------------------------------------------------------------------------
 
-SongSpec VidodiQuennaro() {
-  SongSpec song;
+SongSheet VidodiQuennaro() {
+  SongSheet song;
   song.title = "Vidodi Quennaro";
   song.fileName = "Vidodi_Quennaro.mid";
   song.levelKey = "Vidodi_Quennaro";
@@ -272,8 +272,8 @@ SongSpec VidodiQuennaro() {
 
 // ---- Accord Quennaro --------------------------------------------------------------------------------
 
-SongSpec AccordQuennaro() {
-  SongSpec song;
+SongSheet AccordQuennaro() {
+  SongSheet song;
   song.title = "Accord Quennaro";
   song.fileName = "Accord_Quennaro.mid";
   song.levelKey = "Accord_Quennaro";
@@ -397,6 +397,6 @@ SongSpec AccordQuennaro() {
 
 }  // namespace
 
-std::vector<SongSpec> AllSongs() { return {Divevidav(), VidodiQuennaro(), AccordQuennaro()}; }
+std::vector<SongSheet> AllSongs() { return {Divevidav(), VidodiQuennaro(), AccordQuennaro()}; }
 
 }  // namespace songwriter

@@ -4,15 +4,15 @@
 // The assembly is compiled under the name of the library the tests use (GlyphRunner, Version=0.0.0.0,
 // Culture=neutral, PublicKeyToken=null), so record 2 of every file names it and Mono resolves it.
 //
-//   mono GlyphRunner.exe interop DIR   for every DIR/NAME.spec: build the graph, write DIR/NAME.mono.bin;
+//   mono GlyphRunner.exe interop DIR   for every DIR/NAME.case: build the graph, write DIR/NAME.mono.bin;
 //                                      if DIR/NAME.ours.bin exists, read it and write DIR/NAME.ours.dump
 //   mono GlyphRunner.exe bench N       save + load of a 20-entry save N times; prints "ns_per_iter X"
 //
-// Spec and dump format, one item a line (floats as the hex of their 32-bit pattern, names as the hex of
+// Case and dump format, one item a line (floats as the hex of their 32-bit pattern, names as the hex of
 // their UTF-8 bytes so any text passes unharmed):
 //   currency HEX / vibrationsOff 0|1 / audio_volume HEX
 //   list null | list items
-//   trim 0|1|2          (spec only: after the adds, 1 sets Capacity = Count, 2 calls TrimExcess)
+//   trim 0|1|2          (case files only: after the adds, 1 sets Capacity = Count, 2 calls TrimExcess)
 //   entry NAME COMBO SCORE RANK FLAG   NAME: "-" null, "=K" the same string object as entry K's name,
 //                                      "x" + hex bytes otherwise
 //   capacity N / version N   (dump only: the list's capacity and modification counter)
@@ -62,7 +62,7 @@ public static class SaveInterop {
     return BitConverter.ToUInt32(BitConverter.GetBytes(f), 0).ToString("x8");
   }
 
-  static SaveData FromSpec(string path) {
+  static SaveData FromCase(string path) {
     var d = new SaveData();
     string trim = "0";
     foreach (var raw in File.ReadAllLines(path)) {
@@ -122,9 +122,9 @@ public static class SaveInterop {
 
   static int Interop(string dir) {
     var formatter = new BinaryFormatter();
-    foreach (var spec in Directory.GetFiles(dir, "*.spec")) {
-      string stem = spec.Substring(0, spec.Length - ".spec".Length);
-      var data = FromSpec(spec);
+    foreach (var caseFile in Directory.GetFiles(dir, "*.case")) {
+      string stem = caseFile.Substring(0, caseFile.Length - ".case".Length);
+      var data = FromCase(caseFile);
       using (var f = File.Create(stem + ".mono.bin")) formatter.Serialize(f, data);
       string ours = stem + ".ours.bin";
       if (!File.Exists(ours)) continue;
