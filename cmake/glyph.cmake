@@ -3,6 +3,10 @@ set(GLYPH_SANITIZE "" CACHE STRING "Sanitizers: address,undefined | thread | emp
 
 function(glyph_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  # g++ 12 warns falsely about overlapping copies inside std::string's operator+ at -O2.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 

@@ -85,8 +85,12 @@ TEST_P(GameScene, NearObstaclesEnterFarOnesWait) {
     auto* animator = item->GetComponent<Animator>();
     if (!animator) continue;  // the goal
     const bool in = animator->GetBool("Enter");
-    if (item->transform().position().z < 30) EXPECT_TRUE(in) << item->name << " at " << item->transform().position().z;
-    if (item->transform().position().z > 40) EXPECT_FALSE(in) << item->name;
+    if (item->transform().position().z < 30) {
+      EXPECT_TRUE(in) << item->name << " at " << item->transform().position().z;
+    }
+    if (item->transform().position().z > 40) {
+      EXPECT_FALSE(in) << item->name;
+    }
     entered += in;
     waiting += !in;
   }
