@@ -157,7 +157,9 @@ TEST_F(MessageControllerTest, TimersDeactivateOrDestroyAsTheirFlagsSay) {
     EXPECT_TRUE(ref && ref->activeSelf());
     world->RunFor(0.2);
     EXPECT_EQ(!ref, c.destroyed);
-    if (ref) EXPECT_FALSE(ref->activeSelf());
+    if (ref) {
+      EXPECT_FALSE(ref->activeSelf());
+    }
   }
 }
 
