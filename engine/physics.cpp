@@ -76,31 +76,41 @@ bool Physics::SegmentNearPoint(Vec3 a, Vec3 b, Vec3 p, float distance) {
   return Vec3::Distance(a + ab * t, p) <= distance;
 }
 
-bool Physics::Touches(Collider& mover, Vec3 from, Collider& other) const {
-  Vec3 to = mover.WorldCenter();
-  float r1 = mover.WorldRadius(), r2 = other.WorldRadius();
-  if (r1 >= 0 && r2 >= 0) return SegmentNearPoint(from, to, other.WorldCenter(), r1 + r2);
-  return SweptBoxHitsBox(from, to, mover.WorldHalfExtents(), other.WorldCenter(), other.WorldHalfExtents());
-}
-
 void Physics::Step() {
-  std::set<std::pair<Collider*, Collider*>> now;
-  std::vector<Collider*> movers;
+  // Each collider's bounds and whether it moves, once per step: the pair checks below read them
+  // many times, and nothing moves while they run.
+  struct Bounds {
+    Collider* collider;
+    GameObject* object;
+    Vec3 center, half;
+    float radius;
+    bool mover;
+  };
+  std::vector<Bounds> all;
+  all.reserve(colliders_.size());
   for (Collider* c : colliders_) {
-    if (c->gameObject()->GetComponent<Rigidbody>()) movers.push_back(c);
+    all.push_back({c, c->gameObject(), c->WorldCenter(), c->WorldHalfExtents(), c->WorldRadius(),
+                   c->gameObject()->GetComponent<Rigidbody>() != nullptr});
   }
-  for (Collider* m : movers) {
-    auto prev = previous_.find(m);
-    Vec3 from = prev != previous_.end() ? prev->second : m->WorldCenter();
-    for (Collider* o : colliders_) {
-      if (o == m || o->gameObject() == m->gameObject()) continue;
-      if (!m->isTrigger && !o->isTrigger) continue;
+  std::set<std::pair<Collider*, Collider*>> now;
+  for (const Bounds& m : all) {
+    if (!m.mover) continue;
+    auto prev = previous_.find(m.collider);
+    Vec3 from = prev != previous_.end() ? prev->second : m.center;
+    for (const Bounds& o : all) {
+      if (o.collider == m.collider || o.object == m.object) continue;
+      if (!m.collider->isTrigger && !o.collider->isTrigger) continue;
       // A pair of two movers is checked once.
-      if (o->gameObject()->GetComponent<Rigidbody>() && o < m) continue;
-      if (Touches(*m, from, *o)) now.insert({m, o});
+      if (o.mover && o.collider < m.collider) continue;
+      const bool touches = m.radius >= 0 && o.radius >= 0
+                               ? SegmentNearPoint(from, m.center, o.center, m.radius + o.radius)
+                               : SweptBoxHitsBox(from, m.center, m.half, o.center, o.half);
+      if (touches) now.insert({m.collider, o.collider});
     }
   }
-  for (Collider* m : movers) previous_[m] = m->WorldCenter();
+  for (const Bounds& m : all) {
+    if (m.mover) previous_[m.collider] = m.center;
+  }
 
   std::vector<std::pair<Collider*, Collider*>> began, ended;
   for (auto& p : now) {

@@ -66,7 +66,6 @@ class Physics {
   static bool SegmentNearPoint(Vec3 a, Vec3 b, Vec3 p, float distance);
 
  private:
-  bool Touches(Collider& mover, Vec3 from, Collider& other) const;
   World& world_;
   std::vector<Collider*> colliders_;
   std::unordered_map<Collider*, Vec3> previous_;  // mover centres at the last step
