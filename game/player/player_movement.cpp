@@ -26,9 +26,16 @@ void PlayerMovement::FixedUpdate() {
     // Standing: the drawn position is the body's.
     stepFrom_ = stepTo_ = here;
     stepped_ = false;
+    distanceKnown_ = false;
     return;
   }
-  MoveBodyTo(here + Vec3::Forward() * speed * Time::fixedDeltaTime());
+  // The distance run is summed in double precision: a float position rounds at every step, and
+  // over a song of minutes that rounding would carry the figure ahead of the notes. A figure put
+  // somewhere else since the last step (a reset) counts on from where it stands.
+  if (!distanceKnown_ || here.z != static_cast<float>(distance_)) distance_ = here.z;
+  distance_ += static_cast<double>(speed) * static_cast<double>(Time::fixedDeltaTime());
+  distanceKnown_ = true;
+  MoveBodyTo({here.x, here.y, static_cast<float>(distance_)});
 }
 
 void PlayerMovement::Move(Vec3 direction) {

@@ -35,6 +35,8 @@ class PlayerMovement : public Component {
   Vec3 stepTo_;        // where it left the figure
   Vec3 visualRest_;    // the visual's authored local position
   bool stepped_ = false;
+  double distance_ = 0;        // the figure's z, summed in double precision while it runs
+  bool distanceKnown_ = false;
 };
 
 // The drawn position of a node: a moving figure's interpolated one, else its world position.

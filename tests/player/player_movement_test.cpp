@@ -72,6 +72,17 @@ TEST_F(PlayerMovementTest, TenSecondsOfRunReachTheNoteOfTimeTen) {
   EXPECT_NEAR(z(), 70.0f, 0.01f);
 }
 
+TEST_F(PlayerMovementTest, ASongOfMinutesEndsOnItsLastNote) {
+  // 160 s of run: a position summed step by step in float precision ends ahead of the notes by
+  // more than one step's distance.
+  run->GameStarted = true;
+  const int before = counter->steps;
+  world->RunFor(160);
+  const double expected = 7.0 * 0.02f * (counter->steps - before);
+  ASSERT_GT(expected, 1100);
+  EXPECT_NEAR(z(), expected, 0.002);
+}
+
 TEST_F(PlayerMovementTest, StandsStillWhileGameTimeIsFrozen) {
   run->GameStarted = true;
   world->RunFrames(20);
