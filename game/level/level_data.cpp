@@ -2,6 +2,8 @@
 #include "game/level/level_data.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace glyph {
@@ -49,8 +51,10 @@ struct Reader {
   }
   void Float(const Json& obj, const char* key, const std::string& where, float& out) {
     if (const Json* v = Field(obj, key, where)) {
-      if (v->is_number()) out = v->get<float>();
-      else Fail(where, key, "a number");
+      double d = v->is_number() ? v->get<double>() : 0;
+      if (!v->is_number()) Fail(where, key, "a number");
+      else if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(where, key, "a 32-bit float");
+      else out = static_cast<float>(d);
     }
   }
   void Int(const Json& obj, const char* key, const std::string& where, int32_t& out) {
@@ -87,7 +91,7 @@ Result<LevelData> LevelFromJson(std::string_view text) {
   Json root;
   try {
     root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a syntax error, or a number too big for any type
     return MakeError(std::string("not valid JSON: ") + e.what());
   }
   if (!root.is_object()) return MakeError("the level is not a JSON object");

@@ -69,6 +69,9 @@ TEST(LevelFileFormat, BadInputIsAClearError) {
       {R"({"Obstacles":[{"note_data":{"timeAppear":"x"}}]})", "Obstacles[0].note_data.timeAppear is not a number"},
       {R"({"Obstacles":[{"Obstacle":19}]})", "not a shape"},
       {R"({"Obstacles":[7]})", "Obstacles[0] is not an object"},
+      // Numbers past any type's range (found by fuzzing: the parser threw a different exception).
+      {R"({"Obstacles":[{"note_data":{"timeAppear":1e111111111111111111111}}]})", "not valid JSON"},
+      {R"({"Obstacles":[{"note_data":{"duration":1e300}}]})", "Obstacles[0].note_data.duration is not a 32-bit float"},
   };
   for (const auto& c : cases) {
     auto r = LevelFromJson(c.text);
