@@ -1,1 +1,78 @@
-int main() { return 0; }
+// glyphrun: the game. With no command (or `play`) it opens the window; `simulate` plays a song
+// headless with a bot and prints the result; `screenshot` paints a moment of such a run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "tools/glyphrun/commands.h"
+
+namespace glyph::cli {
+namespace {
+
+constexpr const char* kHelp =
+    "usage: glyphrun [COMMAND] [OPTIONS]   (glyphrun COMMAND --help for one command)\n"
+    "Glyph Runner: a song plays, your figure runs down the road, and you draw each gate's shape on\n"
+    "the dots before you reach it. With no command the game opens in a window.\n\n"
+    "Commands:\n"
+    "  play        open the window, pick a song from the list and play (the default)\n"
+    "  simulate    play a whole song headless with a bot; print the result as one JSON line\n"
+    "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n\n"
+    "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
+    "preferences and the rendered songs' cache)\n\n"
+    "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
+    "the number keys 1-9 together and let go, Escape or P to pause.\n";
+
+}  // namespace
+
+int Fail(const char* command, const std::string& message) {
+  std::fprintf(stderr, "glyphrun %s: %s\n", command, message.c_str());
+  return 1;
+}
+
+int Usage(const char* command, const std::string& message, const char* usage) {
+  std::fprintf(stderr, "glyphrun %s: %s\n%s", command, message.c_str(), usage);
+  return 2;
+}
+
+}  // namespace glyph::cli
+
+int main(int argc, char** argv) {
+  using namespace glyph::cli;
+  glyph::Folders::Configure(argc, argv);
+  glyph::Log::SetMinimumLevel(glyph::LogLevel::Warning);  // stdout carries results; the log goes to stderr
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string name = "play";
+  if (!args.empty() && args.front().rfind("--", 0) != 0 && args.front() != "-h") {
+    name = args.front();
+    args.erase(args.begin());
+  } else if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  struct Entry {
+    const char* name;
+    int (*run)(const std::vector<std::string>&);
+    const char* usage;
+  };
+  const Entry commands[] = {{"play", RunPlay, kPlayUsage},
+                            {"simulate", RunSimulate, kSimulateUsage},
+                            {"screenshot", RunScreenshot, kScreenshotUsage}};
+  if (name == "help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  for (const Entry& c : commands) {
+    if (name != c.name) continue;
+    for (const std::string& a : args) {
+      if (a == "--help" || a == "-h") {
+        std::fputs(c.usage, stdout);
+        return 0;
+      }
+    }
+    return c.run(args);
+  }
+  std::fprintf(stderr, "glyphrun: unknown command '%s'\n%s", name.c_str(), kHelp);
+  return 2;
+}

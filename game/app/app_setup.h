@@ -1,0 +1,27 @@
+// app_setup.h: the game's start-up: the content every scene draws on (scenes, levels, sounds,
+// sprites, the dressing of the game scenes) and the objects that live for the whole app.
+#pragma once
+#include <string>
+
+namespace glyph {
+
+class GameObject;
+class LevelCustomizationManager;
+class PlayerData;
+class World;
+
+// Registers the song list, every song's game scene with its level, the sound effects and the
+// sprites, and the dresser that puts a run into every game scene. Safe to call again.
+void RegisterGameContent();
+
+struct AppObjects {
+  GameObject* root = nullptr;  // "App": kept across scene changes
+  PlayerData* playerData = nullptr;
+  LevelCustomizationManager* carrier = nullptr;
+};
+
+// The kept objects: the player's progress (loaded from `saveName` in the persistent-data folder)
+// and the carrier of the player's choice. A second call finds the first ones.
+AppObjects CreateAppObjects(World& world, const std::string& saveName = "glyphrun.save");
+
+}  // namespace glyph

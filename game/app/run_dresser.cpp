@@ -1,0 +1,65 @@
+// run_dresser.cpp: the figure, camera, road, panel and displays put into a game scene.
+#include "game/app/run_dresser.h"
+
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/app/run_shortcuts.h"
+#include "game/level/game_scenes.h"
+#include "game/level/level_generator.h"
+#include "game/player/camera_rig.h"
+#include "game/player/camera_shake.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/figure_body.h"
+#include "game/player/pattern_drawing_panel.h"
+#include "game/player/player_controller.h"
+#include "game/player/road_piece.h"
+#include "game/run/game_controller.h"
+
+namespace glyph {
+
+void RunSceneParts::Awake() { Instance = this; }
+void RunSceneParts::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+RunSceneParts::~RunSceneParts() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void DressGameSceneForRun(World& world, GameSceneContext& context) {
+  // The scene's own camera and flat road stand in for a scene without a run; the rig and the road
+  // pieces replace them.
+  if (context.camera) world.DestroyImmediate(context.camera->gameObject());
+  context.camera = nullptr;
+  for (GameObject* road = world.Find("Road"); road; road = world.Find("Road")) world.DestroyImmediate(road);
+
+  GameObject* figure = world.CreateObject("Player");
+  AddFigureBody(*figure);
+  PlayerController* player = AddPlayerController(*figure);
+
+  GameObject* rig = world.CreateObject("CameraRig");
+  CameraShake* shake = BuildCameraRig(*rig);
+  context.camera = rig->GetComponentInChildren<Camera>();
+
+  LayFirstRoadPiece(world);
+
+  // The drawing panel has a canvas of its own, above the HUD and below the overlays.
+  GameObject* drawingCanvas = world.CreateObject("DrawingCanvas");
+  drawingCanvas->AddComponent<Canvas>()->sortingOrder = 10;
+  DrawingController* panel = BuildDrawingPanel(*world.CreateObject("DrawingPanel", &drawingCanvas->transform()));
+
+  RunHudOptions options;
+  options.levelName = context.settings ? context.settings->song().key : "";
+  options.shake = shake;
+  RunHud hud = BuildRunHud(world, options);
+  AddRunShortcuts(world, hud);
+
+  auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
+  parts->hud = hud;
+  parts->player = player;
+  parts->panel = panel;
+  parts->generator = context.generator;
+  parts->shake = shake;
+}
+
+}  // namespace glyph

@@ -1,0 +1,105 @@
+// run_shortcuts.cpp: keys as presses, the hint line, leaving a finished run.
+#include "game/app/run_shortcuts.h"
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/app/song_list_scene.h"
+#include "game/display/hud_sprites.h"
+#include "game/display/ui_kit.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/run/revive_countdown.h"
+
+namespace glyph {
+
+bool RunShortcuts::AtEndScreen() const {
+  GameController* run = hud.controller;
+  if (!run) return false;
+  if (run->IS_GAME_CLEAR()) return true;
+  GameOverTimer* countdown = hud.countdown;
+  return run->IS_GAME_OVER() && !run->IsWaitingForRevive() && countdown && countdown->GameOverPanel &&
+         countdown->GameOverPanel->activeInHierarchy();
+}
+
+void RunShortcuts::Tap() {
+  Input::QueuePointerDown(kRoadTapPoint);
+  tapHeld_ = true;
+}
+
+std::string RunShortcuts::HintText() const {
+  GameController* run = hud.controller;
+  if (AtEndScreen()) return endShown_ >= endScreenDelay ? "Click or press Space for the song list" : "";
+  if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   Backspace: song list";
+  if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   Backspace: song list";
+  return "Space: tap   ·   hold 1-9 together, let go: draw   ·   Esc or P: pause";
+}
+
+void RunShortcuts::Update() {
+  GameController* run = hud.controller;
+  PauseController* pause = hud.pause;
+  if (!run) return;
+  if (tapHeld_) {
+    Input::QueuePointerUp(kRoadTapPoint);
+    tapHeld_ = false;
+  }
+  const bool space = Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
+
+  if (AtEndScreen()) {
+    endShown_ += Time::unscaledDeltaTime();
+    if (endShown_ >= endScreenDelay &&
+        (space || Input::GetKeyDown(KeyCode::Escape) || Input::GetMouseButtonDown(0))) {
+      ReturnToSongList(world());
+    }
+  } else {
+    endShown_ = 0;
+    const bool paused = pause && pause->IS_PAUSED();
+    if (Input::GetKeyDown(KeyCode::Backspace) && (paused || run->IS_GAME_OVER())) {
+      ReturnToSongList(world());
+    } else if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) && pause &&
+               (paused || run->GameStarted)) {
+      pause->PauseGame();
+    } else if (space && !paused) {
+      const bool offer = run->IS_GAME_OVER() && !run->IsWaitingForRevive();
+      if (offer && hud.reviveButton && hud.reviveButton->isActiveAndEnabled()) hud.reviveButton->Click();
+      else if (!offer) Tap();
+    }
+  }
+  if (hint) {
+    hint->text = HintText();
+    // The way out of a finished run is the screen's one call to action: centred and brighter.
+    const bool end = AtEndScreen();
+    if (auto* rect = hint->GetComponent<RectTransform>()) {
+      rect->anchorMin = rect->anchorMax = end ? Vec2{0.5f, 0} : Vec2{0, 0};
+      rect->pivot = end ? Vec2{0.5f, 0.5f} : Vec2{0, 0.5f};
+      rect->anchoredPosition = end ? Vec2{0, 44} : Vec2{24, 20};
+    }
+    hint->alignment = end ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
+    hint->fontSize = end ? 22.0f : 16.0f;
+    hint->color = end ? HudColors::Ink : HudColors::Dim;
+  }
+}
+
+RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud) {
+  Transform* parent = hud.overlayCanvas ? &hud.overlayCanvas->transform() : nullptr;
+  GameObject* object = world.CreateObject("Shortcuts", parent);
+  auto* shortcuts = object->AddComponent<RunShortcuts>();
+  shortcuts->hud = hud;
+  if (parent) {
+    shortcuts->hint = Label(world, parent, "KeyHint", "", {0, 0}, {24, 20}, {760, 24}, 16, HudColors::Dim, false,
+                            TextAnchor::MiddleLeft);
+    shortcuts->hint->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+  }
+  return shortcuts;
+}
+
+void ReturnToSongList(World& world) {
+  Time::SetTimeScale(1);
+  AudioListener::SetPause(false);
+  world.scenes().LoadScene(std::string(kSongListScene));
+}
+
+}  // namespace glyph

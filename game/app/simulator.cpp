@@ -1,0 +1,197 @@
+// simulator.cpp: building the run's world, stepping it with the driver, and the report.
+#include "game/app/simulator.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio.h"
+#include "engine/backend.h"
+#include "engine/folders.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/app/app_setup.h"
+#include "game/app/run_dresser.h"
+#include "game/app/song_list_scene.h"
+#include "game/level/game_scenes.h"
+#include "game/level/level_generator.h"
+#include "game/player/player_controller.h"
+#include "game/run/game_controller.h"
+#include "game/run/revive_countdown.h"
+#include "game/song/song_cache.h"
+
+namespace glyph {
+namespace {
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+double Rounded(double value, double step) { return std::round(value / step) * step; }
+
+// How long past the song's end a run may go before the simulator calls it stuck.
+constexpr double kOvertimeSeconds = 120;
+
+}  // namespace
+
+Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir) {
+  const SongEntry* song = FindSongByKey(songKey);
+  if (!song) return MakeError("unknown song '" + songKey + "'");
+  if (AudioClip::Find(SongClipName(*song))) return {};
+  auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song->midiFile, cacheDir);
+  if (!audio) return MakeError("the song " + songKey + " could not be loaded: " + audio.message());
+  AudioClip::Register(SongClipName(*song), AudioClip::FromSamples(SongClipName(*song), audio->sampleRate,
+                                                                 audio->channels, std::move(audio->samples)));
+  return {};
+}
+
+Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
+  const SongEntry* song = FindSongByKey(options.song);
+  if (!song) return MakeError("unknown song '" + options.song + "'");
+  std::unique_ptr<RunSimulation> sim(new RunSimulation());
+  sim->options_ = options;
+
+  Input::Reset();
+  AudioListener::SetPause(false);
+  Random::Seed(options.seed);
+  RegisterGameContent();
+  SetGameSceneAudio(options.audio);
+  if (options.audio && !options.songCache.empty()) {
+    if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();
+  }
+
+  HeadlessOptions headless;
+  headless.keepFrames = options.keepFrames;
+  sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
+  World& world = *sim->world_;
+  CreateAppObjects(world, options.saveName);
+  WriteSongChoice(*song, options.mode);
+
+  // The song's scene with its music prepared first, built before the first frame: the frames of
+  // a run never depend on how long the preparation took, so runs repeat exactly.
+  Status loaded = world.scenes().LoadSceneNow(song->scene);
+  SetGameSceneAudio(true);
+  if (!loaded) return loaded.error();
+  sim->parts_ = RunSceneParts::Instance;
+  if (!sim->parts_) return MakeError("the scene " + song->scene + " has no run");
+  sim->driver_ = std::make_unique<RunDriver>(options.bot, options.seed, options.revive);
+  return sim;
+}
+
+RunSimulation::~RunSimulation() {
+  world_.reset();
+  Input::Reset();
+}
+
+void RunSimulation::Step() {
+  const bool before = driver_->tapped();
+  driver_->BeforeFrame(*parts_);
+  world_->Step();
+  if (!before && driver_->tapped()) {
+    // The tap reached the run in this frame: the run's clocks start here.
+    startReal_ = world_->clock().unscaledTime;
+    startGame_ = world_->clock().time;
+    wallStart_ = WallSeconds();
+  }
+  if (wallEnd_ < 0 && finished()) wallEnd_ = WallSeconds();
+}
+
+bool RunSimulation::finished() const {
+  GameController* run = parts_->hud.controller;
+  if (!run) return true;
+  if (run->IS_GAME_CLEAR()) return true;
+  if (!run->IS_GAME_OVER() || run->IsWaitingForRevive()) return false;
+  if (options_.revive == RevivePolicy::Always) return false;
+  GameOverTimer* countdown = parts_->hud.countdown;
+  return !countdown || !countdown->GameOverPanel || countdown->GameOverPanel->activeInHierarchy();
+}
+
+Status RunSimulation::RunToEnd() {
+  const double limit = std::max(songLength(), 60.0) + kOvertimeSeconds;
+  while (!finished()) {
+    Step();
+    if (startReal_ >= 0 && runSeconds() > limit)
+      return MakeError("the run of " + options_.song + " did not end within " + std::to_string(static_cast<int>(limit)) +
+                       " seconds");
+  }
+  return {};
+}
+
+double RunSimulation::runSeconds() const {
+  return startReal_ < 0 ? 0.0 : world_->clock().unscaledTime - startReal_;
+}
+
+double RunSimulation::songSeconds() const {
+  LevelGenerator* generator = parts_->generator;
+  if (generator && generator->MyAudioSource && generator->LevelSong) return generator->MyAudioSource->time();
+  return startReal_ < 0 ? 0.0 : world_->clock().time - startGame_;
+}
+
+double RunSimulation::songLength() const {
+  LevelGenerator* generator = parts_->generator;
+  return generator && generator->LevelSong ? generator->LevelSong->length() : 0.0;
+}
+
+SimulationReport RunSimulation::Report() const {
+  SimulationReport r;
+  r.song = options_.song;
+  r.mode = std::string(ToString(options_.mode));
+  GameController* run = parts_->hud.controller;
+  const bool cleared = run && run->IS_GAME_CLEAR();
+  r.outcome = cleared ? "cleared" : "game_over";
+  r.rank = std::string(ToString(cleared ? run->CalculatePlayerRanking() : RANK::NONE));
+  if (run) {
+    r.lives = std::max(0, run->LIVES());
+    r.score = run->CurrentScore();
+    r.best_combo = run->maxComboCount;
+    r.coins = run->obtainedCurrency;
+    r.revives = run->revivesUsed;
+  }
+  if (parts_->player) {
+    r.obstacles_passed = parts_->player->contacts.passed;
+    r.obstacles_hit = parts_->player->contacts.hit;
+  }
+  r.song_seconds = Rounded(songSeconds(), 0.001);
+  const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
+  r.wall_seconds = Rounded(wallStart_ > 0 ? end - wallStart_ : 0.0, 0.0001);
+  return r;
+}
+
+std::string ReportJson(const SimulationReport& r) {
+  // Strings through the JSON writer (quoted and escaped), seconds with fixed decimals.
+  auto str = [](const std::string& v) { return nlohmann::json(v).dump(); };
+  auto num = [](double v, int decimals) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return std::string(buffer);
+  };
+  std::string line = "{";
+  line += "\"song\":" + str(r.song);
+  line += ",\"mode\":" + str(r.mode);
+  line += ",\"outcome\":" + str(r.outcome);
+  line += ",\"rank\":" + str(r.rank);
+  line += ",\"lives\":" + std::to_string(r.lives);
+  line += ",\"score\":" + std::to_string(r.score);
+  line += ",\"best_combo\":" + std::to_string(r.best_combo);
+  line += ",\"coins\":" + std::to_string(r.coins);
+  line += ",\"revives\":" + std::to_string(r.revives);
+  line += ",\"obstacles_passed\":" + std::to_string(r.obstacles_passed);
+  line += ",\"obstacles_hit\":" + std::to_string(r.obstacles_hit);
+  line += ",\"song_seconds\":" + num(r.song_seconds, 3);
+  line += ",\"wall_seconds\":" + num(r.wall_seconds, 4);
+  return line + "}";
+}
+
+Result<SimulationReport> Simulate(const SimulateOptions& options) {
+  auto sim = RunSimulation::Create(options);
+  if (!sim) return sim.error();
+  if (Status done = (*sim)->RunToEnd(); !done) return done.error();
+  return (*sim)->Report();
+}
+
+}  // namespace glyph

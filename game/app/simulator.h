@@ -1,0 +1,94 @@
+// simulator.h: a whole run of one song's real game scene on the headless back end, as fast as the
+// machine goes: the same start-up, scenes, controllers and save as the game, a bot at the pointer.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/result.h"
+#include "game/app/run_bots.h"
+#include "game/app/run_driver.h"
+#include "game/run/vocabulary.h"
+
+namespace glyph {
+
+class RunSceneParts;
+class World;
+
+struct SimulateOptions {
+  std::string song = "Level01";  // the song's save key
+  LEVEL_OBSTACLES mode = LEVEL_OBSTACLES::PANEL;
+  BotKind bot = BotKind::Perfect;
+  uint64_t seed = 1;
+  RevivePolicy revive = RevivePolicy::Never;
+  std::string saveName = "glyphrun.save";  // in the persistent-data folder
+  bool audio = true;                 // play the song's audio, whose playback is the run's clock
+  std::filesystem::path songCache;   // where rendered songs are kept; empty: the data folder's cache
+  bool keepFrames = false;           // build a draw list every frame (for frame-time measures)
+};
+
+// What a run came to: the simulator's one JSON line.
+struct SimulationReport {
+  std::string song;
+  std::string mode;
+  std::string outcome;  // "cleared" | "game_over"
+  std::string rank;     // "NONE" until cleared
+  int lives = 0;
+  int score = 0;
+  int best_combo = 0;
+  int coins = 0;
+  int revives = 0;
+  int obstacles_passed = 0;
+  int obstacles_hit = 0;     // contacts that cost a life
+  double song_seconds = 0;   // of the song played when the run ended
+  double wall_seconds = 0;   // the run's frames, from the first tap to its end
+};
+std::string ReportJson(const SimulationReport& report);
+
+// One run, stepped by its caller (the simulator's loop, the screenshot command, tests).
+class RunSimulation {
+ public:
+  // Builds the world, the app's kept objects and the song's scene (rendering its audio the first
+  // time); the run waits for its first tap.
+  static Result<std::unique_ptr<RunSimulation>> Create(const SimulateOptions& options);
+  ~RunSimulation();
+
+  // One frame: the driver's input, then the world's step.
+  void Step();
+  // Whether the run has ended: cleared, or over with no revive coming (the offer ran out, or
+  // revives are never taken).
+  bool finished() const;
+  // Steps until finished(); an error when the run has not ended long after the song.
+  Status RunToEnd();
+
+  SimulationReport Report() const;
+  World& world() { return *world_; }
+  RunSceneParts& parts() { return *parts_; }
+  // Seconds of the run since the first tap, on the frames' real time (the song's clock while it plays).
+  double runSeconds() const;
+  // The song's playback position (the song clock), or the run's game time when it plays silent.
+  double songSeconds() const;
+  // Seconds the song lasts; 0 when it plays silent.
+  double songLength() const;
+
+ private:
+  RunSimulation() = default;
+  SimulateOptions options_;
+  std::unique_ptr<World> world_;
+  RunSceneParts* parts_ = nullptr;
+  std::unique_ptr<RunDriver> driver_;
+  double startReal_ = -1;      // the world's real time at the first tap
+  double startGame_ = 0;
+  double wallStart_ = 0;       // steady clock seconds at the first tap
+  double wallEnd_ = -1;
+};
+
+// Simulate and report (the `simulate` command).
+Result<SimulationReport> Simulate(const SimulateOptions& options);
+
+// Loads (or renders once and caches) a song's audio and registers it as the song's clip.
+Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir);
+
+}  // namespace glyph

@@ -1,0 +1,37 @@
+// app_fixture.h: a test of the whole game: its own data folder, the content of the source tree,
+// the rendered songs kept in the build tree (so each song renders once per build), and runs of the
+// real game scenes through the simulator.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/world.h"
+#include "game/app/simulator.h"
+#include "tests/support/temp_dir.h"
+
+namespace glyph::test {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  SimulateOptions Options(const std::string& song, LEVEL_OBSTACLES mode, BotKind bot,
+                          RevivePolicy revive = RevivePolicy::Never) const;
+  // A run ready for its first tap.
+  std::unique_ptr<RunSimulation> Start(const std::string& song, LEVEL_OBSTACLES mode, BotKind bot,
+                                       RevivePolicy revive = RevivePolicy::Never);
+  SimulationReport Run(const std::string& song, LEVEL_OBSTACLES mode, BotKind bot,
+                       RevivePolicy revive = RevivePolicy::Never);
+
+  // The game's world with its kept objects and content, showing `scene` (a song's scene carries
+  // that song's choice); nothing plays it.
+  World& OpenScene(const std::string& scene, LEVEL_OBSTACLES mode = LEVEL_OBSTACLES::PANEL);
+
+  TempDir data;
+  std::unique_ptr<World> world;
+};
+
+}  // namespace glyph::test

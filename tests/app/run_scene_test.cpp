@@ -1,0 +1,120 @@
+// A dressed game scene: one camera, one figure, the road pieces, the panel and the displays; the
+// desktop's keys start, pause, revive and leave the run like the pointer and the controls do.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/render.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/app/run_dresser.h"
+#include "game/app/run_shortcuts.h"
+#include "game/app/song_list_scene.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/player_controller.h"
+#include "game/player/road_loop.h"
+#include "game/player/road_renderer.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/run/revive_countdown.h"
+#include "tests/app/app_fixture.h"
+
+namespace glyph {
+namespace {
+
+class RunSceneTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    OpenScene("Level1");
+    parts = RunSceneParts::Instance;
+    ASSERT_NE(parts, nullptr);
+    run = parts->hud.controller;
+  }
+  void Press(KeyCode key) {
+    Input::QueueKeyDown(key);
+    world->Step();
+    Input::QueueKeyUp(key);
+    world->Step();
+  }
+  RunSceneParts* parts = nullptr;
+  GameController* run = nullptr;
+};
+
+TEST_F(RunSceneTest, TheSceneHoldsOneRunWithItsCameraRoadPanelAndDisplays) {
+  int cameras = 0;
+  for (Camera* c : world->FindObjectsOfType<Camera>()) cameras += c->gameObject()->tag == "MainCamera" ? 1 : 0;
+  EXPECT_EQ(cameras, 1);
+  ASSERT_NE(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::main()->transform().parent()->gameObject()->name, "CameraRig");
+  EXPECT_EQ(world->FindGameObjectsWithTag("Player").size(), 1u);
+  EXPECT_EQ(run->Player, parts->player->gameObject());
+  EXPECT_EQ(world->FindObjectsOfType<RoadLoop>().size(), 1u);
+  EXPECT_EQ(world->FindObjectsOfType<RoadRenderer>().size(), 1u);  // the stand-in flat road is gone
+  EXPECT_EQ(DrawingController::Instance, parts->panel);
+  EXPECT_NE(world->Find("GameCanvas"), nullptr);
+  EXPECT_EQ(run->shakeController, parts->shake);
+  EXPECT_EQ(run->Level_Name, "Level01");
+}
+
+TEST_F(RunSceneTest, SpaceStartsTheRunAndEscapeOrPPausesAndResumes) {
+  Press(KeyCode::Space);
+  EXPECT_TRUE(run->GameStarted);
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(parts->hud.pause->IS_PAUSED());
+  EXPECT_EQ(Time::timeScale(), 0);
+  // Space does not run on from the pause.
+  Press(KeyCode::Space);
+  EXPECT_TRUE(parts->hud.pause->IS_PAUSED());
+  Press(KeyCode::P);
+  EXPECT_FALSE(parts->hud.pause->IS_PAUSED());
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(RunSceneTest, EscapeBeforeTheFirstTapDoesNotPause) {
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(parts->hud.pause->IS_PAUSED());
+  EXPECT_FALSE(run->GameStarted);
+}
+
+TEST_F(RunSceneTest, AtGameOverSpaceAsksForTheReviveAndThenRunsOn) {
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));  // nothing drawn
+  Press(KeyCode::Space);
+  EXPECT_TRUE(run->IsWaitingForRevive());
+  Press(KeyCode::Space);
+  EXPECT_FALSE(run->IS_GAME_OVER());
+  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_TRUE(run->ReviveUsed);
+}
+
+TEST_F(RunSceneTest, TheFinalGameOverPanelLeadsBackToTheSongList) {
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
+  auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
+  ASSERT_NE(shortcuts, nullptr);
+  ASSERT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
+  // Not at once: a press meant for the run does not skip the panel.
+  Press(KeyCode::Space);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
+  world->RunFor(shortcuts->endScreenDelay);
+  EXPECT_EQ(shortcuts->hint->text, "Click or press Space for the song list");
+  Press(KeyCode::Space);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  EXPECT_EQ(RunSceneParts::Instance, nullptr);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
+  Press(KeyCode::Space);
+  world->RunFor(1);
+  Press(KeyCode::P);
+  ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
+  Press(KeyCode::Backspace);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace glyph

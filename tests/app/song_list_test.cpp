@@ -1,0 +1,122 @@
+// The song list the game starts on: our songs in the table's order with their difficulty and best
+// grade, the pattern mode only once unlocked, and playing through a background load that carries
+// the choice into the song's scene.
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/app/run_dresser.h"
+#include "game/app/song_list_scene.h"
+#include "game/level/level_customization_manager.h"
+#include "game/level/level_generator.h"
+#include "game/level/song_table.h"
+#include "game/progress/player_data.h"
+#include "game/run/game_controller.h"
+#include "tests/app/app_fixture.h"
+
+namespace glyph {
+namespace {
+
+class SongListTest : public test::AppTest {
+ protected:
+  SongListController* Open() {
+    World& w = OpenScene(std::string(kSongListScene));
+    return w.FindObjectOfType<SongListController>();
+  }
+  static int StarsShown(const SongListController::Row& row) {
+    int n = 0;
+    for (GameObject* star : row.stars) n += star->activeSelf() ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(SongListTest, TheListIsTheFirstSceneAndShowsEverySongWithItsDifficulty) {
+  SongListController* list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(world->scenes().GetActiveScene().buildIndex, 0);
+  ASSERT_EQ(list->rows.size(), SongTable().size());
+  for (size_t i = 0; i < list->rows.size(); ++i) {
+    const auto& row = list->rows[i];
+    EXPECT_EQ(row.song, &SongTable()[i]);
+    EXPECT_EQ(row.best->text, "not cleared yet");
+    EXPECT_EQ(StarsShown(row), 0);
+    EXPECT_EQ(row.modeText->text, "PANEL");
+    EXPECT_FALSE(row.modeButton->interactable);
+  }
+  // The difficulty labels, as the table gives them.
+  bool hard = false;
+  for (Text* t : world->FindObjectsOfType<Text>())
+    hard = hard || t->text == "HARD";
+  EXPECT_TRUE(hard);
+}
+
+TEST_F(SongListTest, BestGradesAndThePatternModeComeFromTheSave) {
+  {
+    // An earlier start cleared the first song with a perfect run and a good one on the second.
+    OpenScene(std::string(kSongListScene));
+    PlayerData::Instance->UpdateLevelScore("Level01", 40, 44, RANK::PERFECT, true);
+    PlayerData::Instance->UpdateLevelScore("Vidodi_Quennaro", 12, 30, RANK::GOOD, false);
+    world.reset();
+  }
+  SongListController* list = Open();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(StarsShown(list->rows[0]), 3);
+  EXPECT_EQ(list->rows[0].best->text, "best PERFECT   combo 40   score 44");
+  EXPECT_EQ(StarsShown(list->rows[1]), 2);
+  EXPECT_EQ(StarsShown(list->rows[2]), 0);
+  // PATTERN for the first song only.
+  list->ToggleMode(0);
+  list->ToggleMode(1);
+  EXPECT_EQ(list->rows[0].mode, LEVEL_OBSTACLES::PATTERN);
+  EXPECT_EQ(list->rows[0].modeText->text, "PATTERN");
+  EXPECT_EQ(list->rows[1].mode, LEVEL_OBSTACLES::PANEL);
+  EXPECT_EQ(list->rows[1].modeNote->text, "PATTERN: clear PERFECT");
+  list->ToggleMode(0);
+  EXPECT_EQ(list->rows[0].mode, LEVEL_OBSTACLES::PANEL);
+}
+
+TEST_F(SongListTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground) {
+  SongListController* list = Open();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
+  // Keys: down twice to the third song, then Space.
+  for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Space}) {
+    Input::QueueKeyDown(key);
+    world->Step();
+    Input::QueueKeyUp(key);
+    world->Step();
+    if (list->loading()) break;
+  }
+  ASSERT_TRUE(list->loading());
+  EXPECT_EQ(list->selected, 2);
+  LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::HARD);
+  EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
+  EXPECT_NE(list->status->text.find("Preparing Accord Quennaro"), std::string::npos) << list->status->text;
+  // A second press while it loads changes nothing.
+  list->Play(0);
+  EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
+  world->Step();
+  GameController* run = RunSceneParts::Instance->hud.controller;
+  EXPECT_EQ(run->Song_Name, "Accord Quennaro");
+  EXPECT_EQ(run->Level_Name, "Accord_Quennaro");
+  EXPECT_EQ(run->Difficulty(), DIFFICULTY_TAG::HARD);
+  EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
+}
+
+TEST_F(SongListTest, WithoutACarrierTheChoiceIsLoggedAndNotCarried) {
+  LogCapture log;
+  ASSERT_EQ(LevelCustomizationManager::Instance, nullptr);
+  WriteSongChoice(SongTable().front(), LEVEL_OBSTACLES::PATTERN);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "No level customization instance"));
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,150 @@
+// command_play.cpp: `glyphrun play`: the game in a window with music and sound; without a display,
+// the headless demo (the first song played by the perfect bot) instead.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/app/app_setup.h"
+#include "game/app/run_dresser.h"
+#include "game/app/run_driver.h"
+#include "game/app/simulator.h"
+#include "game/app/song_list_scene.h"
+#include "game/level/song_table.h"
+#include "game/player/drawing_controller.h"
+#include "tools/glyphrun/commands.h"
+#include "tools/glyphrun/run_args.h"
+
+namespace glyph::cli {
+
+const char* const kPlayUsage =
+    "usage: glyphrun [play]\n"
+    "Opens the game's window: pick a song from the list (Up/Down, Left/Right for the mode, Space or\n"
+    "click PLAY) and play it with music. Click or Space to start and to press; draw on the dots with\n"
+    "the mouse, or hold the number keys 1-9 together and let go; Escape or P pauses.\n"
+    "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
+    "printing the run's JSON line (the demo keeps its save apart from the player's).\n\n"
+    "For tests and pictures:\n"
+    "  --song KEY [--mode M] [--bot B] [--seed N] [--revive R]   go straight into a song (a bot plays it)\n"
+    "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
+    "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
+    "  --pause-after SECONDS                 press P that long after the scene opened\n"
+    "  --quit-after SECONDS                  quit that long after the scene opened\n";
+
+namespace {
+
+struct PlayOptions {
+  SimulateOptions run;
+  bool songGiven = false;
+  bool botGiven = false;
+  double screenshotAfter = -1;
+  std::string screenshotFile;
+  bool screenshotDrawing = false;  // wait past SECONDS for a stroke of three dots or more
+  double pauseAfter = -1;
+  double quitAfter = -1;
+};
+
+int RunHeadlessDemo(const std::string& reason) {
+  std::printf("glyphrun: no display (%s): running the headless demo instead\n", reason.c_str());
+  std::fflush(stdout);
+  SimulateOptions demo;
+  demo.song = SongTable().front().key;
+  demo.bot = BotKind::Perfect;
+  demo.saveName = "demo.save";  // a bot's bests never enter the player's progress
+  auto report = Simulate(demo);
+  if (!report) return Fail("play", report.message());
+  std::printf("%s\n", ReportJson(*report).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+  PlayOptions o;
+  std::vector<std::string> rest;
+  if (Status read = ReadRunOptions(args, o.run, rest); !read) return Usage("play", read.message(), kPlayUsage);
+  for (const std::string& a : args) {
+    o.songGiven = o.songGiven || a == "--song";
+    o.botGiven = o.botGiven || a == "--bot";
+  }
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const std::string& a = rest[i];
+    if (a == "--screenshot-after") {
+      auto after = NumberAfter(rest, i);
+      if (!after) return Usage("play", after.message(), kPlayUsage);
+      auto file = ValueAfter(rest, i);
+      if (!file) return Usage("play", file.message(), kPlayUsage);
+      o.screenshotAfter = *after;
+      o.screenshotFile = *file;
+    } else if (a == "--screenshot-drawing") {
+      o.screenshotDrawing = true;
+    } else if (a == "--pause-after" || a == "--quit-after") {
+      auto after = NumberAfter(rest, i);
+      if (!after) return Usage("play", after.message(), kPlayUsage);
+      (a == "--pause-after" ? o.pauseAfter : o.quitAfter) = *after;
+    } else {
+      return Usage("play", "unexpected argument '" + a + "'", kPlayUsage);
+    }
+  }
+
+  auto backend = MakeSdlBackend();
+  if (!backend) return RunHeadlessDemo(backend.message());
+
+  World world(std::move(*backend));
+  RegisterGameContent();
+  CreateAppObjects(world);
+  Application::SetTargetFrameRate(60);
+  if (o.songGiven) {
+    const SongEntry* song = FindSongByKey(o.run.song);
+    WriteSongChoice(*song, o.run.mode);
+    world.scenes().LoadSceneAsync(song->scene);
+  } else if (Status list = world.scenes().LoadSceneNow(std::string(kSongListScene)); !list) {
+    return Fail("play", list.message());
+  }
+
+  RunSceneParts* seen = nullptr;
+  std::unique_ptr<RunDriver> driver;
+  double sceneStart = 0;          // real time when the watched scene opened
+  bool sceneKnown = !o.songGiven; // the timers count from the song's scene when one was given
+  bool paused = false, pauseLifted = false;
+  while (!Application::quitRequested() && !Input::quitRequested()) {
+    if (RunSceneParts::Instance != seen) {
+      seen = RunSceneParts::Instance;
+      driver.reset();
+      if (seen && o.botGiven) driver = std::make_unique<RunDriver>(o.run.bot, o.run.seed, o.run.revive);
+      if (seen && !sceneKnown) {
+        sceneKnown = true;
+        sceneStart = world.clock().unscaledTime;
+      }
+    }
+    if (driver && seen) driver->BeforeFrame(*seen);
+    world.Step();
+    if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
+    if (!sceneKnown) continue;
+    const double since = world.clock().unscaledTime - sceneStart;
+    if (o.pauseAfter >= 0 && !paused && since >= o.pauseAfter) {
+      Input::QueueKeyDown(KeyCode::P);
+      paused = true;
+    } else if (paused && !pauseLifted) {
+      Input::QueueKeyUp(KeyCode::P);
+      pauseLifted = true;
+    }
+    const bool stroke = !o.screenshotDrawing || (seen && seen->panel && seen->panel->values.size() >= 3);
+    if (o.screenshotAfter >= 0 && since >= o.screenshotAfter && stroke) {
+      if (Status shot = world.SaveScreenshot(o.screenshotFile); !shot) return Fail("play", shot.message());
+      std::printf("wrote %s after %.1f s\n", o.screenshotFile.c_str(), since);
+      return 0;
+    }
+    if (o.quitAfter >= 0 && since >= o.quitAfter) break;
+  }
+  return 0;
+}
+
+}  // namespace glyph::cli

@@ -1,0 +1,95 @@
+// command_simulate.cpp: `glyphrun simulate` and `glyphrun screenshot`: a bot's run of one song on
+// the headless back end, reported as one JSON line or painted at one moment.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/app/simulator.h"
+#include "tools/glyphrun/commands.h"
+#include "tools/glyphrun/run_args.h"
+
+namespace glyph::cli {
+
+const char* const kSimulateUsage =
+    "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
+    "                         [--seed N] [--revive never|always] [--data-dir DIR]\n"
+    "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
+    "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
+    "best_combo, coins, revives, obstacles_passed, obstacles_hit, song_seconds, wall_seconds.\n"
+    "  --song KEY      Level01, Vidodi_Quennaro or Accord_Quennaro\n"
+    "  --mode          the obstacles: PANEL (glyphs, the default) or PATTERN (dots)\n"
+    "  --bot           perfect draws every gate's shape; miss-all draws nothing; random draws\n"
+    "                  random dots (with --seed N)\n"
+    "  --revive        never (the default) lets the run end at game over; always takes every\n"
+    "                  revive offered, through the revive control\n"
+    "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
+    "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
+    "the data folder's cache.\n";
+
+const char* const kScreenshotUsage =
+    "usage: glyphrun screenshot --song KEY --at SECONDS --out FILE.png [--bot perfect|miss-all|random]\n"
+    "                           [--mode PANEL|PATTERN] [--seed N] [--revive never|always]\n"
+    "Plays the song headless with the bot (perfect by default) and paints the frame a player would\n"
+    "see SECONDS into the run (counted from the first tap; 0: the scene before it), 1280x720.\n"
+    "It keeps its save apart from the player's.\n";
+
+int RunSimulate(const std::vector<std::string>& args) {
+  Log::SetMinimumLevel(LogLevel::Error);  // a loaded save's routine warnings are no news here
+  SimulateOptions options;
+  std::vector<std::string> rest;
+  if (Status read = ReadRunOptions(args, options, rest); !read) return Usage("simulate", read.message(), kSimulateUsage);
+  if (!rest.empty()) return Usage("simulate", "unexpected argument '" + rest.front() + "'", kSimulateUsage);
+  bool songGiven = false;
+  for (const std::string& a : args) songGiven = songGiven || a == "--song";
+  if (!songGiven) return Usage("simulate", "--song KEY is needed", kSimulateUsage);
+  auto report = Simulate(options);
+  if (!report) return Fail("simulate", report.message());
+  std::printf("%s\n", ReportJson(*report).c_str());
+  return 0;
+}
+
+int RunScreenshot(const std::vector<std::string>& args) {
+  Log::SetMinimumLevel(LogLevel::Error);
+  SimulateOptions options;
+  options.saveName = "screenshot.save";
+  std::vector<std::string> rest;
+  if (Status read = ReadRunOptions(args, options, rest); !read) return Usage("screenshot", read.message(), kScreenshotUsage);
+  double at = -1;
+  std::string out;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == "--at") {
+      auto v = NumberAfter(rest, i);
+      if (!v) return Usage("screenshot", v.message(), kScreenshotUsage);
+      at = *v;
+    } else if (rest[i] == "--out") {
+      auto v = ValueAfter(rest, i);
+      if (!v) return Usage("screenshot", v.message(), kScreenshotUsage);
+      out = *v;
+    } else {
+      return Usage("screenshot", "unexpected argument '" + rest[i] + "'", kScreenshotUsage);
+    }
+  }
+  if (at < 0 || out.empty()) return Usage("screenshot", "--at SECONDS and --out FILE.png are needed", kScreenshotUsage);
+
+  auto sim = RunSimulation::Create(options);
+  if (!sim) return Fail("screenshot", sim.message());
+  RunSimulation& run = **sim;
+  // At 0 the scene as it waits for the tap; later moments come in the run's real time, which runs
+  // on after the run ends (the result and the game-over panels stay up).
+  if (at <= 0) {
+    for (int frame = 1; frame < RunDriver::kTapFrame; ++frame) run.Step();
+  }
+  while (at > 0 && run.runSeconds() < at) run.Step();
+  Status saved = run.world().SaveScreenshot(out);
+  std::error_code ec;
+  std::filesystem::remove(Folders::PersistentDataPath() / options.saveName, ec);
+  if (!saved) return Fail("screenshot", saved.message());
+  std::printf("wrote %s: %s at %.2f s of the run\n", out.c_str(), options.song.c_str(), run.runSeconds());
+  return 0;
+}
+
+}  // namespace glyph::cli
