@@ -34,5 +34,26 @@ TEST(SdlBackendTest, NoDisplayIsAClearError) {
   EXPECT_NE(backend.message().find("cannot open a display"), std::string::npos) << backend.message();
 }
 
+TEST(SdlBackendTest, NoDisplayServerAtAllIsNoDisplayEither) {
+  // With neither an X nor a Wayland display SDL would start its offscreen driver: a window nobody
+  // sees, and the game would never fall back to its headless demo.
+  ScopedEnv driver("SDL_VIDEODRIVER", "");
+  unsetenv("SDL_VIDEODRIVER");
+  ScopedEnv display("DISPLAY", "");
+  unsetenv("DISPLAY");
+  ScopedEnv wayland("WAYLAND_DISPLAY", "");
+  unsetenv("WAYLAND_DISPLAY");
+  auto backend = MakeSdlBackend({});
+  ASSERT_FALSE(backend.ok());
+  EXPECT_NE(backend.message().find("cannot open a display"), std::string::npos) << backend.message();
+}
+
+TEST(SdlBackendTest, AnOffscreenDriverAskedForByNameStillOpens) {
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  auto backend = MakeSdlBackend({});
+  ASSERT_TRUE(backend.ok()) << backend.message();
+  EXPECT_FALSE((*backend)->headless());
+}
+
 }  // namespace
 }  // namespace glyph

@@ -199,6 +199,15 @@ class SdlBackend : public Backend {
 Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return MakeError(std::string("cannot open a display: ") + SDL_GetError());
+  // Where no display server answers, SDL falls back to drivers that draw nowhere a person can see
+  // ("offscreen", "dummy"): that is no display, unless SDL_VIDEODRIVER asked for one of them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string chosen = driver ? driver : "";
+  if ((chosen == "offscreen" || chosen == "dummy" || chosen == "evdev") && !(asked && chosen == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return MakeError("cannot open a display: no display server (only SDL's " + chosen + " video driver started)");
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
