@@ -1,4 +1,56 @@
 # The app's tests: the in-process runs share one cache of rendered songs in the build tree; the
-# command-line tests run the glyphrun binary, the window test under its own virtual display.
+# command-line tests run the glyphrun binary (each with its own data folder, kept in the build
+# tree so a song renders once per build), the window tests under their own virtual display.
 target_sources(app_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/app_fixture.cpp)
 target_compile_definitions(app_tests PRIVATE GLYPH_TEST_SONG_CACHE="${CMAKE_BINARY_DIR}/test-song-cache")
+
+set(_glyphrun $<TARGET_FILE:glyphrun>)
+set(_work ${CMAKE_BINARY_DIR}/app-cli)
+file(MAKE_DIRECTORY ${_work})
+
+function(glyph_app_cli name)
+  add_test(NAME app.cli.${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_glyphrun.cmake)
+  set_tests_properties(app.cli.${name} PROPERTIES LABELS "cli" TIMEOUT 300
+    ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
+endfunction()
+
+glyph_app_cli(help "-DCOMMAND=${_glyphrun}|--help" "-DSTDOUT_REGEX=play.*simulate.*screenshot")
+glyph_app_cli(simulate_help "-DCOMMAND=${_glyphrun}|simulate|--help" "-DSTDOUT_REGEX=--revive never\\|always")
+glyph_app_cli(unknown_command "-DCOMMAND=${_glyphrun}|frobnicate" -DEXIT_CODE=2 "-DSTDERR_REGEX=unknown command 'frobnicate'")
+glyph_app_cli(simulate_unknown_song "-DCOMMAND=${_glyphrun}|simulate|--song|Nope" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=unknown song 'Nope'")
+glyph_app_cli(simulate_needs_a_song "-DCOMMAND=${_glyphrun}|simulate" -DEXIT_CODE=2 "-DSTDERR_REGEX=--song KEY is needed")
+glyph_app_cli(simulate_bad_bot "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--bot|lucky" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=unknown bot 'lucky'")
+glyph_app_cli(simulate_perfect
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--mode|PATTERN|--data-dir|${_work}/simulate"
+  -DLINES=1
+  "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PATTERN\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,\"score\":[0-9]+,\"best_combo\":[0-9]+,\"coins\":[0-9]+,\"revives\":0,\"obstacles_passed\":[0-9]+,\"obstacles_hit\":0,\"song_seconds\":[0-9.]+,\"wall_seconds\":[0-9.]+\\}\n$")
+glyph_app_cli(simulate_miss_all
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Accord_Quennaro|--bot|miss-all|--revive|never|--data-dir|${_work}/simulate-lost"
+  "-DSTDOUT_REGEX=\"outcome\":\"game_over\",\"rank\":\"NONE\",\"lives\":0,.*\"obstacles_hit\":3,")
+glyph_app_cli(screenshot
+  "-DCOMMAND=${_glyphrun}|screenshot|--song|Level01|--at|12|--out|${_work}/screenshot.png|--data-dir|${_work}/screenshot"
+  "-DSTDOUT_REGEX=wrote .*screenshot.png" "-DMAKES_FILE=${_work}/screenshot.png")
+# Without a display the game says so and plays the headless demo: the first song, the perfect bot.
+glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display" -DLINES=2
+  "-DSTDOUT_REGEX=^glyphrun: no display \\(.*\\): running the headless demo instead\n\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,")
+set_property(TEST app.cli.no_display APPEND PROPERTY ENVIRONMENT "DISPLAY=:9876")
+set_property(TEST app.cli.no_display PROPERTY ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
+
+# The window: the song list, and a song going straight in with the perfect bot.
+foreach(case list song)
+  if(case STREQUAL "list")
+    set(_args "")
+  else()
+    set(_args --song Level01 --bot perfect)
+  endif()
+  add_test(NAME app.window.${case}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${_glyphrun} ${_work}/window-${case}.png
+                   --data-dir ${_work}/window ${_args})
+  # The display and GL drivers keep allocations of their own past exit; under the address
+  # sanitizer this test checks memory errors only (the unit tests check our own code for leaks).
+  set_tests_properties(app.window.${case} PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK app-window-data
+    ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
