@@ -10,6 +10,7 @@
 //   OnApplicationPause   when the app is paused or resumed
 // Each is opt-in: override what you need.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -32,9 +33,12 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The three per-frame calls. A class that leaves one to these bases has nothing to do in it:
+  // the base notes that, and the loop stops making the call (most components draw or hold data
+  // and never update). So an override never calls the base's version.
+  virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
+  virtual void Update() { idle_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -75,6 +79,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called and OnDisable not since
   bool destroyed_ = false;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  uint8_t idle_ = 0;  // the per-frame calls this class does not override
 };
 
 }  // namespace glyph

@@ -29,6 +29,14 @@ Vec3 SphereCollider::WorldHalfExtents() const {
   return {r, r, r};
 }
 
+void Rigidbody::Awake() { world().physics().AddBody(gameObject()); }
+void Rigidbody::OnDestroy() { world().physics().RemoveBody(gameObject()); }
+
+void Physics::RemoveBody(const GameObject* owner) {
+  auto it = bodies_.find(owner);
+  if (it != bodies_.end() && --it->second <= 0) bodies_.erase(it);
+}
+
 void Physics::Add(Collider* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
   previous_[c] = c->WorldCenter();  // the first sweep starts where it was enabled
@@ -90,7 +98,7 @@ void Physics::Step() {
   all.reserve(colliders_.size());
   for (Collider* c : colliders_) {
     all.push_back({c, c->gameObject(), c->WorldCenter(), c->WorldHalfExtents(), c->WorldRadius(),
-                   c->gameObject()->GetComponent<Rigidbody>() != nullptr});
+                   HasBody(c->gameObject())});
   }
   std::set<std::pair<Collider*, Collider*>> now;
   for (const Bounds& m : all) {

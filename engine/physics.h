@@ -48,6 +48,8 @@ class SphereCollider : public Collider {
 class Rigidbody : public Component {
  public:
   bool isKinematic = true;
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 class Physics {
@@ -65,11 +67,18 @@ class Physics {
   static bool SweptBoxHitsBox(Vec3 a, Vec3 b, Vec3 half, Vec3 c, Vec3 h);
   static bool SegmentNearPoint(Vec3 a, Vec3 b, Vec3 p, float distance);
 
+  // The objects that carry a live Rigidbody (kept by the bodies themselves, so a step need not
+  // look through every collider's components).
+  void AddBody(const GameObject* owner) { ++bodies_[owner]; }
+  void RemoveBody(const GameObject* owner);
+  bool HasBody(const GameObject* owner) const { return bodies_.count(owner) > 0; }
+
  private:
   World& world_;
   std::vector<Collider*> colliders_;
   std::unordered_map<Collider*, Vec3> previous_;  // mover centres at the last step
   std::set<std::pair<Collider*, Collider*>> contacts_;
+  std::unordered_map<const GameObject*, int> bodies_;
 };
 
 }  // namespace glyph

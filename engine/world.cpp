@@ -271,6 +271,11 @@ void World::RunStarts() {
 }
 
 void World::ForEachLive(void (Component::*method)()) {
+  // Calls a component's class leaves to the base are skipped once the base has been reached.
+  const uint8_t idle = method == &Component::FixedUpdate ? Component::kIdleFixedUpdate
+                       : method == &Component::Update    ? Component::kIdleUpdate
+                       : method == &Component::LateUpdate ? Component::kIdleLateUpdate
+                                                          : 0;
   // Objects made during this pass wait for the next frame.
   size_t count = objects_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -279,7 +284,7 @@ void World::ForEachLive(void (Component::*method)()) {
     size_t n = o->components_.size();
     for (size_t j = 0; j < n; ++j) {
       Component* c = o->components_[j].get();
-      if (c->live_ && c->started_ && !c->destroyed_) (c->*method)();
+      if (c->live_ && c->started_ && !c->destroyed_ && !(c->idle_ & idle)) (c->*method)();
       if (o->destroyed_ || !o->activeInHierarchy_) break;
     }
   }

@@ -53,6 +53,29 @@ TEST_F(LifecycleTest, FirstFrameOrder) {
   EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+// A class that leaves the per-frame calls to the base, and one below it that updates.
+struct Quiet : Component {};
+struct Busy : Quiet {
+  int updates = 0, lates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lates; }
+};
+
+TEST_F(LifecycleTest, TheLoopSkipsOnlyTheCallsAClassDoesNotMake) {
+  GameObject* o = world->CreateObject("o");
+  o->AddComponent<Quiet>();
+  auto* busy = o->AddComponent<Busy>();
+  world->RunFrames(30);
+  EXPECT_EQ(busy->updates, 30);
+  EXPECT_EQ(busy->lates, 30);
+  // Disabled and enabled again, it is called again.
+  busy->SetEnabled(false);
+  world->RunFrames(5);
+  busy->SetEnabled(true);
+  world->RunFrames(5);
+  EXPECT_EQ(busy->updates, 35);
+}
+
 TEST_F(LifecycleTest, DisableAndDestroyGoChildrenFirstEnableParentFirst) {
   GameObject* parent = world->CreateObject("p");
   GameObject* child = world->CreateObject("c", &parent->transform());

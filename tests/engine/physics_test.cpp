@@ -88,6 +88,29 @@ TEST_F(PhysicsTest, FastMoverDoesNotTunnelThroughThinTriggers) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyAddedOrRemovedLaterMakesItsObjectAMoverOrNot) {
+  // A box moved by hand with no body is not swept: it passes the thin gate unseen.
+  GameObject* mover = world->CreateObject("Figure");
+  mover->tag = "Player";
+  mover->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.01f};
+  mover->GetComponent<Collider>()->isTrigger = false;
+  mover->AddComponent<Runner>()->speed = 50;
+  auto* first = MakeTrigger(2, 0.05f)->AddComponent<Counter>();
+  world->RunFor(0.5);
+  EXPECT_EQ(first->enters, 0);
+  // With a body it is swept and meets the next gate.
+  mover->AddComponent<Rigidbody>();
+  auto* second = MakeTrigger(mover->transform().position().z + 5, 0.05f)->AddComponent<Counter>();
+  world->RunFor(0.5);
+  EXPECT_EQ(second->enters, 1);
+  // Without it again, the one after is missed.
+  world->Destroy(mover->GetComponent<Rigidbody>());
+  world->Step();
+  auto* third = MakeTrigger(mover->transform().position().z + 5, 0.05f)->AddComponent<Counter>();
+  world->RunFor(0.5);
+  EXPECT_EQ(third->enters, 0);
+}
+
 TEST_F(PhysicsTest, DisabledTriggerMakesNoContactAndMissIsNoContact) {
   MakeMover(7);
   GameObject* off = MakeTrigger(2, 1);
