@@ -2,7 +2,6 @@
 #include "game/app/run_bots.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/input.h"
 #include "engine/time.h"
@@ -83,22 +82,23 @@ void StrokeDriver::Lift(RunSceneParts& parts) {
   active_ = false;
 }
 
-GameObject* NextObstacle(RunSceneParts& parts) {
+GameObject* ObstacleQueue::Next(RunSceneParts& parts) {
   if (!parts.generator || !parts.player) return nullptr;
-  const float here = parts.player->transform().position().z;
-  GameObject* best = nullptr;
-  float bestZ = std::numeric_limits<float>::max();
-  for (const Ref<GameObject>& item : parts.generator->SpawnedItems) {
-    GameObject* o = item.get();
-    if (!o || !o->CompareTag(kTagObstacle)) continue;
-    auto* tag = o->GetComponent<EnemyTag>();
-    if (!tag || IsCoin(tag->Shape)) continue;
-    const float z = o->transform().position().z;
-    if (z + 0.5f < here || z >= bestZ) continue;  // met already (it goes at the end of its frame)
-    best = o;
-    bestZ = z;
+  if (!read_) {
+    for (const Ref<GameObject>& item : parts.generator->SpawnedItems) {
+      GameObject* o = item.get();
+      if (!o || !o->CompareTag(kTagObstacle)) continue;
+      auto* tag = o->GetComponent<EnemyTag>();
+      if (!tag || IsCoin(tag->Shape)) continue;
+      entries_.push_back({o->transform().position().z, item});
+    }
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+    read_ = !entries_.empty();  // placed at the generator's start: ask again next frame
   }
-  return best;
+  // Met ones are gone (at the end of their frame); ones left behind were swept or skipped past.
+  const float here = parts.player->transform().position().z;
+  while (next_ < entries_.size() && (!entries_[next_].object || entries_[next_].z + 0.5f < here)) ++next_;
+  return next_ < entries_.size() ? entries_[next_].object.get() : nullptr;
 }
 
 void PerfectBot::BeforeFrame(RunSceneParts& parts, bool running) {
@@ -107,7 +107,7 @@ void PerfectBot::BeforeFrame(RunSceneParts& parts, bool running) {
     return;
   }
   if (stroke_.Advance(parts)) return;
-  GameObject* next = NextObstacle(parts);
+  GameObject* next = obstacles_.Next(parts);
   if (!next || !parts.player) return;
   const SHAPE wanted = next->GetComponent<EnemyTag>()->Shape;
   if (parts.player->CompareShape(wanted)) return;

@@ -4,6 +4,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/app/road_sweeper.h"
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
@@ -42,6 +43,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   context.camera = rig->GetComponentInChildren<Camera>();
 
   LayFirstRoadPiece(world);
+  world.CreateObject("RoadSweeper")->AddComponent<RoadSweeper>();
 
   // The drawing panel has a canvas of its own, above the HUD and below the overlays.
   GameObject* drawingCanvas = world.CreateObject("DrawingCanvas");

@@ -2,6 +2,8 @@
 // desktop's keys start, pause, revive and leave the run like the pointer and the controls do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/input.h"
 #include "engine/render.h"
 #include "engine/scene_manager.h"
@@ -14,6 +16,7 @@
 #include "game/player/drawing_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/road_loop.h"
+#include "game/player/road_piece.h"
 #include "game/player/road_renderer.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
@@ -114,6 +117,27 @@ TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
   Press(KeyCode::Backspace);
   EXPECT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
   EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(RunSceneTest, TheRoadAheadIsLaidAndTheRoadFarBehindCleared) {
+  world.reset();
+  auto sim = Start("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  size_t most = 0;
+  while (sim->runSeconds() < 60) {
+    sim->Step();
+    const float z = sim->parts().player->transform().position().z;
+    bool under = false, ahead = false;
+    const auto pieces = sim->world().FindObjectsOfType<RoadLoop>();
+    for (RoadLoop* piece : pieces) {
+      const float start = piece->transform().position().z;
+      under = under || (start <= z && z < start + kRoadPieceLength);
+      ahead = ahead || start + kRoadPieceLength >= z + 40;  // as far as obstacles show
+    }
+    ASSERT_TRUE(under && ahead) << "at z " << z;
+    most = std::max(most, pieces.size());
+  }
+  EXPECT_GT(sim->parts().player->transform().position().z, 400);  // seven pieces run
+  EXPECT_LE(most, 4u);
 }
 
 }  // namespace
