@@ -1,5 +1,6 @@
 // command_play.cpp: `glyphrun play`: the game in a window with music and sound; without a display,
 // the headless demo (the first song played by the perfect bot) instead.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -112,6 +113,7 @@ int RunPlay(const std::vector<std::string>& args) {
   RunSceneParts* seen = nullptr;
   std::unique_ptr<RunDriver> driver;
   double sceneStart = 0;          // real time when the watched scene opened
+  int64_t sceneFrame = 0;         // and the frame it opened at
   bool sceneKnown = !o.songGiven; // the timers count from the song's scene when one was given
   bool paused = false, pauseLifted = false;
   while (!Application::quitRequested() && !Input::quitRequested()) {
@@ -122,6 +124,7 @@ int RunPlay(const std::vector<std::string>& args) {
       if (seen && !sceneKnown) {
         sceneKnown = true;
         sceneStart = world.clock().unscaledTime;
+        sceneFrame = world.clock().frameCount;
       }
     }
     if (driver && seen) driver->BeforeFrame(*seen);
@@ -139,7 +142,8 @@ int RunPlay(const std::vector<std::string>& args) {
     const bool stroke = !o.screenshotDrawing || (seen && seen->panel && seen->panel->values.size() >= 3);
     if (o.screenshotAfter >= 0 && since >= o.screenshotAfter && stroke) {
       if (Status shot = world.SaveScreenshot(o.screenshotFile); !shot) return Fail("play", shot.message());
-      std::printf("wrote %s after %.1f s\n", o.screenshotFile.c_str(), since);
+      std::printf("wrote %s after %.1f s (%.1f frames a second)\n", o.screenshotFile.c_str(), since,
+                  static_cast<double>(world.clock().frameCount - sceneFrame) / std::max(since, 1e-9));
       return 0;
     }
     if (o.quitAfter >= 0 && since >= o.quitAfter) break;

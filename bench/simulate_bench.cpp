@@ -1,0 +1,157 @@
+// simulate_bench.cpp: the simulator and the desktop frame. A whole run of the longest shipped song
+// in its real game scene, headless, in simulated song seconds per wall second, against the same
+// number of frames of an empty world (the engine loop alone); and one frame of a run in progress
+// (a full road, obstacles, HUD and panel) built and painted at 1280×720 by the software painter,
+// against painting an empty frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/backend.h"
+#include "engine/backend/sdl/sdl_painter.h"
+#include "engine/folders.h"
+#include "engine/frame_hooks.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "game/app/simulator.h"
+#include "game/level/song_table.h"
+
+namespace glyph {
+namespace {
+
+// The bench's own data folder, kept between runs so the songs render once on a machine.
+std::filesystem::path BenchData() {
+  static const std::filesystem::path dir = [] {
+    auto d = std::filesystem::temp_directory_path() / "glyphrun-bench";
+    Folders::Configure("", d.string(), "");
+    Log::SetQuiet(true);
+    return d;
+  }();
+  return dir;
+}
+
+SimulateOptions Longest() {
+  SimulateOptions o;
+  o.songCache = BenchData() / "cache";
+  double best = 0;
+  for (const SongEntry& song : SongTable()) {
+    o.song = song.key;
+    auto sim = RunSimulation::Create(o);
+    if (sim && (*sim)->songLength() > best) best = (*sim)->songLength();
+  }
+  for (const SongEntry& song : SongTable()) {
+    o.song = song.key;
+    auto sim = RunSimulation::Create(o);
+    if (sim && (*sim)->songLength() == best) return o;
+  }
+  return o;
+}
+
+int64_t g_frames = 9000;  // frames of the last whole run, for the baseline
+
+void BM_SimulateLongestSong(benchmark::State& state) {
+  static const SimulateOptions options = Longest();
+  double songSeconds = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto sim = RunSimulation::Create(options);
+    if (!sim) {
+      state.SkipWithError(sim.message().c_str());
+      return;
+    }
+    const int64_t before = (*sim)->world().clock().frameCount;
+    state.ResumeTiming();
+    if (Status done = (*sim)->RunToEnd(); !done) {
+      state.SkipWithError(done.message().c_str());
+      return;
+    }
+    state.PauseTiming();
+    songSeconds += (*sim)->songSeconds();
+    frames = (*sim)->world().clock().frameCount - before;
+    sim->reset();
+    state.ResumeTiming();
+  }
+  g_frames = frames;
+  state.counters["song_seconds_per_wall_second"] = benchmark::Counter(songSeconds, benchmark::Counter::kIsRate);
+  state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_SimulateLongestSong)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// Baseline: as many headless frames of an empty world (input, the clock, the audio device's pulls).
+void BM_EmptyWorldSameFramesBaseline(benchmark::State& state) {
+  BenchData();
+  double simulated = 0;
+  for (auto _ : state) {
+    World world(MakeHeadlessBackend());
+    world.RunFrames(static_cast<int>(g_frames));
+    simulated += world.clock().unscaledTime;
+  }
+  state.counters["song_seconds_per_wall_second"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["frames"] = static_cast<double>(g_frames);
+}
+BENCHMARK(BM_EmptyWorldSameFramesBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A run 20 s in: the road laid ahead, the near obstacles entered, a stroke on the panel.
+std::unique_ptr<RunSimulation> RunInProgress() {
+  SimulateOptions o;
+  o.songCache = BenchData() / "cache";
+  auto sim = RunSimulation::Create(o);
+  if (!sim) return nullptr;
+  while ((*sim)->runSeconds() < 20) (*sim)->Step();
+  return std::move(*sim);
+}
+
+void BM_DesktopFrameFullRoad(benchmark::State& state) {
+  auto sim = RunInProgress();
+  if (!sim) {
+    state.SkipWithError("no run");
+    return;
+  }
+  size_t vertices = 0;
+  for (auto _ : state) {
+    DrawList frame;
+    frame.size = {1280, 720};
+    BuildFrame(sim->world(), frame);
+    int w = 0, h = 0;
+    auto pixels = PaintToPixels(frame, w, h);
+    benchmark::DoNotOptimize(pixels.ok());
+    vertices = 0;
+    for (const auto& c : frame.commands) vertices += c.vertices.size();
+  }
+  state.counters["vertices"] = static_cast<double>(vertices);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DesktopFrameFullRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DesktopFrameBuildOnly(benchmark::State& state) {
+  auto sim = RunInProgress();
+  if (!sim) {
+    state.SkipWithError("no run");
+    return;
+  }
+  for (auto _ : state) {
+    DrawList frame;
+    frame.size = {1280, 720};
+    BuildFrame(sim->world(), frame);
+    benchmark::DoNotOptimize(frame.commands.data());
+  }
+}
+BENCHMARK(BM_DesktopFrameBuildOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: clearing and reading back an empty 1280×720 software frame.
+void BM_DesktopFrameEmptyBaseline(benchmark::State& state) {
+  DrawList frame;
+  frame.size = {1280, 720};
+  for (auto _ : state) {
+    int w = 0, h = 0;
+    auto pixels = PaintToPixels(frame, w, h);
+    benchmark::DoNotOptimize(pixels.ok());
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DesktopFrameEmptyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace glyph
