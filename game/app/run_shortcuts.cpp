@@ -70,14 +70,15 @@ void RunShortcuts::Update() {
   }
   if (hint) {
     hint->text = HintText();
-    // The way out of a finished run is the screen's one call to action: centred and brighter.
+    // The way out of a finished run is the screen's one call to action: centred, larger, brighter.
     const bool end = AtEndScreen();
-    if (auto* rect = hint->GetComponent<RectTransform>()) {
-      rect->anchorMin = rect->anchorMax = end ? Vec2{0.5f, 0} : Vec2{0, 0};
-      rect->pivot = end ? Vec2{0.5f, 0.5f} : Vec2{0, 0.5f};
-      rect->anchoredPosition = end ? Vec2{0, 44} : Vec2{24, 20};
+    if (auto* pill = hint->transform().parent()->gameObject()->GetComponent<RectTransform>()) {
+      pill->anchorMin = pill->anchorMax = end ? Vec2{0.5f, 0} : Vec2{0, 0};
+      pill->pivot = end ? Vec2{0.5f, 0} : Vec2{0, 0};
+      pill->anchoredPosition = end ? Vec2{0, 24} : Vec2{16, 14};
+      pill->sizeDelta = end ? Vec2{520, 40} : Vec2{560, 30};
+      pill->gameObject()->SetActive(!hint->text.empty());
     }
-    hint->alignment = end ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
     hint->fontSize = end ? 22.0f : 16.0f;
     hint->color = end ? HudColors::Ink : HudColors::Dim;
   }
@@ -89,9 +90,11 @@ RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud) {
   auto* shortcuts = object->AddComponent<RunShortcuts>();
   shortcuts->hud = hud;
   if (parent) {
-    shortcuts->hint = Label(world, parent, "KeyHint", "", {0, 0}, {24, 20}, {760, 24}, 16, HudColors::Dim, false,
-                            TextAnchor::MiddleLeft);
-    shortcuts->hint->GetComponent<RectTransform>()->pivot = {0, 0.5f};
+    // A dim pill under the line keeps it readable over the road's curbs.
+    GameObject* pill = UiNode(world, parent, "KeyHint", {0, 0}, {16, 14}, {560, 30}, {0, 0});
+    AddImage(*pill, kHudPill, HudColors::Glass);
+    GameObject* line = UiStretch(world, &pill->transform(), "Text");
+    shortcuts->hint = AddText(*line, "", 16, HudColors::Dim, TextAnchor::MiddleCenter);
   }
   return shortcuts;
 }

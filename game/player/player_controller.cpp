@@ -11,6 +11,7 @@
 #include "engine/time.h"
 #include "game/audio/sfx_player.h"
 #include "engine/particles.h"
+#include "game/display/hud_sprites.h"
 #include "game/display/message_timers.h"
 #include "game/level/enemy_tag.h"
 #include "game/level/shape_sprites.h"
@@ -203,7 +204,8 @@ Template BurstTemplate(Color start, int count, bool pooled) {
     burst->endColor = {start.r, start.g, start.b, 0};
     burst->startSpeed = 2.2f;
     burst->startLifetime = 0.55f;
-    burst->startSize = 0.12f;
+    burst->startSize = 0.07f;
+    burst->sprite = kHudDisc;  // round sparks: plain squares read as grey blocks near the camera
     burst->gravityModifier = 0.15f;
     burst->sortingOrder = 5;
     auto* timer = o.AddComponent<DestroyAfterTime>();
