@@ -79,6 +79,8 @@ void RunShortcuts::Update() {
       pill->sizeDelta = end ? Vec2{520, 40} : Vec2{560, 30};
       pill->gameObject()->SetActive(!hint->text.empty());
     }
+    hint->alignment = end ? TextAnchor::MiddleCenter : TextAnchor::MiddleLeft;
+    if (auto* line = hint->GetComponent<RectTransform>()) line->anchoredPosition = end ? Vec2{0, 0} : Vec2{18, 0};
     hint->fontSize = end ? 22.0f : 16.0f;
     hint->color = end ? HudColors::Ink : HudColors::Dim;
   }
@@ -94,7 +96,8 @@ RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud) {
     GameObject* pill = UiNode(world, parent, "KeyHint", {0, 0}, {16, 14}, {560, 30}, {0, 0});
     AddImage(*pill, kHudPill, HudColors::Glass);
     GameObject* line = UiStretch(world, &pill->transform(), "Text");
-    shortcuts->hint = AddText(*line, "", 16, HudColors::Dim, TextAnchor::MiddleCenter);
+    line->GetComponent<RectTransform>()->anchoredPosition = {18, 0};  // a margin on the left
+    shortcuts->hint = AddText(*line, "", 16, HudColors::Dim, TextAnchor::MiddleLeft);
   }
   return shortcuts;
 }
