@@ -29,6 +29,8 @@ glyph_app_cli(simulate_perfect
 glyph_app_cli(simulate_miss_all
   "-DCOMMAND=${_glyphrun}|simulate|--song|Accord_Quennaro|--bot|miss-all|--revive|never|--data-dir|${_work}/simulate-lost"
   "-DSTDOUT_REGEX=\"outcome\":\"game_over\",\"rank\":\"NONE\",\"lives\":0,.*\"obstacles_hit\":3,")
+glyph_app_cli(screenshot_needs_its_options "-DCOMMAND=${_glyphrun}|screenshot|--song|Level01|--at|3" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=--song KEY, --at SECONDS and --out FILE.png are needed")
 glyph_app_cli(screenshot
   "-DCOMMAND=${_glyphrun}|screenshot|--song|Level01|--at|12|--out|${_work}/screenshot.png|--data-dir|${_work}/screenshot"
   "-DSTDOUT_REGEX=wrote .*screenshot.png" "-DMAKES_FILE=${_work}/screenshot.png")

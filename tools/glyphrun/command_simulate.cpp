@@ -13,6 +13,9 @@
 #include "tools/glyphrun/run_args.h"
 
 namespace glyph::cli {
+namespace {
+constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may ask for
+}  // namespace
 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
@@ -73,7 +76,11 @@ int RunScreenshot(const std::vector<std::string>& args) {
       return Usage("screenshot", "unexpected argument '" + rest[i] + "'", kScreenshotUsage);
     }
   }
-  if (at < 0 || out.empty()) return Usage("screenshot", "--at SECONDS and --out FILE.png are needed", kScreenshotUsage);
+  bool songGiven = false;
+  for (const std::string& a : args) songGiven = songGiven || a == "--song";
+  if (!songGiven || at < 0 || out.empty())
+    return Usage("screenshot", "--song KEY, --at SECONDS and --out FILE.png are needed", kScreenshotUsage);
+  if (at > kLongestMoment) return Usage("screenshot", "--at: a moment within an hour of the run's start", kScreenshotUsage);
 
   auto sim = RunSimulation::Create(options);
   if (!sim) return Fail("screenshot", sim.message());
