@@ -169,7 +169,7 @@ void BuildSongListScene(World& w) {
     Label(w, &pill->transform(), "Text", std::string(ToString(song.difficulty)), kCenter, {0, 0}, {130, 30}, 17, C::Card, true);
     row.best = Label(w, c, "Best", "", kCenter, {-40, -26}, {360, 28}, 18, C::Dim, false, TextAnchor::MiddleLeft);
     for (int s = 0; s < 3; ++s) {
-      GameObject* slot = UiNode(w, c, "StarSlot", kCenter, {60.0f + 44.0f * static_cast<float>(s), 22}, {38, 38});
+      GameObject* slot = UiNode(w, c, "StarSlot", kCenter, {22.0f + 44.0f * static_cast<float>(s), 22}, {38, 38});
       AddImage(*slot, kHudStarSlot, {1, 1, 1, 0.3f});
       GameObject* star = UiNode(w, &slot->transform(), "Star", kCenter, {0, 0}, {38, 38});
       AddImage(*star, kHudStar, C::Gold);
