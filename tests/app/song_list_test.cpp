@@ -3,11 +3,16 @@
 // the choice into the song's scene.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
+#include "engine/time.h"
 #include "engine/world.h"
+#include "game/app/run_driver.h"
+#include "game/player/player_controller.h"
 #include "game/app/run_dresser.h"
 #include "game/app/song_list_scene.h"
 #include "game/level/level_customization_manager.h"
@@ -116,6 +121,50 @@ TEST_F(SongListTest, WithoutACarrierTheChoiceIsLoggedAndNotCarried) {
   ASSERT_EQ(LevelCustomizationManager::Instance, nullptr);
   WriteSongChoice(SongTable().front(), LEVEL_OBSTACLES::PATTERN);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "No level customization instance"));
+}
+
+// Plays the scene's run with `driver` until `done`, a frame at a time.
+bool Drive(World& world, RunDriver& driver, const std::function<bool(GameController&)>& done) {
+  for (int frame = 0; frame < 60 * 400; ++frame) {
+    RunSceneParts* parts = RunSceneParts::Instance;
+    if (!parts) return false;
+    if (done(*parts->hud.controller)) return true;
+    driver.BeforeFrame(*parts);
+    world.Step();
+  }
+  return false;
+}
+
+TEST_F(SongListTest, ASecondRunFromTheListStartsFresh) {
+  ASSERT_TRUE(LoadSongAudio("Level01", GLYPH_TEST_SONG_CACHE));
+  SongListController* list = Open();
+  list->Play(0);
+  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  RunDriver perfect(BotKind::Perfect, 1, RevivePolicy::Never);
+  ASSERT_TRUE(Drive(*world, perfect, [](GameController& run) { return run.IS_GAME_CLEAR(); }));
+  GameController* first = GameController::Instance;
+  EXPECT_EQ(first->CalculatePlayerRanking(), RANK::PERFECT);
+  // Back to the list once the result is up, and the same song again, drawing nothing.
+  world->RunFor(3);
+  Input::QueueKeyDown(KeyCode::Space);
+  world->Step();
+  Input::QueueKeyUp(KeyCode::Space);
+  world->Step();
+  ASSERT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  EXPECT_EQ(Time::timeScale(), 1);
+  list = world->FindObjectOfType<SongListController>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->rows[0].best->text.rfind("best PERFECT", 0), 0u);
+  list->Play(0);
+  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  ASSERT_TRUE(Drive(*world, missAll, [](GameController& run) { return run.IS_GAME_OVER(); }));
+  GameController* second = GameController::Instance;
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(second->LIVES(), 0);
+  EXPECT_EQ(second->CurrentScore(), 0);
+  EXPECT_EQ(RunSceneParts::Instance->player->contacts.hit, 3);
+  EXPECT_TRUE(second->pattern_mode_unlocked);  // read from the first run's save
 }
 
 }  // namespace
