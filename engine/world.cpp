@@ -319,7 +319,10 @@ void World::Step() {
   clock_.frameCount++;
   clock_.unscaledDeltaTime = static_cast<float>(real);
   clock_.unscaledTime += real;
-  double game = std::min<double>(real, clock_.maximumDeltaTime) * clock_.timeScale;
+  // A long frame is clamped so a hitch does not become a burst of game time, except on the song
+  // clock: there the song went on playing, and the road must catch up with it or stay behind.
+  double capped = timer_->onSongClock() ? real : std::min<double>(real, clock_.maximumDeltaTime);
+  double game = capped * clock_.timeScale;
   clock_.deltaTime = static_cast<float>(game);
   clock_.time += game;
   clock_.accumulator += game;
