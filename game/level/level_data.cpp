@@ -87,6 +87,12 @@ std::string LevelToJson(const LevelData& level) {
   return root.dump();
 }
 
+std::string NotesToJson(const std::vector<NoteData>& notes) {
+  Json out = Json::array();
+  for (const NoteData& n : notes) out.push_back(NoteToJson(n));
+  return out.dump();
+}
+
 Result<LevelData> LevelFromJson(std::string_view text) {
   Json root;
   try {

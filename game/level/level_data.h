@@ -41,6 +41,8 @@ bool SameEntries(const LevelData& a, const LevelData& b);  // same shapes, skips
 
 // Compact UTF-8 JSON with keys in field order; floats as the shortest text that reads back exactly.
 std::string LevelToJson(const LevelData& level);
+// A list of notes as a compact JSON array of NoteData objects, written exactly as in a level file.
+std::string NotesToJson(const std::vector<NoteData>& notes);
 // Reads keys by name into a fresh record; absent keys keep the record's defaults. A malformed
 // document or a value of the wrong type is an error naming where it is.
 Result<LevelData> LevelFromJson(std::string_view text);

@@ -1,9 +1,8 @@
 // glyphrun-author notes FILE --tab TAB [--line LINE]: the song reader's NoteData list as JSON.
-#include <charconv>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "game/level/level_data.h"
 #include "game/level/note_generation.h"
 #include "tools/glyphrun-author/command.h"
 
@@ -17,15 +16,6 @@ constexpr const char* kUsage =
     "numberNoteID (type as its number: 0 Single, 1 Multi, 2 Slash, 3 Shake).\n"
     "  --tab TAB    SupperEasy, Easy, Medium, Hard or Expert\n"
     "  --line LINE  only the notes of one line (stringIndex 0-4), as NoteGeneration.Filter gives them\n";
-
-// The shortest decimal that reads back as the same 32-bit float, as the level file writes it.
-nlohmann::ordered_json FloatValue(float v) {
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  double d = 0;
-  std::from_chars(buf, res.ptr, d);
-  return d;
-}
 
 int RunNotes(const std::vector<std::string>& args) {
   std::string path;
@@ -53,21 +43,7 @@ int RunNotes(const std::vector<std::string>& args) {
   auto notes = NoteGeneration::ReadNotes(*bytes, *tab);
   if (!notes) return Fail("notes", path + ": " + notes.message());
   const auto chosen = line < 0 ? *notes : NoteGeneration::Filter(*notes, static_cast<NoteLine>(line + 1));
-  auto out = nlohmann::ordered_json::array();
-  for (const NoteData& n : chosen) {
-    nlohmann::ordered_json j;
-    j["timeAppear"] = FloatValue(n.timeAppear);
-    j["nodeID"] = n.nodeID;
-    j["duration"] = FloatValue(n.duration);
-    j["stringIndex"] = n.stringIndex;
-    j["noteOrder"] = n.noteOrder;
-    j["type"] = static_cast<int32_t>(n.type);
-    j["isSlash"] = n.isSlash;
-    j["isShake"] = n.isShake;
-    j["numberNoteID"] = n.numberNoteID;
-    out.push_back(std::move(j));
-  }
-  const std::string text = out.dump();
+  const std::string text = NotesToJson(chosen);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   return 0;
