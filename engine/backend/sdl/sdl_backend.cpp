@@ -197,6 +197,13 @@ class SdlBackend : public Backend {
 }  // namespace
 
 Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
+  // With no display server named at all and no driver asked for, there is nothing to try (and
+  // SDL's probing would only print warnings of its own before it gives up).
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((!x11 || !*x11) && (!wayland || !*wayland) && (!requested || !*requested))
+    return MakeError("cannot open a display: no display server (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return MakeError(std::string("cannot open a display: ") + SDL_GetError());
   // Where no display server answers, SDL falls back to drivers that draw nowhere a person can see
