@@ -1,6 +1,9 @@
 // app_fixture.cpp: the folders and runs of the app tests.
 #include "tests/app/app_fixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/folders.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
@@ -60,6 +63,16 @@ World& AppTest::OpenScene(const std::string& scene, LEVEL_OBSTACLES mode) {
   EXPECT_TRUE(world->scenes().LoadSceneNow(scene));
   world->Step();
   return *world;
+}
+
+bool AppTest::StepUntilLoaded(const std::function<bool()>& done, double wallSeconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    world->Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 }  // namespace glyph::test

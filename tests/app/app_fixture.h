@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,11 @@ class AppTest : public ::testing::Test {
   // The game's world with its kept objects and content, showing `scene` (a song's scene carries
   // that song's choice); nothing plays it.
   World& OpenScene(const std::string& scene, LEVEL_OBSTACLES mode = LEVEL_OBSTACLES::PANEL);
+
+  // Steps frames until `done`, for at most `wallSeconds` of the machine's own time: a background
+  // scene load finishes on a worker thread, which on a busy machine takes longer than any number
+  // of unthrottled headless frames would.
+  bool StepUntilLoaded(const std::function<bool()>& done, double wallSeconds = 120);
 
   TempDir data;
   std::unique_ptr<World> world;

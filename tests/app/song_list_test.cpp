@@ -106,7 +106,7 @@ TEST_F(SongListTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground
   // A second press while it loads changes nothing.
   list->Play(0);
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
-  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
   world->Step();
   GameController* run = RunSceneParts::Instance->hud.controller;
@@ -139,7 +139,7 @@ TEST_F(SongListTest, ASecondRunFromTheListStartsFresh) {
   ASSERT_TRUE(LoadSongAudio("Level01", GLYPH_TEST_SONG_CACHE));
   SongListController* list = Open();
   list->Play(0);
-  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   RunDriver perfect(BotKind::Perfect, 1, RevivePolicy::Never);
   ASSERT_TRUE(Drive(*world, perfect, [](GameController& run) { return run.IS_GAME_CLEAR(); }));
   GameController* first = GameController::Instance;
@@ -156,7 +156,7 @@ TEST_F(SongListTest, ASecondRunFromTheListStartsFresh) {
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->rows[0].best->text.rfind("best PERFECT", 0), 0u);
   list->Play(0);
-  ASSERT_TRUE(world->RunUntil([] { return RunSceneParts::Instance != nullptr; }, 30));
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
   ASSERT_TRUE(Drive(*world, missAll, [](GameController& run) { return run.IS_GAME_OVER(); }));
   GameController* second = GameController::Instance;
