@@ -6,6 +6,7 @@
 #include <bit>
 #include <functional>
 
+#include "tests/support/level_scores.h"
 #include "game/progress/nrbf_writer.h"
 #include "game/progress/save_codec.h"
 
@@ -53,15 +54,7 @@ void Root(RecordWriter& w, int32_t id, int32_t lib, float currency, bool vibrati
   w.Single(volume);
 }
 
-LevelScores Entry(std::optional<std::string> name, int combo, int score, RANK rank, bool pattern) {
-  LevelScores s;
-  s.levelName = std::move(name);
-  s.best_Combo = combo;
-  s.best_score = score;
-  s.higest_Rank = rank;
-  s.pattern_obstacle_unlocked = pattern;
-  return s;
-}
+using test::Entry;
 
 SaveData Save(float currency, bool vibrationsOff, float volume, std::vector<LevelScores> entries) {
   SaveData d;

@@ -12,6 +12,7 @@
 #include "game/progress/player_data.h"
 #include "game/progress/save_codec.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/level_scores.h"
 
 namespace glyph {
 namespace {
@@ -27,14 +28,9 @@ class PlayerDataTest : public ::testing::Test {
     EXPECT_TRUE(d.ok()) << d.message();
     return d.ok() ? *d : SaveData{};
   }
-  static LevelScores Entry(const std::string& key, int combo = 0, int score = 0, RANK rank = RANK::NONE, bool pattern = false) {
-    LevelScores e;
-    e.levelName = key;
-    e.best_Combo = combo;
-    e.best_score = score;
-    e.higest_Rank = rank;
-    e.pattern_obstacle_unlocked = pattern;
-    return e;
+  static LevelScores Entry(const std::string& key, int combo = 0, int score = 0, RANK rank = RANK::NONE,
+                           bool pattern = false) {
+    return test::Entry(key, combo, score, rank, pattern);
   }
   std::filesystem::file_time_type Stamp() const { return std::filesystem::last_write_time(SavePath()); }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "tests/support/level_scores.h"
 #include "engine/files.h"
 #include "game/progress/save_codec.h"
 #include "tests/support/temp_dir.h"
@@ -18,15 +19,7 @@ std::vector<uint8_t> Fixture(const std::string& name) {
   return bytes.ok() ? *bytes : std::vector<uint8_t>{};
 }
 
-LevelScores Entry(std::optional<std::string> name, int combo, int score, RANK rank, bool pattern) {
-  LevelScores s;
-  s.levelName = std::move(name);
-  s.best_Combo = combo;
-  s.best_score = score;
-  s.higest_Rank = rank;
-  s.pattern_obstacle_unlocked = pattern;
-  return s;
-}
+using test::Entry;
 
 SaveData FirstStart() {
   SaveData data;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/support/level_scores.h"
 #include "engine/files.h"
 #include "game/progress/save_codec.h"
 #include "tests/progress/run_process.h"
@@ -28,15 +29,7 @@ struct InteropCase {
   bool shareEqualNames = false;
 };
 
-LevelScores Entry(std::optional<std::string> name, int combo, int score, RANK rank, bool pattern) {
-  LevelScores s;
-  s.levelName = std::move(name);
-  s.best_Combo = combo;
-  s.best_score = score;
-  s.higest_Rank = rank;
-  s.pattern_obstacle_unlocked = pattern;
-  return s;
-}
+using test::Entry;
 
 SaveData WithNames(const std::vector<std::optional<std::string>>& names) {
   SaveData d;
