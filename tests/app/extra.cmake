@@ -9,7 +9,7 @@ set(_work ${CMAKE_BINARY_DIR}/app-cli)
 file(MAKE_DIRECTORY ${_work})
 
 function(glyph_app_cli name)
-  add_test(NAME app.cli.${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_glyphrun.cmake)
+  add_test(NAME app.cli.${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../support/run_cli.cmake)
   set_tests_properties(app.cli.${name} PROPERTIES LABELS "cli" TIMEOUT 300
     ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
 endfunction()
@@ -24,7 +24,7 @@ glyph_app_cli(simulate_bad_bot "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|-
               "-DSTDERR_REGEX=unknown bot 'lucky'")
 glyph_app_cli(simulate_perfect
   "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--mode|PATTERN|--data-dir|${_work}/simulate"
-  -DLINES=1
+  -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PATTERN\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,\"score\":[0-9]+,\"best_combo\":[0-9]+,\"coins\":[0-9]+,\"revives\":0,\"obstacles_passed\":[0-9]+,\"obstacles_hit\":0,\"song_seconds\":[0-9.]+,\"wall_seconds\":[0-9.]+\\}\n$")
 glyph_app_cli(simulate_miss_all
   "-DCOMMAND=${_glyphrun}|simulate|--song|Accord_Quennaro|--bot|miss-all|--revive|never|--data-dir|${_work}/simulate-lost"
@@ -33,9 +33,9 @@ glyph_app_cli(screenshot_needs_its_options "-DCOMMAND=${_glyphrun}|screenshot|--
               "-DSTDERR_REGEX=--song KEY, --at SECONDS and --out FILE.png are needed")
 glyph_app_cli(screenshot
   "-DCOMMAND=${_glyphrun}|screenshot|--song|Level01|--at|12|--out|${_work}/screenshot.png|--data-dir|${_work}/screenshot"
-  "-DSTDOUT_REGEX=wrote .*screenshot.png" "-DMAKES_FILE=${_work}/screenshot.png")
+  "-DSTDOUT_REGEX=wrote .*screenshot.png" "-DMAKES_PNG=${_work}/screenshot.png")
 # Without a display the game says so and plays the headless demo: the first song, the perfect bot.
-glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display" -DLINES=2
+glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display" -DSTDOUT_LINES=2
   "-DSTDOUT_REGEX=^glyphrun: no display \\(.*\\): running the headless demo instead\n\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,")
 set_property(TEST app.cli.no_display APPEND PROPERTY ENVIRONMENT "DISPLAY=:9876")
 set_property(TEST app.cli.no_display PROPERTY ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")

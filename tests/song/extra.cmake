@@ -2,12 +2,12 @@
 set(_author $<TARGET_FILE:glyphrun-author>)
 set(_fixtures ${PROJECT_SOURCE_DIR}/tests/fixtures/midi)
 set(_songs ${PROJECT_SOURCE_DIR}/content/StreamingAssets)
-set(_run ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/run_cli.cmake)
+set(_run ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/../support/run_cli.cmake)
 set(_work ${CMAKE_BINARY_DIR}/song-cli)
 file(MAKE_DIRECTORY ${_work})
 
 function(glyph_song_cli name)
-  add_test(NAME song.cli.${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_cli.cmake)
+  add_test(NAME song.cli.${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../support/run_cli.cmake)
   set_tests_properties(song.cli.${name} PROPERTIES LABELS "cli" TIMEOUT 120)
 endfunction()
 
@@ -34,7 +34,7 @@ glyph_song_cli(notes_tiny_line "-DCOMMAND=${_author}|notes|${_fixtures}/tiny.mid
 add_test(NAME song.cli.notes_song_line COMMAND ${CMAKE_COMMAND}
          "-DCOMMAND=${_author}|notes|${_songs}/Accord_Quennaro.mid|--tab|Expert|--line|3"
          "-DSTDOUT_REGEX=^\\[\\{\"timeAppear\":[0-9.]+,\"nodeID\":[0-9]+,\"duration\":[0-9.]+,\"stringIndex\":3,\"noteOrder\""
-         "-DSTDOUT_NOT_REGEX=\"stringIndex\":[0124]" -P ${CMAKE_CURRENT_LIST_DIR}/run_cli.cmake)
+         "-DSTDOUT_NOT_REGEX=\"stringIndex\":[0124]" -P ${CMAKE_CURRENT_LIST_DIR}/../support/run_cli.cmake)
 set_tests_properties(song.cli.notes_song_line PROPERTIES LABELS "cli" TIMEOUT 120)
 glyph_song_cli(notes_bad_tab "-DCOMMAND=${_author}|notes|${_fixtures}/tiny.mid|--tab|SuperEasy" -DEXIT_CODE=2
                -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=unknown tab 'SuperEasy'")

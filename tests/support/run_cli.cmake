@@ -1,10 +1,15 @@
 # Runs one command line and checks what it did. Used by extra.cmake as
 #   cmake -DCOMMAND=a|b|c [-DEXIT_CODE=N] [-DSTDOUT_FILE=f] [-DSTDOUT_REGEX=r] [-DSTDOUT_NOT_REGEX=r]
-#         [-DSTDOUT_EMPTY=1] [-DSTDERR_LINES=N] [-DSTDERR_REGEX=r] [-DMAKES_FILE=f] -P run_cli.cmake
+#         [-DSTDOUT_EMPTY=1] [-DSTDOUT_LINES=N] [-DSTDERR_LINES=N] [-DSTDERR_REGEX=r] [-DMAKES_FILE=f]
+#         [-DMAKES_PNG=f] -P run_cli.cmake
+# MAKES_PNG checks that the command wrote a 1280x720 PNG there.
 string(REPLACE "|" ";" command "${COMMAND}")
-if(DEFINED MAKES_FILE)
-  file(REMOVE "${MAKES_FILE}")
-endif()
+# What the command must write is removed first, so an old copy cannot pass the check.
+foreach(made MAKES_FILE MAKES_PNG)
+  if(DEFINED ${made})
+    file(REMOVE "${${made}}")
+  endif()
+endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT DEFINED EXIT_CODE)
   set(EXIT_CODE 0)
@@ -38,6 +43,23 @@ endif()
 if(DEFINED STDERR_REGEX AND NOT err MATCHES "${STDERR_REGEX}")
   message(FATAL_ERROR "stderr does not match ${STDERR_REGEX}${show}")
 endif()
+if(DEFINED STDOUT_LINES)
+  string(REGEX MATCHALL "\n" newlines "${out}")
+  list(LENGTH newlines count)
+  if(NOT count EQUAL STDOUT_LINES)
+    message(FATAL_ERROR "${count} lines on stdout, expected ${STDOUT_LINES}${show}")
+  endif()
+endif()
 if(DEFINED MAKES_FILE AND NOT EXISTS "${MAKES_FILE}")
   message(FATAL_ERROR "${MAKES_FILE} was not written${show}")
+endif()
+if(DEFINED MAKES_PNG)
+  if(NOT EXISTS "${MAKES_PNG}")
+    message(FATAL_ERROR "${MAKES_PNG} was not written${show}")
+  endif()
+  file(READ "${MAKES_PNG}" head LIMIT 24 HEX)
+  # The signature, the IHDR chunk, width 0x500 and height 0x2d0.
+  if(NOT head MATCHES "^89504e470d0a1a0a0000000d4948445200000500000002d0")
+    message(FATAL_ERROR "${MAKES_PNG} is not a 1280x720 PNG (${head})${show}")
+  endif()
 endif()
