@@ -56,3 +56,11 @@ foreach(case list song)
     RESOURCE_LOCK app-window-data
     ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
+
+# Every shipped song x mode x bot against the lines recorded before the engine and the game's
+# folders were reworked: a change that must not move a run's result fails here.
+add_test(NAME app.cli.simulate_golden
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/simulate_golden.sh ${_glyphrun} ${_work}/golden
+                 --check ${CMAKE_CURRENT_LIST_DIR}/../fixtures/simulate_golden.jsonl)
+set_tests_properties(app.cli.simulate_golden PROPERTIES LABELS "cli" TIMEOUT 600
+  ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
