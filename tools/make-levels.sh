@@ -67,3 +67,9 @@ make Divevidav Medium 4 9.6 1.6 "$tier1" "$tier1 L_DOWN L_INVERTED" "$tier2"
 make Vidodi_Quennaro Hard 0 8 1.2 "$tier1 SEVEN" "$tier2" "$tier2 Z U"
 # Accord Quennaro (hard): the Expert chart, coins on the bottom line, corners into crossings.
 make Accord_Quennaro Expert 0 7.3 1.0 "$tier2" "$tier2 $tier3" "$tier3"
+# Orsolina Drift (easy, slow): the Medium chart, the top line as coins, like the first song.
+make Orsolina_Drift Medium 4 10.9 1.6 "$tier1" "$tier1 L_DOWN L_INVERTED" "$tier2"
+# Kelvara Dusk (medium, funk): the Hard chart, the bottom line as coins.
+make Kelvara_Dusk Hard 0 8.9 1.2 "$tier1 SEVEN" "$tier2" "$tier2 Z U"
+# Tamburo Vesk (hard, fast): the Expert chart, coins on the bottom line, corners into crossings.
+make Tamburo_Vesk Expert 0 6.4 1.0 "$tier2" "$tier2 $tier3" "$tier3"

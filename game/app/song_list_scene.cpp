@@ -1,6 +1,7 @@
 // song_list_scene.cpp: the song list's layout, keys and background load.
 #include "game/app/song_list_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,7 @@ namespace {
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kRowGap = 138;
+constexpr int kVisibleRows = 4;  // more songs scroll with the selection
 constexpr Vec2 kCardSize{860, 118};
 constexpr Color kCardIdle{0.07f, 0.08f, 0.16f, 0.92f};
 constexpr Color kCardSelected{0.12f, 0.14f, 0.30f, 0.97f};
@@ -76,6 +78,11 @@ void SongListController::Play(int index) {
   if (loading_ || index < 0 || index >= static_cast<int>(rows.size())) return;
   selected = index;
   Row& row = rows[static_cast<size_t>(index)];
+  if (!PlayerData::Instance || !PlayerData::Instance->IsLevelRegistered(row.song->key)) {
+    if (status) status->text = row.song->displayName + " is locked";
+    Refresh();
+    return;
+  }
   if (!ModeAvailable(*row.song, row.mode)) row.mode = LEVEL_OBSTACLES::PANEL;
   WriteSongChoice(*row.song, row.mode);
   loading_ = world().scenes().LoadSceneAsync(row.song->scene);
@@ -91,8 +98,18 @@ void SongListController::ToggleMode(int index) {
 }
 
 void SongListController::Refresh() {
+  const int count = static_cast<int>(rows.size());
+  firstShown_ = std::clamp(firstShown_, std::max(0, selected - kVisibleRows + 1), std::min(selected, std::max(0, count - kVisibleRows)));
+  const int shown = std::min(count, kVisibleRows);
+  const float top = kRowGap * (static_cast<float>(shown) - 1) / 2 - 20;
   for (size_t i = 0; i < rows.size(); ++i) {
     Row& row = rows[i];
+    const int slot = static_cast<int>(i) - firstShown_;
+    if (row.card) {
+      row.card->gameObject()->SetActive(slot >= 0 && slot < kVisibleRows);
+      if (auto* rect = row.card->gameObject()->GetComponent<RectTransform>())
+        rect->anchoredPosition = {0, top - kRowGap * static_cast<float>(slot)};
+    }
     const bool chosen = static_cast<int>(i) == selected;
     if (row.card) row.card->color = chosen ? kCardSelected : kCardIdle;
     const bool pattern = ModeAvailable(*row.song, LEVEL_OBSTACLES::PATTERN);
@@ -153,7 +170,7 @@ void BuildSongListScene(World& w) {
 
   auto* list = canvas->AddComponent<SongListController>();
   const auto& songs = SongTable();
-  const float first = kRowGap * (static_cast<float>(songs.size()) - 1) / 2 - 20;
+  const float first = 0;  // the rows take their places at the list's first refresh
   for (size_t i = 0; i < songs.size(); ++i) {
     const SongEntry& song = songs[i];
     SongListController::Row row;
@@ -186,7 +203,7 @@ void BuildSongListScene(World& w) {
   }
   list->status = Label(w, top, "Status", "", {0.5f, 0}, {0, 96}, {900, 34}, 24, C::Gold, true);
   Label(w, top, "Hint",
-        "Up / Down: choose     Left / Right: mode     Space or 1-3: play     click PLAY     Esc: quit",
+        "Up / Down: choose     Left / Right: mode     Space or 1-6: play     click PLAY     Esc: quit",
         {0.5f, 0}, {0, 44}, {1100, 26}, 18, C::Dim);
 }
 

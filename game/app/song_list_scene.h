@@ -56,6 +56,7 @@ class SongListController : public Component {
  private:
   void Refresh();
   std::shared_ptr<AsyncOperation> loading_;
+  int firstShown_ = 0;  // the first row on screen
 };
 
 // The scene: a quiet road behind the list.

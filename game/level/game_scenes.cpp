@@ -103,6 +103,15 @@ const std::vector<GameSceneSettings>& GameSceneTable() {
        {Color::FromHex(0xff8a65), Color::FromHex(0x7986cb), Color::FromHex(0xaed581), Color::FromHex(0xf48fb1),
         Color::FromHex(0xfff176)},
        false, 0},
+      {"Level4", NoteTab::Medium, Lines({0, 1, 2, 3, 4}), Lines({4}), FILTER_MODE::SELECTED,
+       {Color::FromHex(0x9fa8da), Color::FromHex(0xffcc80), Color::FromHex(0x80cbc4)}, false, 0},
+      {"Level5", NoteTab::Hard, Lines({0, 1, 2, 3, 4}), Lines({0}), FILTER_MODE::SELECTED,
+       {Color::FromHex(0xffab40), Color::FromHex(0xce93d8), Color::FromHex(0x69f0ae), Color::FromHex(0xff8a80)},
+       false, 0},
+      {"Level6", NoteTab::Expert, Lines({0, 1, 2, 3, 4}), Lines({0}), FILTER_MODE::SELECTED,
+       {Color::FromHex(0xffd740), Color::FromHex(0xff5252), Color::FromHex(0x40c4ff), Color::FromHex(0xb2ff59),
+        Color::FromHex(0xea80fc)},
+       false, 0},
   };
   return scenes;
 }

@@ -25,7 +25,7 @@ class ShippedLevels : public ::testing::TestWithParam<GameSceneSettings> {
  protected:
   void SetUp() override {
     Folders::SetDataPath(GLYPH_SOURCE_CONTENT_DIR);
-    ASSERT_GE(RegisterShippedLevels(), 3);
+    ASSERT_GE(RegisterShippedLevels(), 6);
     level = Resources::Load<LevelData>(LevelResourceName(GetParam().song().levelFile));
     ASSERT_NE(level, nullptr);
     PlacementSettings s;
@@ -119,8 +119,8 @@ TEST_P(ShippedLevels, ShapesAreVariedAndGrowHarder) {
 INSTANTIATE_TEST_SUITE_P(Songs, ShippedLevels, ::testing::ValuesIn(GameSceneTable()),
                          [](const auto& info) { return info.param.scene; });
 
-TEST(SongTable, ThreeSongsWithTheirKeysScenesAndFiles) {
-  ASSERT_EQ(SongTable().size(), 3u);
+TEST(SongTable, SixSongsWithTheirKeysScenesAndFiles) {
+  ASSERT_EQ(SongTable().size(), 6u);
   EXPECT_EQ(FindSongByScene("Level1")->key, "Level01");
   EXPECT_EQ(FindSongByScene("Level1")->displayName, "Divevidav");
   EXPECT_NE(FindSongByKey("Vidodi_Quennaro"), nullptr);

@@ -1,4 +1,4 @@
-// The three songs in content/StreamingAssets: real songs of the right length, with a chart for every
+// The songs in content/StreamingAssets: real songs of the right length, with a chart for every
 // tab that a person can play (0.5 s between notes, never two at once), sparser on easier tabs and
 // denser towards the end, on the beat and on a melody or drum accent.
 #include <gtest/gtest.h>
@@ -24,6 +24,9 @@ const SongCase kSongs[] = {
     {"Divevidav.mid", "Divevidav", "Level01", 100},
     {"Vidodi_Quennaro.mid", "Vidodi Quennaro", "Vidodi_Quennaro", 120},
     {"Accord_Quennaro.mid", "Accord Quennaro", "Accord_Quennaro", 132},
+    {"Orsolina_Drift.mid", "Orsolina Drift", "Orsolina_Drift", 88},
+    {"Kelvara_Dusk.mid", "Kelvara Dusk", "Kelvara_Dusk", 108},
+    {"Tamburo_Vesk.mid", "Tamburo Vesk", "Tamburo_Vesk", 150},
 };
 
 void PrintTo(const SongCase& c, std::ostream* os) { *os << c.file; }
@@ -145,7 +148,7 @@ TEST(Songs, HaveDistinctTempos) {
     ASSERT_TRUE(file.ok());
     tempos.insert(file->tempoMap.BpmAt(0));
   }
-  EXPECT_EQ(tempos.size(), 3u);
+  EXPECT_EQ(tempos.size(), std::size(kSongs));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ const char* const kSimulateUsage =
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
     "best_combo, coins, revives, obstacles_passed, obstacles_hit, song_seconds, wall_seconds.\n"
-    "  --song KEY      Level01, Vidodi_Quennaro or Accord_Quennaro\n"
+    "  --song KEY      a song's key as `glyphrun songs` lists it (Level01, Vidodi_Quennaro, ...)\n"
     "  --mode          the obstacles: PANEL (glyphs, the default) or PATTERN (dots)\n"
     "  --bot           perfect draws every gate's shape; miss-all draws nothing; random draws\n"
     "                  random dots (with --seed N)\n"
