@@ -34,6 +34,8 @@ double WallClockSource::NextFrameSeconds() {
 namespace {
 int g_targetFrameRate = -1;
 bool g_quit = false;
+int g_platformCode = Application::kLinuxPlatformCode;
+int g_debugOverride = -1;
 }  // namespace
 
 int Application::targetFrameRate() { return g_targetFrameRate; }
@@ -41,7 +43,11 @@ void Application::SetTargetFrameRate(int fps) { g_targetFrameRate = fps; }
 const char* Application::platform() {
   return World::HasCurrent() && World::Current().backend().headless() ? "Headless" : "LinuxPlayer";
 }
+int Application::platformCode() { return g_platformCode; }
+void Application::SetPlatformCode(int code) { g_platformCode = code; }
+void Application::SetDebugBuildForTests(int debug) { g_debugOverride = debug; }
 bool Application::isDebugBuild() {
+  if (g_debugOverride >= 0) return g_debugOverride != 0;
 #ifdef NDEBUG
   return false;
 #else

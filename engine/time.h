@@ -59,6 +59,13 @@ class Application {
   static void SetTargetFrameRate(int fps);  // -1 = as fast as the platform goes
   static const char* platform();            // "LinuxPlayer" on the desktop, "Headless" headless
   static bool isDebugBuild();
+  // The running platform's code: 13 on this Linux desktop build (headless too). Tools and tests
+  // may run the game as another platform (11 Android, 8 iOS, 7 Windows editor, 0 macOS editor).
+  static constexpr int kLinuxPlatformCode = 13;
+  static int platformCode();
+  static void SetPlatformCode(int code);
+  // Tests run code as a debug or a release build would (-1: the build's own flag).
+  static void SetDebugBuildForTests(int debug);
   static void Quit();
   static bool quitRequested();
 };

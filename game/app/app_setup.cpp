@@ -12,6 +12,7 @@
 #include "game/level/shape_sprites.h"
 #include "game/player/shape_glyphs.h"
 #include "game/progress/player_data.h"
+#include "game/services/service_objects.h"
 
 namespace glyph {
 
@@ -36,6 +37,7 @@ AppObjects CreateAppObjects(World& world, const std::string& saveName) {
     app.playerData = PlayerData::Instance;
     app.carrier = LevelCustomizationManager::Instance;
     app.root = app.playerData->gameObject();
+    CreateServiceObjects(world);
     return app;
   }
   // Built as one template so the save name is set before the progress loads (at its Awake).
@@ -51,6 +53,7 @@ AppObjects CreateAppObjects(World& world, const std::string& saveName) {
   world.DontDestroyOnLoad(app.root);
   if (!app.playerData) app.playerData = PlayerData::Instance;
   if (!app.carrier) app.carrier = LevelCustomizationManager::Instance;
+  CreateServiceObjects(world);  // the service container and the ad triggers
   return app;
 }
 

@@ -18,7 +18,8 @@ constexpr const char* kHelp =
     "Commands:\n"
     "  play        open the window, pick a song from the list and play (the default)\n"
     "  simulate    play a whole song headless with a bot; print the result as one JSON line\n"
-    "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n\n"
+    "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n"
+    "  services    build the service container headless; print what it injected and started\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
     "preferences and the rendered songs' cache)\n\n"
     "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
   };
   const Entry commands[] = {{"play", RunPlay, kPlayUsage},
                             {"simulate", RunSimulate, kSimulateUsage},
-                            {"screenshot", RunScreenshot, kScreenshotUsage}};
+                            {"screenshot", RunScreenshot, kScreenshotUsage},
+                            {"services", RunServices, kServicesUsage}};
   if (name == "help") {
     std::fputs(kHelp, stdout);
     return 0;

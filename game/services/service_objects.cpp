@@ -1,0 +1,16 @@
+// service_objects.cpp: creating the kept service objects.
+#include "game/services/service_objects.h"
+
+#include "engine/world.h"
+#include "game/services/bootstrap.h"
+
+namespace glyph {
+
+void CreateServiceObjects(World& world) {
+  if (!Bootstrap::Instance) {
+    GameObject* host = world.CreateObject("Bootstrap");
+    host->AddComponent<Bootstrap>();  // injects now; makes itself persistent
+  }
+}
+
+}  // namespace glyph

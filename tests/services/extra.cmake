@@ -1,0 +1,18 @@
+# The services' tests run `glyphrun services` to check it agrees with the container in process.
+add_dependencies(services_tests glyphrun)
+target_compile_definitions(services_tests PRIVATE GLYPH_GLYPHRUN="$<TARGET_FILE:glyphrun>")
+
+# The main-thread queue under many producer threads: a small binary of its own (engine and the
+# queue only), so the thread sanitizer build stays quick.
+add_executable(services_thread_tests ${CMAKE_CURRENT_LIST_DIR}/main_thread_queue_threads.cpp
+               ${CMAKE_SOURCE_DIR}/game/services/do_on_main_thread.cpp)
+glyph_target_defaults(services_thread_tests)
+target_link_libraries(services_thread_tests PRIVATE glyph_test_support_engine GTest::gtest_main)
+gtest_discover_tests(services_thread_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+
+glyph_app_cli(services_help "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--help" "-DSTDOUT_REGEX=--packages-off")
+glyph_app_cli(services_bad_platform "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--platform|android" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=--platform: a whole number")
+glyph_app_cli(services_default
+  "-DCOMMAND=$<TARGET_FILE:glyphrun>|services" -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=^\\{\"injected\":\\[\"DoOnMainThread\",.*\\],\"started\":\\[.*\\]\\}\n$")
