@@ -13,6 +13,7 @@
 #include "game/player/shape_glyphs.h"
 #include "game/progress/player_data.h"
 #include "game/services/service_objects.h"
+#include "game/selection/own_songs.h"
 
 namespace glyph {
 
@@ -20,6 +21,7 @@ void RegisterGameContent() {
   // The song list first: it is the scene a start lands in (build index 0).
   SceneManager::Register(SongListSceneDefinition());
   RegisterGameScenes();
+  SceneManager::Register(OwnSongSceneDefinition());
   RegisterSoundEffects();
   RegisterHudSprites();
   RegisterShapeSprites();

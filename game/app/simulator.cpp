@@ -22,6 +22,8 @@
 #include "game/player/player_controller.h"
 #include "game/run/game_controller.h"
 #include "game/run/revive_countdown.h"
+#include "game/selection/own_songs.h"
+#include "game/selection/song_catalogue.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -41,6 +43,7 @@ constexpr double kOvertimeSeconds = 120;
 
 Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir) {
   const SongEntry* song = FindSongByKey(songKey);
+  if (!song && OwnSongLibrary::Get().Entry(songKey)) return OwnSongLibrary::Get().Prepare(songKey, cacheDir);
   if (!song) return MakeError("unknown song '" + songKey + "'");
   if (AudioClip::Find(SongClipName(*song))) return {};
   auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song->midiFile, cacheDir);
@@ -51,10 +54,13 @@ Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& ca
 }
 
 Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
-  const SongEntry* song = FindSongByKey(options.song);
-  if (!song) return MakeError("unknown song '" + options.song + "'");
+  auto resolved = ResolveSong(options.song);
+  if (!resolved) return resolved.error();
+  const SongEntry* song = *resolved;
   std::unique_ptr<RunSimulation> sim(new RunSimulation());
   sim->options_ = options;
+  sim->options_.song = song->key;  // a file's path is reported by its key
+  if (song->scene == kOwnSongScene) OwnSongLibrary::Get().Choose(song->key);
 
   Input::Reset();
   AudioListener::SetPause(false);

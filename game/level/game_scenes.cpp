@@ -88,6 +88,7 @@ void BuildRoad(World& world, float length) {
 }  // namespace
 
 const SongEntry& GameSceneSettings::song() const {
+  if (this->entry) return *this->entry;
   const SongEntry* entry = FindSongByScene(scene);
   return entry ? *entry : SongTable().front();
 }
@@ -125,6 +126,7 @@ const GameSceneSettings* FindGameScene(std::string_view scene) {
 void AddGameSceneDresser(GameSceneDresser dresser) { Dressers().push_back(std::move(dresser)); }
 
 void SetGameSceneAudio(bool load) { g_loadAudio = load; }
+bool GameSceneAudio() { return g_loadAudio; }
 
 std::string SongClipName(const SongEntry& song) { return "Songs/" + song.key; }
 

@@ -32,8 +32,9 @@ struct GameSceneSettings {
   std::vector<Color> obstacleColors;
   bool useCustomGoal = false;
   float customGoal = 0;
+  const SongEntry* entry = nullptr;  // a song outside the table (a player's own); else found by scene
 
-  const SongEntry& song() const;     // the song table's entry of this scene
+  const SongEntry& song() const;     // the song of this scene
 };
 
 const std::vector<GameSceneSettings>& GameSceneTable();
@@ -66,6 +67,7 @@ void RegisterGameScenes();
 
 // Whether a scene's preparation loads the song's audio (tests and tools that only place turn it off).
 void SetGameSceneAudio(bool load);
+bool GameSceneAudio();
 // The audio clip name of a song (its save key).
 std::string SongClipName(const SongEntry& song);
 

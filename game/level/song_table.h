@@ -18,6 +18,7 @@ struct SongEntry {
   DIFFICULTY_TAG difficulty = DIFFICULTY_TAG::EASY;
   LEVEL_BUTTON_STATUS lock = LEVEL_BUTTON_STATUS::UNLOCKED;
   int price = 0;            // currency for CURRENCY_LOCKED songs
+  std::string artist = "Glyph Runner";  // shown on the song's card
 };
 
 // In the order the selection screen lists them.

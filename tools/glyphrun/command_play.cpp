@@ -20,6 +20,8 @@
 #include "game/app/song_list_scene.h"
 #include "game/level/song_table.h"
 #include "game/player/drawing_controller.h"
+#include "game/selection/own_songs.h"
+#include "game/selection/song_catalogue.h"
 #include "tools/glyphrun/commands.h"
 #include "tools/glyphrun/run_args.h"
 
@@ -103,9 +105,11 @@ int RunPlay(const std::vector<std::string>& args) {
   CreateAppObjects(world);
   Application::SetTargetFrameRate(60);
   if (o.songGiven) {
-    const SongEntry* song = FindSongByKey(o.run.song);
-    WriteSongChoice(*song, o.run.mode);
-    world.scenes().LoadSceneAsync(song->scene);
+    auto song = ResolveSong(o.run.song);
+    if (!song) return Fail("play", song.message());
+    if ((*song)->scene == kOwnSongScene) OwnSongLibrary::Get().Choose((*song)->key);
+    WriteSongChoice(**song, o.run.mode);
+    world.scenes().LoadSceneAsync((*song)->scene);
   } else if (Status list = world.scenes().LoadSceneNow(std::string(kSongListScene)); !list) {
     return Fail("play", list.message());
   }

@@ -11,11 +11,13 @@ int RunPlay(const std::vector<std::string>& args);
 int RunSimulate(const std::vector<std::string>& args);
 int RunScreenshot(const std::vector<std::string>& args);
 int RunServices(const std::vector<std::string>& args);
+int RunSongs(const std::vector<std::string>& args);
 
 extern const char* const kPlayUsage;
 extern const char* const kSimulateUsage;
 extern const char* const kScreenshotUsage;
 extern const char* const kServicesUsage;
+extern const char* const kSongsUsage;
 
 int Fail(const char* command, const std::string& message);   // "glyphrun CMD: message" on stderr, 1
 int Usage(const char* command, const std::string& message, const char* usage);  // message and usage, 2

@@ -6,6 +6,7 @@
 
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "game/selection/background_queue.h"
 #include "tools/glyphrun/commands.h"
 
 namespace glyph::cli {
@@ -19,7 +20,8 @@ constexpr const char* kHelp =
     "  play        open the window, pick a song from the list and play (the default)\n"
     "  simulate    play a whole song headless with a bot; print the result as one JSON line\n"
     "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n"
-    "  services    build the service container headless; print what it injected and started\n\n"
+    "  services    build the service container headless; print what it injected and started\n"
+    "  songs       list the songs of the selection screen (yours from the data folder's songs/ too)\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
     "preferences and the rendered songs' cache)\n\n"
     "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
   const Entry commands[] = {{"play", RunPlay, kPlayUsage},
                             {"simulate", RunSimulate, kSimulateUsage},
                             {"screenshot", RunScreenshot, kScreenshotUsage},
-                            {"services", RunServices, kServicesUsage}};
+                            {"services", RunServices, kServicesUsage},
+                            {"songs", RunSongs, kSongsUsage}};
   if (name == "help") {
     std::fputs(kHelp, stdout);
     return 0;
@@ -73,7 +76,9 @@ int main(int argc, char** argv) {
         return 0;
       }
     }
-    return c.run(args);
+    const int code = c.run(args);
+    glyph::BackgroundQueue::Get().Shutdown();  // while what its jobs touch still lives
+    return code;
   }
   std::fprintf(stderr, "glyphrun: unknown command '%s'\n%s", name.c_str(), kHelp);
   return 2;

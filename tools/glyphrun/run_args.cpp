@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/level/song_table.h"
+#include "game/selection/own_song_chart.h"
 
 namespace glyph::cli {
 
@@ -28,10 +29,11 @@ Status ReadRunOptions(const std::vector<std::string>& args, SimulateOptions& opt
     if (a == "--song") {
       auto v = ValueAfter(args, i);
       if (!v) return v.error();
-      if (!FindSongByKey(*v)) {
+      // A player's own song (a "midi:" key or a file) is looked up when the run starts.
+      if (!FindSongByKey(*v) && v->rfind(kOwnSongKeyPrefix, 0) != 0 && !IsMidiFileName(*v)) {
         std::string keys;
         for (const SongEntry& s : SongTable()) keys += (keys.empty() ? "" : ", ") + s.key;
-        return MakeError("unknown song '" + *v + "' (songs: " + keys + ")");
+        return MakeError("unknown song '" + *v + "' (songs: " + keys + ", midi:NAME or FILE.mid)");
       }
       options.song = *v;
     } else if (a == "--mode") {

@@ -1,0 +1,44 @@
+// own_song_chart.h: a player's own MIDI file made into a song of the game: its title, its notes
+// on the Medium tab (from its chart track when it has one, else from its melody), and a level
+// placed from them with room to draw between obstacles. Pure functions of the bytes: no engine.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/result.h"
+#include "game/level/level_data.h"
+#include "game/run/vocabulary.h"
+
+namespace glyph {
+
+inline constexpr std::string_view kOwnSongKeyPrefix = "midi:";
+inline constexpr std::string_view kOwnSongArtist = "Your song";
+inline constexpr size_t kOwnSongTitleLength = 40;  // characters shown on the card
+inline constexpr float kOwnSongLeastGap = 0.5f;    // seconds between two placed objects
+
+// The save key of a file: "midi:" + its name without the extension.
+std::string OwnSongKey(const std::filesystem::path& file);
+// Whether a path names a MIDI file by its extension (.mid or .midi, any case).
+bool IsMidiFileName(const std::filesystem::path& file);
+
+// Text fit for a card: surrounding blanks trimmed, control characters and bytes that are not
+// UTF-8 written as \xNN (a backslash as \\), at most `maxLength` characters (a longer text ends
+// in "…").
+std::string EscapedTitle(std::string_view raw, size_t maxLength = kOwnSongTitleLength);
+
+struct OwnSongChart {
+  std::string title;          // the first track's name, else the file's name; escaped
+  bool fromChartTrack = false;  // the notes came from a "GLYPH CHART" track
+  double lengthSeconds = 0;   // of the whole file
+  double bpm = 120;           // at the start
+  LevelData level;            // entries in time order; the last one sets the goal
+};
+
+// Reads the file and makes its level. An error (one line) when the file is not readable MIDI,
+// breaks a level limit, or has too few notes to make a level of.
+Result<OwnSongChart> ChartOwnSong(std::span<const uint8_t> bytes, const std::string& fileStem);
+
+}  // namespace glyph

@@ -1,0 +1,269 @@
+// own_songs.cpp: finding, charting and rendering the player's own songs, and their game scene.
+#include "game/selection/own_songs.h"
+
+#include <algorithm>
+
+#include "engine/audio.h"
+#include "engine/files.h"
+#include "engine/folders.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/level/level_store.h"
+#include "game/progress/player_data.h"
+#include "game/selection/background_queue.h"
+#include "game/selection/own_song_chart.h"
+#include "game/song/song_cache.h"
+
+namespace glyph {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A MIDI file is small; anything this large is not one we read into memory.
+constexpr uintmax_t kLargestFile = 64u << 20;
+
+std::array<bool, 5> AllLines() { return {true, true, true, true, true}; }
+
+}  // namespace
+
+OwnSongLibrary& OwnSongLibrary::Get() {
+  static OwnSongLibrary library;
+  return library;
+}
+
+fs::path OwnSongLibrary::Folder() { return Folders::PersistentDataPath() / "songs"; }
+
+OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolder) {
+  const std::string key = OwnSongKey(file);
+  auto record = std::make_unique<Record>();
+  OwnSong& song = record->song;
+  song.key = key;
+  song.path = file;
+  song.title = EscapedTitle(file.stem().string());
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  Result<std::vector<uint8_t>> bytes = ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + file.filename().string() + ": " + ec.message()))
+                                          : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
+                                                                : ReadFileBytes(file);
+  Result<OwnSongChart> chart = bytes ? ChartOwnSong(*bytes, file.stem().string()) : Result<OwnSongChart>(bytes.error());
+  if (chart) {
+    song.title = chart->title;
+    song.lengthSeconds = chart->lengthSeconds;
+    song.state = OwnSongState::Charted;
+    Resources::Register<LevelData>(LevelResourceName(key), std::move(chart->level));
+  } else {
+    song.state = OwnSongState::Unreadable;
+    song.error = chart.message();
+    Log::Warning("The song file " + file.string() + " cannot be played: " + song.error);
+  }
+  SongEntry& entry = record->entry;
+  entry.key = key;
+  entry.displayName = song.title;
+  entry.scene = std::string(kOwnSongScene);
+  entry.midiFile = file.string();  // absolute paths stay as they are under StreamingAssets/
+  entry.levelFile = key;
+  entry.difficulty = DIFFICULTY_TAG::MEDIUM;
+  entry.lock = LEVEL_BUTTON_STATUS::UNLOCKED;
+  entry.artist = std::string(kOwnSongArtist);
+  GameSceneSettings& settings = record->settings;
+  settings.scene = std::string(kOwnSongScene);
+  settings.tab = NoteTab::Medium;
+  settings.lines = AllLines();
+  settings.filter = FILTER_MODE::SELECTED;
+  settings.obstacleColors = {Color::FromHex(0x80deea), Color::FromHex(0xffe082), Color::FromHex(0xf48fb1),
+                             Color::FromHex(0xb39ddb)};
+  settings.entry = &record->entry;
+  record->inFolder = inFolder;
+  Record& kept = *record;
+  records_[key] = std::move(record);
+  order_.push_back(key);
+  return kept;
+}
+
+void OwnSongLibrary::Scan(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError) && IsMidiFileName(it->path())) files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  std::lock_guard lock(mutex_);
+  for (const fs::path& file : files) {
+    const std::string key = OwnSongKey(file);
+    auto known = records_.find(key);
+    if (known == records_.end()) {
+      Chart(file, true);
+    } else if (known->second->song.path != file) {
+      Log::Warning("The song file " + file.string() + " has the name of " + known->second->song.path.string() +
+                   ": only the first is listed");
+    }
+  }
+}
+
+Result<std::string> OwnSongLibrary::Add(const fs::path& file) {
+  std::error_code ec;
+  fs::path path = fs::absolute(file, ec);
+  if (ec) path = file;
+  if (!IsMidiFileName(path)) return MakeError(path.string() + " is not a MIDI file (.mid or .midi)");
+  std::lock_guard lock(mutex_);
+  const std::string key = OwnSongKey(path);
+  if (auto known = records_.find(key); known != records_.end()) {
+    if (fs::equivalent(known->second->song.path, path, ec) || known->second->song.path == path) return key;
+    return MakeError("the song name " + key + " is taken by " + known->second->song.path.string());
+  }
+  Chart(path, false);
+  return key;
+}
+
+std::vector<OwnSong> OwnSongLibrary::Songs() const {
+  std::lock_guard lock(mutex_);
+  std::vector<const Record*> folder, added;
+  for (const std::string& key : order_) {
+    const Record* r = records_.at(key).get();
+    (r->inFolder ? folder : added).push_back(r);
+  }
+  std::stable_sort(folder.begin(), folder.end(),
+                   [](const Record* a, const Record* b) { return a->song.path.filename() < b->song.path.filename(); });
+  std::vector<OwnSong> out;
+  for (const auto* list : {&folder, &added})
+    for (const Record* r : *list) out.push_back(r->song);
+  return out;
+}
+
+std::optional<OwnSong> OwnSongLibrary::Find(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(key);
+  if (it == records_.end()) return std::nullopt;
+  return it->second->song;
+}
+
+const SongEntry* OwnSongLibrary::Entry(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(key);
+  if (it == records_.end() || it->second->song.state == OwnSongState::Unreadable) return nullptr;
+  return &it->second->entry;
+}
+
+const GameSceneSettings* OwnSongLibrary::Settings(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(key);
+  if (it == records_.end() || it->second->song.state == OwnSongState::Unreadable) return nullptr;
+  return &it->second->settings;
+}
+
+void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
+  std::vector<std::string> keys;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& key : order_)
+      if (records_.at(key)->song.state == OwnSongState::Charted) keys.push_back(key);
+  }
+  for (const std::string& key : keys) {
+    BackgroundQueue::Get().Push([this, key, cacheDir] { Render(key, cacheDir); });
+  }
+}
+
+void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
+  fs::path path;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = records_.find(key);
+    if (it == records_.end() || it->second->song.state != OwnSongState::Charted) return;
+    it->second->song.state = OwnSongState::Rendering;
+    path = it->second->song.path;
+  }
+  auto audio = LoadOrRenderSong(path, cacheDir, [this, &key](double fraction) {
+    std::lock_guard lock(mutex_);
+    if (auto it = records_.find(key); it != records_.end()) it->second->song.progress = static_cast<float>(fraction);
+  });
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(key);
+  if (it == records_.end()) return;
+  OwnSong& song = it->second->song;
+  song.progress = 1;
+  if (audio) {
+    song.state = OwnSongState::Ready;
+  } else {
+    song.state = OwnSongState::Unreadable;
+    song.error = "its music could not be rendered: " + audio.message();
+  }
+}
+
+Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
+                               const std::function<void(float)>& progress) {
+  fs::path path;
+  std::string clip;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = records_.find(key);
+    if (it == records_.end()) return MakeError("unknown song '" + key + "'");
+    if (it->second->song.state == OwnSongState::Unreadable)
+      return MakeError(it->second->song.path.string() + ": " + it->second->song.error);
+    path = it->second->song.path;
+    clip = SongClipName(it->second->entry);
+  }
+  if (!AudioClip::Find(clip)) {
+    auto audio = LoadOrRenderSong(path, cacheDir, [&progress](double f) {
+      if (progress) progress(static_cast<float>(f));
+    });
+    if (!audio) return MakeError("the music of " + key + " could not be rendered: " + audio.message());
+    AudioClip::Register(clip, AudioClip::FromSamples(clip, audio->sampleRate, audio->channels, std::move(audio->samples)));
+  }
+  std::lock_guard lock(mutex_);
+  if (auto it = records_.find(key); it != records_.end() && it->second->song.state != OwnSongState::Unreadable) {
+    it->second->song.state = OwnSongState::Ready;
+    it->second->song.progress = 1;
+  }
+  if (progress) progress(1);
+  return {};
+}
+
+void OwnSongLibrary::Choose(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  chosen_ = key;
+}
+
+std::string OwnSongLibrary::Chosen() const {
+  std::lock_guard lock(mutex_);
+  return chosen_;
+}
+
+void OwnSongLibrary::Clear() {
+  std::lock_guard lock(mutex_);
+  records_.clear();
+  order_.clear();
+  chosen_.clear();
+}
+
+SceneDefinition OwnSongSceneDefinition() {
+  SceneDefinition scene;
+  scene.name = std::string(kOwnSongScene);
+  scene.prepare = [](const std::function<void(float)>& progress) {
+    OwnSongLibrary& library = OwnSongLibrary::Get();
+    const std::string key = library.Chosen();
+    if (!GameSceneAudio()) {
+      progress(1);
+      return;
+    }
+    if (Status ready = library.Prepare(key, DefaultSongCacheDir(), progress); !ready)
+      Log::Error("The song " + key + " could not be prepared: " + ready.message());
+    progress(1);
+  };
+  scene.build = [](World& world) {
+    OwnSongLibrary& library = OwnSongLibrary::Get();
+    const std::string key = library.Chosen();
+    const GameSceneSettings* settings = library.Settings(key);
+    if (!settings) {
+      Log::Error("No song of the player's to play (chosen: '" + key + "')");
+      return;
+    }
+    // The player's own songs are theirs from the start: their bests need an entry in the save.
+    if (PlayerData::Instance && !PlayerData::Instance->IsLevelRegistered(key)) PlayerData::Instance->UnlockLevel(key);
+    BuildGameScene(world, *settings);
+  };
+  return scene;
+}
+
+}  // namespace glyph

@@ -1,0 +1,94 @@
+// own_songs.h: the player's own songs: every MIDI file in the persistent-data folder's songs/, and
+// any file opened with `glyphrun play FILE.mid`. Each is charted when it is found (title, level on
+// the Medium tab, registered in the resource store as "Levels/midi:<name>"); its music is rendered
+// with FluidSynth into the song cache on the background queue; the one generic game scene
+// ("OwnSong") plays whichever was chosen last. Thread-safe: the screen reads while the queue works.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/result.h"
+#include "game/level/game_scenes.h"
+#include "game/level/song_table.h"
+
+namespace glyph {
+
+inline constexpr std::string_view kOwnSongScene = "OwnSong";
+
+enum class OwnSongState {
+  Unreadable,  // not a song we can play: `error` says why
+  Charted,     // its level is ready; its music is not rendered yet
+  Rendering,   // the music is being rendered (`progress`)
+  Ready,       // playable: the music is in the song cache
+};
+
+struct OwnSong {
+  std::string key;                // "midi:" + the file's name without its extension
+  std::filesystem::path path;
+  std::string title;              // escaped; the file's name for an unreadable file
+  std::string error;              // the reader's one-line error; empty when readable
+  OwnSongState state = OwnSongState::Charted;
+  float progress = 0;             // of the render, 0 to 1
+  double lengthSeconds = 0;
+};
+
+class OwnSongLibrary {
+ public:
+  static OwnSongLibrary& Get();
+
+  // The folder the game looks in: the persistent-data folder's songs/.
+  static std::filesystem::path Folder();
+  // Finds the MIDI files of `folder` (in name order) and charts the new ones; known files keep what
+  // they had. A missing folder is created so players find where to put their songs.
+  void Scan(const std::filesystem::path& folder);
+  // Adds one file wherever it lies; returns its key. A file whose key is taken by another path is
+  // an error; an unreadable file is added as an unreadable song and its key returned.
+  Result<std::string> Add(const std::filesystem::path& file);
+
+  // Every song known, in screen order (the songs/ folder's by name, then files added on their own).
+  std::vector<OwnSong> Songs() const;
+  std::optional<OwnSong> Find(const std::string& key) const;
+  // The song's table entry and scene settings for the game scene; null when unknown or unreadable.
+  const SongEntry* Entry(const std::string& key) const;
+  const GameSceneSettings* Settings(const std::string& key) const;
+
+  // Queues the render of every charted song whose music is not in the cache yet.
+  void RenderInBackground(const std::filesystem::path& cacheDir);
+  // Loads (or renders, with progress) the song's music and registers its clip: what the game
+  // scene's preparation does. Blocks; any thread.
+  Status Prepare(const std::string& key, const std::filesystem::path& cacheDir,
+                 const std::function<void(float)>& progress = {});
+
+  // The song the generic game scene plays next.
+  void Choose(const std::string& key);
+  std::string Chosen() const;
+
+  // Forgets every song (tests).
+  void Clear();
+
+ private:
+  struct Record {
+    OwnSong song;
+    SongEntry entry;
+    GameSceneSettings settings;
+    bool inFolder = false;
+  };
+  Record& Chart(const std::filesystem::path& file, bool inFolder);  // with mutex_ held
+  void Render(const std::string& key, const std::filesystem::path& cacheDir);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, std::unique_ptr<Record>> records_;  // never erased but by Clear: entries stay put
+  std::vector<std::string> order_;
+  std::string chosen_;
+};
+
+// The generic game scene of the player's songs.
+SceneDefinition OwnSongSceneDefinition();
+
+}  // namespace glyph

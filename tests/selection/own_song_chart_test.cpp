@@ -1,0 +1,142 @@
+// A player's own MIDI file made into a song: its title as the card shows it, its Medium-tab notes
+// (from a chart track, else from the melody) placed with room to draw, and the files that cannot be
+// played, each with one line that says why.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/level/note_generation.h"
+#include "game/selection/own_song_chart.h"
+#include "tests/support/midi_builder.h"
+
+namespace glyph {
+namespace {
+
+using test::ChartSong;
+using test::SimpleNote;
+
+// A melody of half notes (a second apart at 120 BPM) walking up and down an octave, `beats` long.
+std::vector<SimpleNote> Melody(int beats) {
+  static const int kSteps[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
+  std::vector<SimpleNote> notes;
+  for (int b = 0; b < beats; b += 2) notes.push_back({kSteps[(b / 2) % 14], double(b), 1.8});
+  return notes;
+}
+
+struct TitleCase {
+  const char* name;
+  std::string raw;
+  std::string shown;
+};
+
+TEST(OwnSongTitle, IsTrimmedEscapedAndShort) {
+  const std::string forty(40, 'a');
+  const TitleCase cases[] = {
+      {"plain", "Evening Walk", "Evening Walk"},
+      {"blanks around", "  \tEvening Walk \r\n", "Evening Walk"},
+      {"control characters", "Bell\x07 Song\x1b", "Bell\\x07 Song\\x1B"},
+      {"a backslash", "AC\\DC", "AC\\\\DC"},
+      {"UTF-8 kept", "Caf\xC3\xA9 \xE2\x99\xAA", "Caf\xC3\xA9 \xE2\x99\xAA"},
+      {"bytes that are not UTF-8", "Bad\xFF\xC3(", "Bad\\xFF\\xC3("},
+      {"forty characters fit", forty, forty},
+      {"longer ones are cut", forty + "b", std::string(39, 'a') + "\xE2\x80\xA6"},
+      {"a cut never splits an escape", std::string(37, 'a') + "\x01" + "zz", std::string(37, 'a') + "\xE2\x80\xA6"},
+      {"characters count, not bytes", std::string(20, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", std::string(20, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+  };
+  for (const TitleCase& c : cases) EXPECT_EQ(EscapedTitle(c.raw), c.shown) << c.name;
+}
+
+TEST(OwnSongTitle, ComesFromTheFirstTrackElseTheFileName) {
+  auto named = ChartOwnSong(ChartSong("Evening Walk", 120, Melody(40), {}), "walk");
+  ASSERT_TRUE(named) << named.message();
+  EXPECT_EQ(named->title, "Evening Walk");
+  auto unnamed = ChartOwnSong(ChartSong("   ", 120, Melody(40), {}), "walk\x01home");
+  ASSERT_TRUE(unnamed) << unnamed.message();
+  EXPECT_EQ(unnamed->title, "walk\\x01home");
+}
+
+TEST(OwnSongKey, IsTheFileNameWithoutItsExtension) {
+  EXPECT_EQ(OwnSongKey("/home/p/songs/Evening Walk.mid"), "midi:Evening Walk");
+  EXPECT_EQ(OwnSongKey("x.y.MIDI"), "midi:x.y");
+  EXPECT_TRUE(IsMidiFileName("a.MID"));
+  EXPECT_TRUE(IsMidiFileName("a.midi"));
+  EXPECT_FALSE(IsMidiFileName("a.mp3"));
+  EXPECT_FALSE(IsMidiFileName("mid"));
+}
+
+// A chart track's Medium notes (pitches 72-76) come a quarter of a second apart: every second
+// one stays, so two placed objects are always half a second apart.
+TEST(OwnSongChart, TakesTheChartTracksMediumTabWithHalfASecondBetweenNotes) {
+  std::vector<SimpleNote> chart;
+  for (int i = 0; i < 40; ++i) chart.push_back({72 + i % 5, i * 0.5, 0.25});  // at 120 BPM: 0.25 s apart
+  chart.push_back({60, 3, 1});  // the Easy tab: not read
+  auto song = ChartOwnSong(ChartSong("Charted", 120, Melody(24), chart), "charted");
+  ASSERT_TRUE(song) << song.message();
+  EXPECT_TRUE(song->fromChartTrack);
+  ASSERT_EQ(song->level.Obstacles.size(), 20u);
+  for (size_t i = 0; i < song->level.Obstacles.size(); ++i) {
+    const NoteData& n = *song->level.Obstacles[i].note_data;
+    EXPECT_FLOAT_EQ(n.timeAppear, 0.5f * static_cast<float>(i));
+    EXPECT_EQ(n.stringIndex, static_cast<int>(2 * i) % 5);
+  }
+}
+
+TEST(OwnSongChart, WithoutAChartTheMelodyGivesTheNotes) {
+  auto song = ChartOwnSong(ChartSong("Plain", 120, Melody(60), {}), "plain");
+  ASSERT_TRUE(song) << song.message();
+  EXPECT_FALSE(song->fromChartTrack);
+  auto expected = NoteGeneration::ReadNotes(ChartSong("Plain", 120, Melody(60), {}), NoteTab::Medium);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(song->level.Obstacles.size(), expected->size());
+  std::set<int> lines;
+  std::set<SHAPE> shapes;
+  for (size_t i = 0; i < expected->size(); ++i) {
+    EXPECT_EQ(*song->level.Obstacles[i].note_data, (*expected)[i]);
+    EXPECT_FALSE(song->level.Obstacles[i].skip);
+    lines.insert((*expected)[i].stringIndex);
+    shapes.insert(song->level.Obstacles[i].Obstacle);
+  }
+  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_GE(shapes.size(), 5u);     // shapes vary with the line and the phrase
+  EXPECT_TRUE(shapes.count(SHAPE::COIN));  // the top line gives coins
+}
+
+// When most of a song sits on the top line, turning it into coins would leave little to draw.
+TEST(OwnSongChart, ATopLineThatCarriesTheSongStaysObstacles) {
+  std::vector<SimpleNote> chart;
+  for (int i = 0; i < 12; ++i) chart.push_back({i % 2 ? 76 : 72, double(i), 0.5});  // half on line 4
+  auto song = ChartOwnSong(ChartSong("Top", 120, Melody(12), chart), "top");
+  ASSERT_TRUE(song) << song.message();
+  for (const ObstacleData& e : song->level.Obstacles) EXPECT_NE(e.Obstacle, SHAPE::COIN);
+}
+
+struct BadCase {
+  const char* name;
+  std::vector<uint8_t> bytes;
+  const char* error;  // a part of the one-line message
+};
+
+TEST(OwnSongChart, FilesThatCannotBePlayedSayWhy) {
+  test::MidiBuilder endless(1, 480);
+  endless.AddTrack().Name("Endless").TempoBpm(0, 120).Note(0, 480, 0, 60, 100).EndOfTrack(480u * 2 * 14401);
+  test::MidiBuilder drumsOnly(1, 480);
+  auto& kit = drumsOnly.AddTrack();
+  kit.Name("Kit");
+  for (int i = 0; i < 30; ++i) kit.Note(480u * i, 60, 9, 36, 100);
+  const BadCase cases[] = {
+      {"not MIDI", {'R', 'I', 'F', 'F', 0, 0, 0, 0}, "not a Standard MIDI File"},
+      {"cut short", test::MidiBuilder::Cut(ChartSong("Cut", 120, Melody(20), {}), 40), "remain"},
+      {"no melody", drumsOnly.Build(), "no melodic notes"},
+      {"two notes", ChartSong("Two", 120, Melody(4), {}), "too few notes"},
+      {"longer than four hours", endless.Build(), "longer than 4 hours"},
+  };
+  for (const BadCase& c : cases) {
+    auto song = ChartOwnSong(c.bytes, "bad");
+    ASSERT_FALSE(song) << c.name;
+    EXPECT_NE(song.message().find(c.error), std::string::npos) << c.name << ": " << song.message();
+    EXPECT_EQ(song.message().find('\n'), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace glyph

@@ -1,0 +1,128 @@
+// A player drops MIDI files into the data folder's songs/: one with a chart track, one without, one
+// that is not MIDI. `glyphrun songs` lists each after the built-in songs with its status and error,
+// and `glyphrun simulate` plays the readable ones by their "midi:" keys and by their paths.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tests/progress/run_process.h"
+#include "tests/support/midi_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace glyph {
+namespace {
+
+using test::SimpleNote;
+
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// About half a minute at 120 BPM: a melody of quarter notes over two octaves.
+std::vector<SimpleNote> Melody() {
+  std::vector<SimpleNote> notes;
+  for (int b = 0; b < 60; ++b) notes.push_back({60 + (b * 5) % 24, double(b), 0.9});
+  return notes;
+}
+std::vector<SimpleNote> Chart() {
+  std::vector<SimpleNote> chart;
+  for (int b = 2; b < 58; b += 2) chart.push_back({72 + (b / 2) % 5, double(b), 0.5});
+  return chart;
+}
+
+class OwnSongsCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(data / "songs");
+    WriteFile(data / "songs" / "charted.mid", test::ChartSong("My Charted Song", 120, Melody(), Chart()));
+    WriteFile(data / "songs" / "plain.midi", test::ChartSong("", 120, Melody(), {}));
+    WriteFile(data / "songs" / "broken.mid", {'n', 'o', 't', ' ', 'm', 'i', 'd', 'i'});
+    WriteFile(data / "songs" / "notes.txt", {'h', 'i'});
+  }
+  test::ProcessResult Glyphrun(std::vector<std::string> args) {
+    args.insert(args.begin(), GLYPH_GLYPHRUN);
+    args.push_back("--data-dir");
+    args.push_back(data.path().string());
+    return test::RunProcess(args, "", scratch.path());
+  }
+  nlohmann::json Simulate(const std::string& song, const std::string& mode, const std::string& bot) {
+    auto run = Glyphrun({"simulate", "--song", song, "--mode", mode, "--bot", bot, "--revive", "never"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.exitCode == 0 ? nlohmann::json::parse(run.out) : nlohmann::json{};
+  }
+  test::TempDir data, scratch;
+};
+
+TEST_F(OwnSongsCli, SongsListsTheBuiltInSongsThenThePlayersFiles) {
+  auto run = Glyphrun({"songs"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 6u + 3u);
+  EXPECT_EQ(lines[0]["key"], "Level01");
+  EXPECT_EQ(lines[0]["source"], "built-in");
+  EXPECT_EQ(lines[0]["status"], "UNLOCKED");
+  EXPECT_EQ(lines[3]["status"], "CURRENCY_LOCKED");
+  EXPECT_GT(lines[3]["price"].get<int>(), 0);
+  EXPECT_EQ(lines[4]["status"], "VIDEO_LOCKED");
+  // The player's files by name: broken, charted, plain.
+  struct Expected {
+    const char* key;
+    const char* title;
+    const char* file;
+    bool readable;
+  };
+  const Expected own[] = {{"midi:broken", "broken", "broken.mid", false},
+                          {"midi:charted", "My Charted Song", "charted.mid", true},
+                          {"midi:plain", "plain", "plain.midi", true}};
+  for (size_t i = 0; i < 3; ++i) {
+    const nlohmann::json& line = lines[6 + i];
+    EXPECT_EQ(line["key"], own[i].key);
+    EXPECT_EQ(line["title"], own[i].title);
+    EXPECT_EQ(line["artist"], "Your song");
+    EXPECT_EQ(line["status"], "UNLOCKED");
+    EXPECT_EQ(line["difficulty"], "MEDIUM");
+    EXPECT_EQ(line["best"], "NONE");
+    EXPECT_EQ(line["source"], (data / "songs" / own[i].file).string());
+    if (own[i].readable) EXPECT_TRUE(line["error"].is_null()) << line.dump();
+    else EXPECT_NE(line["error"].get<std::string>().find("not a Standard MIDI File"), std::string::npos) << line.dump();
+  }
+}
+
+TEST_F(OwnSongsCli, TheBotsPlayEachReadableSongAndTheBestsAreSavedUnderItsKey) {
+  for (const char* key : {"midi:charted", "midi:plain"}) {
+    SCOPED_TRACE(key);
+    for (const char* mode : {"PANEL", "PATTERN"}) {
+      const nlohmann::json run = Simulate(key, mode, "perfect");
+      EXPECT_EQ(run["song"], key);
+      EXPECT_EQ(run["outcome"], "cleared") << run.dump();
+      EXPECT_EQ(run["rank"], "PERFECT") << run.dump();
+      EXPECT_GT(run["obstacles_passed"].get<int>(), 10);
+    }
+    const nlohmann::json lost = Simulate(key, "PANEL", "miss-all");
+    EXPECT_EQ(lost["outcome"], "game_over") << lost.dump();
+  }
+  auto list = Glyphrun({"songs"});
+  EXPECT_NE(list.out.find("\"key\":\"midi:charted\",\"title\":\"My Charted Song\",\"artist\":\"Your song\",\"status\":"
+                          "\"UNLOCKED\",\"price\":0,\"difficulty\":\"MEDIUM\",\"best\":\"PERFECT\",\"pattern_unlocked\":true"),
+            std::string::npos)
+      << list.out;
+}
+
+TEST_F(OwnSongsCli, AFileIsPlayedByItsPathAndAnUnreadableOneIsRefused) {
+  const nlohmann::json run = Simulate((data / "songs" / "plain.midi").string(), "PANEL", "perfect");
+  EXPECT_EQ(run["song"], "midi:plain");
+  EXPECT_EQ(run["rank"], "PERFECT");
+  auto broken = Glyphrun({"simulate", "--song", "midi:broken"});
+  EXPECT_EQ(broken.exitCode, 1);
+  EXPECT_NE(broken.err.find("not a Standard MIDI File"), std::string::npos) << broken.err;
+  auto missing = Glyphrun({"simulate", "--song", "midi:nowhere"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("no song 'midi:nowhere'"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace glyph
