@@ -2,19 +2,27 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace glyph {
 namespace fs = std::filesystem;
 
 namespace {
 std::string ErrnoText() { return std::strerror(errno); }
+
+std::string NotAFileText(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  return "it is not a regular file";
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
@@ -30,11 +38,31 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 }  // namespace
 
-Status WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+fs::path WriteTarget(const fs::path& path) {
+  // A file that is a symbolic link is written where the link points, so the link stays a link and
+  // its target gets the new bytes; chains are followed as far as the system follows them.
+  fs::path target = path;
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+Status WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
   static std::atomic<int> counter{0};
   std::error_code ec;
+  // A file-size limit would kill the process at the write that passes it; ignored, the write fails
+  // with EFBIG and is reported like a full disk.
+  static const bool sizeSignalIgnored = (std::signal(SIGXFSZ, SIG_IGN), true);
+  (void)sizeSignalIgnored;
+  const fs::path path = WriteTarget(requested);
   fs::path dir = path.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
+  if (!dir.empty() && !fs::is_directory(dir, ec))
+    return MakeError("cannot create the folder " + dir.string() + (ec ? ": " + ec.message() : ""));
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
@@ -67,8 +95,9 @@ bool IsAtomicTempOf(const fs::path& candidate, const fs::path& target) {
   return candidate.parent_path() == target.parent_path() && name.rfind(prefix, 0) == 0;
 }
 
-int RemoveStaleAtomicTemps(const fs::path& target) {
+int RemoveStaleAtomicTemps(const fs::path& file) {
   std::error_code ec;
+  const fs::path target = WriteTarget(file);
   fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   int removed = 0;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -81,10 +110,35 @@ int RemoveStaleAtomicTemps(const fs::path& target) {
 }
 
 Result<std::string> ReadFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return MakeError("cannot open " + path.string() + ": " + ErrnoText());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return MakeError("cannot read " + path.string());
+  // Opened without blocking, so a FIFO put where a file belongs can never hold the reader up; what
+  // is not a regular file (a folder, a FIFO, a device, a socket) is an error, never read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return MakeError("cannot open " + path.string() + ": " + ErrnoText());
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    std::string why = ErrnoText();
+    ::close(fd);
+    return MakeError("cannot read " + path.string() + ": " + why);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return MakeError("cannot read " + path.string() + ": " + NotAFileText(info.st_mode));
+  }
+  std::string text;
+  if (info.st_size > 0) text.reserve(static_cast<size_t>(info.st_size));
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::string why = ErrnoText();
+      ::close(fd);
+      return MakeError("cannot read " + path.string() + ": " + why);
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return text;
 }
 

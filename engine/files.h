@@ -12,11 +12,18 @@ namespace glyph {
 
 // Writes bytes to a temporary file beside `path`, flushes it to disk, then renames it over `path`,
 // so a crash at any moment leaves either the old or the new file. Creates missing parent folders.
+// A `path` that is a symbolic link is written through: the temporary file and the rename are beside
+// the link's target, and the link stays. A write the system refuses (full disk, file-size limit,
+// read-only folder) is an error; the old file stays as it was.
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 
 // The temporary files WriteFileAtomic leaves behind when interrupted look like "<name>.tmp-<pid>-<n>".
 bool IsAtomicTempOf(const std::filesystem::path& candidate, const std::filesystem::path& target);
-// Removes stale temporaries of `target` left by an interrupted write; returns how many.
+// Where WriteFileAtomic puts the bytes of `path`: `path` itself, or the file a symbolic link at
+// `path` points to.
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
+// Removes stale temporaries of `target` (of its link's target) left by an interrupted write; returns
+// how many. Only the process that holds the data folder's lock may call it there (data_folder_lock.h).
 int RemoveStaleAtomicTemps(const std::filesystem::path& target);
 
 Result<std::string> ReadFileText(const std::filesystem::path& path);

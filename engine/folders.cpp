@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #ifndef GLYPH_SOURCE_CONTENT_DIR
@@ -23,13 +24,16 @@ FolderState& State() {
   return s;
 }
 
-std::string TakeFlag(int& argc, char** argv, const char* name) {
-  std::string value;
+// The value of `--name VALUE` or `--name=VALUE` (the last one given), removed from argv; nullopt
+// when the flag is absent. A flag with no value after it is an error.
+Result<std::optional<std::string>> TakeFlag(int& argc, char** argv, const char* name) {
+  std::optional<std::string> value;
   std::string eq = std::string(name) + "=";
   int out = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == name && i + 1 < argc) {
+    if (arg == name) {
+      if (i + 1 >= argc) return MakeError(std::string(name) + " needs a folder");
       value = argv[++i];
       continue;
     }
@@ -41,6 +45,14 @@ std::string TakeFlag(int& argc, char** argv, const char* name) {
   }
   argc = out;
   return value;
+}
+
+// An environment variable set to nothing is a mistake (an unset shell variable expanded), not a
+// request for the default folder.
+Status CheckNotEmpty(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value && !*value) return MakeError(std::string(variable) + " is set but empty; unset it or name a folder");
+  return {};
 }
 
 void EnsureConfigured() {
@@ -71,10 +83,17 @@ fs::path Folders::ResolvePersistent(const std::string& flag, const char* env, co
   return fs::temp_directory_path() / "glyphrun";
 }
 
-void Folders::Configure(int& argc, char** argv) {
-  std::string content = TakeFlag(argc, argv, "--content-dir");
-  std::string data = TakeFlag(argc, argv, "--data-dir");
-  Configure(content, data, argc > 0 ? argv[0] : "");
+Status Folders::Configure(int& argc, char** argv) {
+  auto content = TakeFlag(argc, argv, "--content-dir");
+  if (!content) return content.error();
+  auto data = TakeFlag(argc, argv, "--data-dir");
+  if (!data) return data.error();
+  if (*content && (*content)->empty()) return MakeError("--content-dir is empty; name a folder");
+  if (*data && (*data)->empty()) return MakeError("--data-dir is empty; name a folder");
+  if (Status s = CheckNotEmpty("GLYPHRUN_CONTENT_DIR"); !s) return s;
+  if (Status s = CheckNotEmpty("GLYPHRUN_DATA_DIR"); !s) return s;
+  Configure(content->value_or(""), data->value_or(""), argc > 0 ? argv[0] : "");
+  return {};
 }
 
 void Folders::Configure(const std::string& contentOverride, const std::string& dataOverride,

@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace glyph {
 
 class Folders {
  public:
   // Reads --content-dir DIR and --data-dir DIR (or --content-dir=DIR) from argv and removes them,
-  // then resolves both folders. argv0 locates an installed binary's ../share/glyphrun.
-  static void Configure(int& argc, char** argv);
+  // then resolves both folders. argv0 locates an installed binary's ../share/glyphrun. An empty
+  // folder (`--data-dir ""`, GLYPHRUN_DATA_DIR or GLYPHRUN_CONTENT_DIR set but empty) or a flag
+  // without its folder is an error, and nothing is resolved; an empty XDG_DATA_HOME means unset.
+  static Status Configure(int& argc, char** argv);
   // Resolves with explicit overrides (empty = not given); tests and tools use this.
   static void Configure(const std::string& contentOverride, const std::string& dataOverride,
                         const std::string& argv0 = "");

@@ -7,6 +7,7 @@
 #include "game/app/song_list_scene.h"
 #include "game/audio/sfx.h"
 #include "game/display/hud_sprites.h"
+#include "game/display/notices.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_customization_manager.h"
 #include "game/level/shape_sprites.h"
@@ -50,6 +51,7 @@ AppObjects CreateAppObjects(World& world, const std::string& saveName) {
           app.playerData->save_name = saveName;
         }
         if (!LevelCustomizationManager::Instance) app.carrier = root.AddComponent<LevelCustomizationManager>();
+        root.AddComponent<SaveProblemBanner>();
       },
       nullptr, "App");
   world.DontDestroyOnLoad(app.root);

@@ -20,6 +20,7 @@
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
 #include "game/player/player_controller.h"
+#include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
 #include "game/run/revive_countdown.h"
 #include "game/selection/own_songs.h"
@@ -162,6 +163,7 @@ SimulationReport RunSimulation::Report() const {
     r.obstacles_passed = parts_->player->contacts.passed;
     r.obstacles_hit = parts_->player->contacts.hit;
   }
+  if (PlayerData::Instance) r.save_error = PlayerData::Instance->saveError;
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
   r.wall_seconds = Rounded(wallStart_ > 0 ? end - wallStart_ : 0.0, 0.0001);

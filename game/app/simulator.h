@@ -44,6 +44,7 @@ struct SimulationReport {
   int obstacles_hit = 0;     // contacts that cost a life
   double song_seconds = 0;   // of the song played when the run ended
   double wall_seconds = 0;   // the run's frames, from the first tap to its end
+  std::string save_error;    // why the last save failed; empty when the progress is saved (not in the line)
 };
 std::string ReportJson(const SimulationReport& report);
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/quoted_bytes.h"
+
 namespace glyph::nrbf {
 
 // ---------------------------------------------------------------------------------------------------------
@@ -271,9 +273,9 @@ class Parser {
         }
       }
     }
-    if (c_.remaining() != 0) {
-      c_.Fail(c_.pos(), std::to_string(c_.remaining()) + " bytes after MessageEnd");
-    }
+    // The standard reader stops at MessageEnd and never looks further; so does this one, and it
+    // tells how much it left for the caller to warn about.
+    g_.bytesAfterEnd = c_.remaining();
     Resolve();
     return std::move(g_);
   }
@@ -357,7 +359,7 @@ class Parser {
     int32_t count = c_.I32("a member count");
     // Each member needs at least its one-byte name length: a count past the bytes left is malformed.
     if (count < 0 || static_cast<size_t>(count) > c_.remaining()) {
-      c_.Fail(countAt, "member count " + std::to_string(count) + " of class " + meta.name + " does not fit the " +
+      c_.Fail(countAt, "member count " + std::to_string(count) + " of class " + QuoteBytes(meta.name) + " does not fit the " +
                            std::to_string(c_.remaining()) + " bytes left");
     }
     meta.members.resize(static_cast<size_t>(count));
@@ -556,7 +558,7 @@ class Parser {
     const Object& o = g_.objects[f.object];
     if (o.kind == Object::Kind::Class) {
       const ClassMeta& meta = g_.metas[static_cast<size_t>(o.meta)];
-      return "member " + meta.members[static_cast<size_t>(f.next)].name + " of " + meta.name + " (object " +
+      return "member " + QuoteBytes(meta.members[static_cast<size_t>(f.next)].name) + " of " + QuoteBytes(meta.name) + " (object " +
              std::to_string(o.id) + ")";
     }
     return "element " + std::to_string(f.next) + " of array " + std::to_string(o.id);
@@ -645,12 +647,12 @@ class Parser {
     }
     for (const ClassMeta& meta : g_.metas) {
       if (!meta.system && !g_.libraries.count(meta.libraryId)) {
-        c_.Fail(meta.offset, "class " + meta.name + " names library id " + std::to_string(meta.libraryId) +
+        c_.Fail(meta.offset, "class " + QuoteBytes(meta.name) + " names library id " + std::to_string(meta.libraryId) +
                                  ", which no BinaryLibrary record defines");
       }
       for (const MemberInfo& m : meta.members) {
         if (m.type == BinaryType::Class && !g_.libraries.count(m.libraryId)) {
-          c_.Fail(meta.offset, "member " + m.name + " of class " + meta.name + " names library id " +
+          c_.Fail(meta.offset, "member " + QuoteBytes(m.name) + " of class " + QuoteBytes(meta.name) + " names library id " +
                                    std::to_string(m.libraryId) + ", which no BinaryLibrary record defines");
         }
       }

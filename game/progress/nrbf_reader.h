@@ -110,6 +110,7 @@ struct Graph {
   std::vector<ClassMeta> metas;
   std::vector<std::string> decimals;
   IdIndex index;
+  size_t bytesAfterEnd = 0;         // bytes after MessageEnd, which the reader ignores
 
   const Object* Find(int32_t id) const;
   const ClassMeta& MetaOf(const Object& classObject) const { return metas[static_cast<size_t>(classObject.meta)]; }
@@ -122,7 +123,8 @@ struct Graph {
   std::string LibraryOf(const ClassMeta& meta) const;
 };
 
-// Parses a whole stream: header first, records, MessageEnd last, nothing after it. Every length and count
+// Parses a whole stream: header first, records, MessageEnd last; what follows MessageEnd is ignored
+// (and counted in Graph::bytesAfterEnd), as the standard reader ignores it. Every length and count
 // is checked against the bytes that remain before anything is allocated; memory stays proportional to
 // the input (null runs are not expanded). After the stream, every reference, metadata and library id must
 // resolve. Errors read "offset N: what is wrong".

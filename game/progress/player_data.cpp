@@ -1,10 +1,17 @@
 // player_data.cpp: the player's progress and its save file.
 #include "game/progress/player_data.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "engine/audio.h"
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -16,17 +23,35 @@ namespace glyph {
 namespace fs = std::filesystem;
 
 namespace {
-// A name beside the unreadable save that no file has yet, so nothing is ever overwritten.
-fs::path QuarantineName(const fs::path& save) {
+std::string Stamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
-  for (int n = 0;; ++n) {
-    fs::path candidate = save;
-    candidate += std::string(".unreadable-") + stamp + (n ? "-" + std::to_string(n) : "");
-    std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate;
+  return stamp;
+}
+
+// Moves (or, with `copy`, copies) `file` to "<file><tag><stamp>[-n]", a name no file has yet: the
+// move never replaces a file (RENAME_NOREPLACE), so an earlier one kept aside in the same second
+// stays. Returns the new name, or empty with `ec` set.
+fs::path KeepAside(const fs::path& file, const std::string& tag, bool copy, std::error_code& ec) {
+  const std::string stamp = Stamp();
+  for (int n = 0; n < 1000; ++n) {
+    fs::path candidate = file;
+    candidate += tag + stamp + (n ? "-" + std::to_string(n) : "");
+    ec.clear();
+    if (copy) {
+      if (fs::copy_file(file, candidate, fs::copy_options::none, ec)) return candidate;
+    } else if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+      return candidate;
+    } else if (errno == EINVAL && ::link(file.c_str(), candidate.c_str()) == 0) {
+      ::unlink(file.c_str());  // a file system without the flag: a hard link never replaces either
+      return candidate;
+    } else {
+      ec = std::error_code(errno, std::generic_category());
+    }
+    if (ec != std::errc::file_exists) return {};
   }
+  return {};
 }
 }  // namespace
 
@@ -50,58 +75,121 @@ void PlayerData::OnDestroy() {
 float PlayerData::GetCurrency() const { return GameData.currency; }
 
 void PlayerData::AddCurrency(float amount) {
-  if (amount <= 0) return;
+  // NaN, infinities and amounts of nothing or less are refused: one bad reward must not spoil
+  // the balance for good.
+  if (!(amount > 0) || !std::isfinite(amount)) return;
   GameData.currency += amount;
   Save();
 }
 
 void PlayerData::RemoveCurrency(float amount) {
+  if (!(amount > 0) || !std::isfinite(amount)) return;  // a negative price would add
   if (GameData.currency >= amount) GameData.currency -= amount;
 }
 
 bool PlayerData::CanAffordTransaction(float amount) const { return amount <= GameData.currency; }
 
 void PlayerData::Save() {
-  if (auto st = WriteSaveFile(savePath, GameData, library_name); !st)
-    Log::Error("Progress could not be saved to " + savePath + ": " + st.message());
+  ++saveAttempts;
+  if (!keepOriginalAs_.empty()) {
+    // The loaded file holds members this build does not know; the rewrite would drop them.
+    std::error_code ec;
+    fs::path kept = KeepAside(keepOriginalAs_, ".newer-", true, ec);
+    if (kept.empty()) {
+      saveError = "the save holds members this build does not know and could not be copied aside (" + ec.message() + ")";
+      Log::Error("Progress could not be saved to " + savePath + ": " + saveError);
+      return;
+    }
+    Log::Warning("The save " + keepOriginalAs_.string() + " holds members this build does not know (" + unknownMembers_ +
+                 "); the original was kept as " + kept.string() + " before the first rewrite");
+    keepOriginalAs_.clear();
+  }
+  if (auto st = WriteSaveFile(savePath, GameData, library_name); !st) {
+    // Said once while it lasts; each later save tries again.
+    if (saveError.empty()) Log::Error("Progress could not be saved to " + savePath + ": " + st.message());
+    saveError = st.message();
+    return;
+  }
+  if (!saveError.empty()) Log::Info("Progress is saved to " + savePath + " again");
+  saveError.clear();
 }
 
 void PlayerData::Load() {
   fs::path path = savePath;
-  RemoveStaleAtomicTemps(path);  // an interrupted save leaves only its temporary behind
+  // An interrupted save leaves only its temporary behind; only the data folder's writer tidies.
+  if (DataFolderLock::MayTidy(path.parent_path())) RemoveStaleAtomicTemps(path);
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  const auto status = fs::status(path, ec);  // through a link, what the save is
+  if (!fs::exists(status)) {  // no save yet (or a link to one not made yet: it is written through)
     InitializeData();
-  } else {
-    // Write back the library name the file carries, so a save stays readable by the build that made it.
-    std::string fileLibrary;
-    auto loaded = LoadSaveFile(path, &fileLibrary);
-    if (loaded && !fileLibrary.empty()) library_name = fileLibrary;
-    if (!loaded) {
-      // Keep the unreadable file untouched beside the new one and start as on a first start.
-      fs::path aside = QuarantineName(path);
-      fs::rename(path, aside, ec);
-      if (ec) {
-        Log::Error("The save " + path.string() + " cannot be read (" + loaded.message() +
-                   ") and could not be moved aside (" + ec.message() + "); progress of this session will not be saved");
-        GameData = SaveData{};
-        savePath = (fs::path(savePath).parent_path() / (save_name + ".recovered")).string();
-        InitializeData();
-      } else {
-        quarantinedSave = aside;
-        Log::Error("The save " + path.string() + " cannot be read (" + loaded.message() + "); it was kept as " +
-                   aside.string() + " and a new save was started");
-        GameData = SaveData{};
-        InitializeData();
-      }
+    AudioListener::SetVolume(GameData.audio_volume);
+    return;
+  }
+  // Write back the library name the file carries, so a save stays readable by the build that made it.
+  std::string fileLibrary;
+  SaveReadNotes notes;
+  auto loaded = LoadSaveFile(path, &fileLibrary, &notes);
+  if (loaded) {
+    if (!fileLibrary.empty()) library_name = fileLibrary;
+    TakeLoaded(std::move(*loaded), notes, path);
+  } else if (fs::is_regular_file(status)) {
+    // Keep the unreadable file untouched beside the new one and start as on a first start.
+    fs::path aside = KeepAside(path, ".unreadable-", false, ec);
+    if (aside.empty()) {
+      LoadRecovered(path, loaded.message(), "could not be moved aside (" + ec.message() + ")");
     } else {
-      GameData = std::move(*loaded);
-      // A save with no list reads as an empty one, so the unlocks below have a list to add to.
-      if (!GameData.LevelScores) GameData.LevelScores.emplace();
-      for (const char* key : kBuiltInSongs) UnlockLevel(key);
+      quarantinedSave = aside;
+      Log::Error("The save " + path.string() + " cannot be read (" + loaded.message() + "); it was kept as " +
+                 aside.string() + " and a new save was started");
+      GameData = SaveData{};
+      InitializeData();
     }
+  } else {
+    // A folder, a FIFO or a device where the save belongs stays as it is.
+    LoadRecovered(path, loaded.message(), "is not a file and stays where it is");
   }
   AudioListener::SetVolume(GameData.audio_volume);
+}
+
+void PlayerData::TakeLoaded(SaveData data, const SaveReadNotes& notes, const fs::path& path) {
+  GameData = std::move(data);
+  if (notes.bytesAfterEnd > 0)
+    Log::Warning("The save " + path.string() + " has " + std::to_string(notes.bytesAfterEnd) +
+                 " bytes after its end record; they were ignored");
+  if (!notes.unknownMembers.empty()) {
+    keepOriginalAs_ = path;
+    unknownMembers_.clear();
+    for (const std::string& m : notes.unknownMembers) unknownMembers_ += (unknownMembers_.empty() ? "" : ", ") + m;
+  }
+  // A save with no list reads as an empty one, so the unlocks below have a list to add to.
+  if (!GameData.LevelScores) GameData.LevelScores.emplace();
+  for (const char* key : kBuiltInSongs) UnlockLevel(key);
+}
+
+// The save cannot be read nor moved aside: progress goes to "<save>.recovered" beside it, which a
+// later start loads when it reads, so the progress made since is not lost at the next start.
+void PlayerData::LoadRecovered(const fs::path& path, const std::string& why, const std::string& state) {
+  fs::path recovered = path;
+  recovered += ".recovered";
+  savePath = recovered.string();
+  std::error_code ec;
+  if (fs::exists(recovered, ec)) {
+    SaveReadNotes notes;
+    auto loaded = LoadSaveFile(recovered, nullptr, &notes);
+    if (loaded) {
+      Log::Error("The save " + path.string() + " cannot be read (" + why + ") and " + state +
+                 "; progress is loaded from and saved to " + recovered.string());
+      TakeLoaded(std::move(*loaded), notes, recovered);
+      return;
+    }
+    Log::Error("The save " + path.string() + " cannot be read (" + why + ") and " + state + ", and " +
+               recovered.string() + " cannot be read either (" + loaded.message() + "); a new save is started there");
+  } else {
+    Log::Error("The save " + path.string() + " cannot be read (" + why + ") and " + state +
+               "; progress is saved to " + recovered.string());
+  }
+  GameData = SaveData{};
+  InitializeData();
 }
 
 void PlayerData::InitializeData() {

@@ -48,13 +48,23 @@ class PlayerData : public Component {
 
   // Where an unreadable save was kept aside at the last load (empty when none).
   std::filesystem::path quarantinedSave;
+  // Why the last save failed (read-only folder, full disk, ...); empty once a save succeeds. Every
+  // later change tries again.
+  std::string saveError;
+  int saveAttempts = 0;
+  bool saveFailing() const { return !saveError.empty(); }
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  void TakeLoaded(SaveData data, const SaveReadNotes& notes, const std::filesystem::path& path);
+  void LoadRecovered(const std::filesystem::path& path, const std::string& why, const std::string& state);
   const LevelScores* Find(const std::string& key) const;
   LevelScores* Find(const std::string& key);
+
+  std::filesystem::path keepOriginalAs_;  // a loaded save with unknown members, copied aside at the first save
+  std::string unknownMembers_;
 };
 
 }  // namespace glyph

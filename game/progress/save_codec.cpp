@@ -2,11 +2,13 @@
 // the order, ids and layout of the standard serialiser.
 #include "game/progress/save_codec.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <unordered_map>
 
 #include "engine/files.h"
+#include "engine/quoted_bytes.h"
 #include "game/progress/nrbf_writer.h"
 
 namespace glyph {
@@ -61,12 +63,15 @@ struct Where {
 // meets an object of the wrong type and ends in an error; the walk is at most five objects deep.
 class Mapper {
  public:
-  explicit Mapper(const Graph& g) : g_(g) { cache_.reserve(8); }
+  explicit Mapper(const Graph& g, std::vector<std::string>* unknown = nullptr) : g_(g), unknown_(unknown) {
+    cache_.reserve(8);
+  }
 
   Result<SaveData> Run() {
     const Object* root = g_.Find(g_.rootId);
     if (!root) return At(1, "root object " + std::to_string(g_.rootId) + " is not in the stream");
     if (auto e = ExpectClass(*root, "SaveData", Where{"the root object"})) return *e;
+    NoteUnknown(*root, {Name::currency, Name::vibrationsOff, Name::audio_volume, Name::LevelScores});
     SaveData data;
     const Value* v = nullptr;
     if (auto e = Member(*root, Name::currency, v)) return *e;
@@ -101,7 +106,7 @@ class Mapper {
   }
   std::string Describe(const Object& o) const {
     switch (o.kind) {
-      case Object::Kind::Class: return "class " + g_.MetaOf(o).name + " (object " + std::to_string(o.id) + ")";
+      case Object::Kind::Class: return "class " + QuoteBytes(g_.MetaOf(o).name) + " (object " + std::to_string(o.id) + ")";
       case Object::Kind::String: return "a string (object " + std::to_string(o.id) + ")";
       case Object::Kind::Array: return "an array (object " + std::to_string(o.id) + ")";
     }
@@ -132,7 +137,7 @@ class Mapper {
       if (index >= 0) out = &g_.At(o, index);
     }
     if (!out) {
-      return At(o.offset, "class " + g_.MetaOf(o).name + " (object " + std::to_string(o.id) + ") has no member " +
+      return At(o.offset, "class " + QuoteBytes(g_.MetaOf(o).name) + " (object " + std::to_string(o.id) + ") has no member " +
                               std::string(kNames[static_cast<size_t>(name)]));
     }
     return std::nullopt;
@@ -203,6 +208,8 @@ class Mapper {
   }
 
   std::optional<Error> ReadEntry(const Object& entry, const Where& what, LevelScores& s) const {
+    NoteUnknown(entry, {Name::levelName, Name::best_Combo, Name::best_score, Name::higest_Rank,
+                        Name::pattern_obstacle_unlocked});
     const Value* v = nullptr;
     if (auto e = Member(entry, Name::levelName, v)) return e;
     if (v->kind != Value::Kind::Null) {
@@ -244,6 +251,20 @@ class Mapper {
     return std::nullopt;
   }
 
+  // Members of the save's own records that this build does not know (a newer build's), once per
+  // class metadata: they are read past, and the caller keeps the file before a rewrite drops them.
+  void NoteUnknown(const Object& o, std::initializer_list<Name> known) const {
+    if (!unknown_ || o.kind != Object::Kind::Class) return;
+    if (std::find(noted_.begin(), noted_.end(), o.meta) != noted_.end()) return;
+    noted_.push_back(o.meta);
+    const nrbf::ClassMeta& meta = g_.MetaOf(o);
+    for (const nrbf::MemberInfo& m : meta.members) {
+      bool isKnown = false;
+      for (Name n : known) isKnown = isKnown || m.name == kNames[static_cast<size_t>(n)];
+      if (!isKnown) unknown_->push_back(QuoteBytes(meta.name) + "." + QuoteBytes(m.name));
+    }
+  }
+
   // Per class metadata, the member index of each name: -2 not looked up yet, -1 none.
   using Layout = std::array<int, kNameCount>;
   static constexpr Layout kUnknownLayout = [] {
@@ -252,6 +273,8 @@ class Mapper {
     return l;
   }();
   const Graph& g_;
+  std::vector<std::string>* unknown_ = nullptr;
+  mutable std::vector<int> noted_;
   mutable std::vector<Layout> cache_;
 };
 
@@ -259,13 +282,18 @@ class Mapper {
 
 Result<SaveData> SaveFromGraph(const nrbf::Graph& graph) { return Mapper(graph).Run(); }
 
-Result<SaveData> ReadSave(std::span<const uint8_t> bytes, std::string* libraryName) {
+Result<SaveData> ReadSave(std::span<const uint8_t> bytes, std::string* libraryName, SaveReadNotes* notes) {
   auto graph = nrbf::ParseGraph(bytes);
   if (!graph) return graph.error();
-  auto data = SaveFromGraph(*graph);
+  std::vector<std::string> unknown;
+  auto data = Mapper(*graph, notes ? &unknown : nullptr).Run();
   if (data && libraryName) {
     const nrbf::Object* root = graph->Find(graph->rootId);
     *libraryName = graph->LibraryOf(graph->MetaOf(*root));
+  }
+  if (data && notes) {
+    notes->unknownMembers = std::move(unknown);
+    notes->bytesAfterEnd = graph->bytesAfterEnd;
   }
   return data;
 }
@@ -377,10 +405,10 @@ std::vector<uint8_t> WriteSave(const SaveData& data, const SaveWriteOptions& opt
   return w.Take();
 }
 
-Result<SaveData> LoadSaveFile(const std::filesystem::path& path, std::string* libraryName) {
+Result<SaveData> LoadSaveFile(const std::filesystem::path& path, std::string* libraryName, SaveReadNotes* notes) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return bytes.error();
-  auto data = ReadSave(*bytes, libraryName);
+  auto data = ReadSave(*bytes, libraryName, notes);
   if (!data) return MakeError(path.string() + ": " + data.message());
   return data;
 }

@@ -26,10 +26,20 @@ struct SaveWriteOptions {
   bool shareEqualNames = false;
 };
 
+// What a read met beyond the values, for the caller to warn about.
+struct SaveReadNotes {
+  // "SaveData.name" / "LevelScores.name" (escaped): members of the save's records that this build
+  // does not know, written by a newer one. The next save would drop them.
+  std::vector<std::string> unknownMembers;
+  size_t bytesAfterEnd = 0;  // after MessageEnd: ignored, as the standard reader ignores them
+};
+
 // Reads a save: parses the stream (any arrangement the format allows) and maps the object graph to
 // SaveData by class and member names and types. `libraryName`, when given, receives the library name
-// of the root class. Errors name the byte offset.
-Result<SaveData> ReadSave(std::span<const uint8_t> bytes, std::string* libraryName = nullptr);
+// of the root class; `notes`, when given, what was read past. Errors name the byte offset; names
+// quoted from the file are escaped and bounded (QuoteBytes).
+Result<SaveData> ReadSave(std::span<const uint8_t> bytes, std::string* libraryName = nullptr,
+                          SaveReadNotes* notes = nullptr);
 // The mapping step alone, for a graph parsed already.
 Result<SaveData> SaveFromGraph(const nrbf::Graph& graph);
 
@@ -40,7 +50,8 @@ std::vector<uint8_t> WriteSave(const SaveData& data, std::string_view libraryNam
 
 // Whole-file forms; the write is atomic (temporary file, flush, rename), so a crash leaves the old or
 // the new file. Errors name the file.
-Result<SaveData> LoadSaveFile(const std::filesystem::path& path, std::string* libraryName = nullptr);
+Result<SaveData> LoadSaveFile(const std::filesystem::path& path, std::string* libraryName = nullptr,
+                              SaveReadNotes* notes = nullptr);
 Status WriteSaveFile(const std::filesystem::path& path, const SaveData& data,
                      std::string_view libraryName = kDefaultSaveLibraryName);
 

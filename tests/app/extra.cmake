@@ -34,6 +34,28 @@ glyph_app_cli(screenshot_needs_its_options "-DCOMMAND=${_glyphrun}|screenshot|--
 glyph_app_cli(screenshot
   "-DCOMMAND=${_glyphrun}|screenshot|--song|Level01|--at|12|--out|${_work}/screenshot.png|--data-dir|${_work}/screenshot"
   "-DSTDOUT_REGEX=wrote .*screenshot.png" "-DMAKES_PNG=${_work}/screenshot.png")
+# The data folder has one writer: while another process holds its lock, a run refuses to start
+# (the demo of a game with no display too), saying why.
+glyph_app_cli(simulate_data_folder_in_use
+  "-DCOMMAND=flock|${_work}/in-use/glyphrun.lock|${_glyphrun}|simulate|--song|Level01|--data-dir|${_work}/in-use"
+  -DEXIT_CODE=1 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1
+  "-DSTDERR_REGEX=^glyphrun simulate: the game is already running with this data folder \\(.*in-use\\)
+$")
+glyph_app_cli(no_display_data_folder_in_use
+  "-DCOMMAND=flock|${_work}/in-use-demo/glyphrun.lock|${_glyphrun}|--data-dir|${_work}/in-use-demo"
+  -DEXIT_CODE=1 "-DSTDERR_REGEX=glyphrun play: the game is already running with this data folder")
+set_property(TEST app.cli.no_display_data_folder_in_use APPEND PROPERTY ENVIRONMENT "DISPLAY=:9876")
+file(MAKE_DIRECTORY ${_work}/in-use ${_work}/in-use-demo)
+# An empty folder (an unset shell variable) is an error, never the player's own folder.
+glyph_app_cli(simulate_empty_data_dir "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--data-dir="
+  -DEXIT_CODE=2 "-DSTDERR_REGEX=^glyphrun: --data-dir is empty")
+# A run whose progress cannot be saved (here a file-size limit: every write fails as on a full
+# disk, and the limit's signal must not kill the process) prints its line and exits 1.
+glyph_app_cli(simulate_save_fails
+  "-DCOMMAND=bash|-c|ulimit -f 0 && exec \"$0\" simulate --song Level01 --data-dir \"$1\"|${_glyphrun}|${_work}/save-fails"
+  -DEXIT_CODE=1 -DSTDOUT_LINES=1 "-DSTDOUT_REGEX=\"outcome\":\"cleared\""
+  "-DSTDERR_REGEX=glyphrun simulate: the run's progress could not be saved: .*File too large")
+
 # Without a display the game says so and plays the headless demo: the first song, the perfect bot.
 glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display" -DSTDOUT_LINES=2
   "-DSTDOUT_REGEX=^glyphrun: no display \\(.*\\): running the headless demo instead\n\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,")

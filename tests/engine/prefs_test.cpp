@@ -1,7 +1,9 @@
 // Preferences persist across starts; bad lines and keys are handled.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "engine/files.h"
 #include "engine/folders.h"
@@ -61,13 +63,49 @@ TEST(Folders, FlagsAreTakenOutOfArgv) {
   std::string a0 = "glyphrun", a1 = "simulate", a2 = "--data-dir", a3 = "/tmp/d", a4 = "--content-dir=/tmp/c", a5 = "x";
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), nullptr};
   int argc = 6;
-  Folders::Configure(argc, argv);
+  ASSERT_TRUE(Folders::Configure(argc, argv));
   EXPECT_EQ(argc, 3);
   EXPECT_STREQ(argv[1], "simulate");
   EXPECT_STREQ(argv[2], "x");
   EXPECT_EQ(Folders::PersistentDataPath(), "/tmp/d");
   EXPECT_EQ(Folders::DataPath(), "/tmp/c");
   Folders::Configure("", "", "");
+}
+
+// An empty folder (an unset shell variable expanded) is refused, never the player's own folder.
+TEST(Folders, EmptyFolderArgumentsAreErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* emptyVariable;  // set to "" for the case
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"glyphrun", "--data-dir", ""}, nullptr, "--data-dir is empty"},
+      {{"glyphrun", "--data-dir="}, nullptr, "--data-dir is empty"},
+      {{"glyphrun", "--content-dir", ""}, nullptr, "--content-dir is empty"},
+      {{"glyphrun", "simulate", "--data-dir"}, nullptr, "--data-dir needs a folder"},
+      {{"glyphrun"}, "GLYPHRUN_DATA_DIR", "GLYPHRUN_DATA_DIR is set but empty"},
+      {{"glyphrun"}, "GLYPHRUN_CONTENT_DIR", "GLYPHRUN_CONTENT_DIR is set but empty"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args.size());
+    const char* saved = c.emptyVariable ? std::getenv(c.emptyVariable) : nullptr;
+    const std::string keep = saved ? saved : "";
+    if (c.emptyVariable) ::setenv(c.emptyVariable, "", 1);
+    Status s = Folders::Configure(argc, argv.data());
+    if (c.emptyVariable) {
+      if (saved) ::setenv(c.emptyVariable, keep.c_str(), 1);
+      else ::unsetenv(c.emptyVariable);
+    }
+    ASSERT_FALSE(s) << c.message;
+    EXPECT_NE(s.message().find(c.message), std::string::npos) << s.message();
+  }
+  // An empty XDG_DATA_HOME means unset, as the XDG rules say.
+  EXPECT_EQ(Folders::ResolvePersistent("", nullptr, "", "/home/u"), "/home/u/.local/share/glyphrun");
 }
 
 TEST(AtomicWrite, ReplacesWholeFileAndCleansStaleTemps) {

@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s SCREENSHOT.png\n", argv[0]);
     return 2;
   }
-  Folders::Configure(argc, argv);
+  if (Status folders = Folders::Configure(argc, argv); !folders) {
+    std::fprintf(stderr, "%s\n", folders.message().c_str());
+    return 2;
+  }
   LogCapture log;
   auto backend = MakeSdlBackend({});
   if (!backend) {

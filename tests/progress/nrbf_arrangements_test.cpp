@@ -545,9 +545,6 @@ TEST(NrbfArrangements, ForeignAndMalformedGraphsGiveClearErrors) {
        },
        "a null run of 0"},
       {"no MessageEnd", [](Steps& s) { s.end = [](RecordWriter&) {}; }, "the stream ends inside a record type"},
-      {"bytes after MessageEnd",
-       [](Steps& s) { s.end = [](RecordWriter& w) { w.MessageEnd(); w.Byte(0); w.Byte(0); }; },
-       "2 bytes after MessageEnd"},
       {"an unknown record type",
        [](Steps& s) { s.end = [](RecordWriter& w) { w.Byte(20); }; },
        "unknown record type 20 record where a top-level record was expected"},
@@ -660,6 +657,69 @@ TEST(NrbfArrangements, ForeignAndMalformedGraphsGiveClearErrors) {
     ASSERT_FALSE(data.ok());
     EXPECT_EQ(data.message().rfind("offset ", 0), 0u) << data.message();
     EXPECT_NE(data.message().find(c.error), std::string::npos) << data.message();
+  }
+}
+
+// The standard reader stops at MessageEnd; so does ours, and it says how much it left unread.
+TEST(NrbfArrangements, BytesAfterMessageEndAreIgnoredAndCounted) {
+  Steps steps;
+  steps.end = [](RecordWriter& w) {
+    w.MessageEnd();
+    w.Byte(0);
+    w.Byte(0x0B);
+  };
+  SaveReadNotes notes;
+  auto data = ReadSave(steps.Build(), nullptr, &notes);
+  ASSERT_TRUE(data.ok()) << data.message();
+  EXPECT_EQ(notes.bytesAfterEnd, 2u);
+  EXPECT_TRUE(data->SameValues(Save(1, false, 1, {Entry("Level01")}))) << data->currency;
+}
+
+// A save from a newer build with members of its own: the values read, and the members this build
+// does not know are named so the game can keep the file before rewriting it.
+TEST(NrbfArrangements, MembersOfANewerBuildReadAndAreNamed) {
+  Steps steps;
+  steps.root = [](RecordWriter& w) {
+    const MemberSpec m[] = {{"currency", BinaryType::Primitive, PrimitiveType::Single},
+                            {"stars", BinaryType::Primitive, PrimitiveType::Int32},
+                            {"vibrationsOff", BinaryType::Primitive, PrimitiveType::Boolean},
+                            {"audio_volume", BinaryType::Primitive, PrimitiveType::Single},
+                            {"LevelScores", BinaryType::SystemClass, PrimitiveType::Int32, kList}};
+    w.ClassWithMembersAndTypes(1, "SaveData", m, 2);
+    w.Single(4);
+    w.Int32(12);
+    w.Boolean(true);
+    w.Single(0.5f);
+    w.Reference(3);
+  };
+  SaveReadNotes notes;
+  auto data = ReadSave(steps.Build(), nullptr, &notes);
+  ASSERT_TRUE(data.ok()) << data.message();
+  EXPECT_TRUE(data->SameValues(Save(4, true, 0.5f, {Entry("Level01")})));
+  EXPECT_EQ(notes.unknownMembers, std::vector<std::string>{"SaveData.stars"});
+  SaveReadNotes standard;
+  ASSERT_TRUE(ReadSave(Steps{}.Build(), nullptr, &standard).ok());
+  EXPECT_TRUE(standard.unknownMembers.empty());
+}
+
+// Names quoted from a broken file are escaped and bounded: one printable line, whatever the bytes.
+TEST(NrbfArrangements, NamesQuotedInErrorsAreEscapedAndBounded) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string("Save\0\x1b[2J\nData", 14), "class Save\\x00\\x1b[2J\\x0aData (object 1)"},
+      {std::string(5000, 'Q'), "class " + std::string(64, 'Q') + "... (5000 bytes) (object 1)"},
+  };
+  for (const auto& [name, expected] : cases) {
+    Steps steps;
+    steps.root = [name = name](RecordWriter& w) {
+      const MemberSpec m[] = {{"LevelScores", BinaryType::SystemClass, PrimitiveType::Int32, kList}};
+      w.ClassWithMembersAndTypes(1, name, m, 2);
+      w.Reference(3);
+    };
+    auto data = ReadSave(steps.Build());
+    ASSERT_FALSE(data.ok());
+    EXPECT_NE(data.message().find(expected), std::string::npos) << data.message();
+    for (char c : data.message()) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << static_cast<int>(c);
+    EXPECT_LT(data.message().size(), 300u);
   }
 }
 

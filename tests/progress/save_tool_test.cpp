@@ -1,5 +1,11 @@
 // glyphrun-save through its command line: dump, write and check, their outputs, exit codes and errors.
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/files.h"
 #include "tests/progress/run_process.h"
@@ -123,6 +129,8 @@ TEST_F(SaveTool, BadJsonIsAClearErrorAndLeavesTheOutputAlone) {
       {R"({"LevelScores": [{}, {"best_Combo": 1.5}]})", "LevelScores[1].best_Combo: expected a whole number"},
       {R"({"LevelScores": [{"higest_Rank": "SUPER"}]})", "LevelScores[0].higest_Rank: unknown rank \"SUPER\""},
       {R"({"LevelScores": [{"levelName": 7}]})", "LevelScores[0].levelName: expected a string or null"},
+      {R"({"LevelScores": [{"higest_Rank": 3}]})", "LevelScores[0].higest_Rank: rank 3 is not one of"},
+      {R"({"LevelScores": [{"higest_Rank": -2}]})", "LevelScores[0].higest_Rank: rank -2 is not one of"},
       {R"({"LevelScores": [{"level": "x"}]})", "LevelScores[0].level: unknown key"},
   };
   for (const auto& [json, error] : cases) {
@@ -143,7 +151,10 @@ TEST_F(SaveTool, AnUnreadableFileIsOneLineOnStderrAndNothingOnStdout) {
   std::string bytes = test::ReadWhole(Fixture("played.bin"));
   Put("cut.dat", bytes.substr(0, bytes.size() / 2));
   Put("text.dat", "hello");
-  for (const char* name : {"cut.dat", "text.dat", "none.dat"}) {
+  // Where a file was expected: a folder, and a FIFO nobody writes to (a read must not wait on it).
+  std::filesystem::create_directory(dir_ / "folder.dat");
+  ASSERT_EQ(::mkfifo(Path("fifo.dat").c_str(), 0644), 0);
+  for (const char* name : {"cut.dat", "text.dat", "none.dat", "folder.dat", "fifo.dat"}) {
     for (const char* command : {"dump", "check"}) {
       ProcessResult r = Run({command, Path(name)});
       EXPECT_EQ(r.exitCode, 1) << command << " " << name;
@@ -154,6 +165,24 @@ TEST_F(SaveTool, AnUnreadableFileIsOneLineOnStderrAndNothingOnStdout) {
   }
   ProcessResult cut = Run({"check", Path("cut.dat")});
   EXPECT_NE(cut.err.find(": offset "), std::string::npos) << cut.err;
+}
+
+// Writing into a game's data folder (one that has a lock file) takes its lock: while another
+// process holds it the write is refused and the save there stays as it was.
+TEST_F(SaveTool, WriteIntoADataFolderInUseIsRefused) {
+  Put("in.json", R"({"currency": 5})");
+  Put("glyphrun.save", "the old save");
+  const int fd = ::open(Path("glyphrun.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  ProcessResult held = Run({"write", Path("in.json"), Path("glyphrun.save")});
+  EXPECT_EQ(held.exitCode, 1);
+  EXPECT_NE(held.err.find("already running with this data folder"), std::string::npos) << held.err;
+  EXPECT_EQ(test::ReadWhole(Path("glyphrun.save")), "the old save");
+  ::close(fd);
+  ProcessResult free = Run({"write", Path("in.json"), Path("glyphrun.save")});
+  EXPECT_EQ(free.exitCode, 0) << free.err;
+  EXPECT_NE(test::ReadWhole(Path("glyphrun.save")), "the old save");
 }
 
 TEST_F(SaveTool, UsageErrorsAndHelp) {

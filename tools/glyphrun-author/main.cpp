@@ -50,7 +50,10 @@ int Usage(const char* command, const std::string& message) {
 
 int main(int argc, char** argv) {
   using namespace glyph::author;
-  glyph::Folders::Configure(argc, argv);
+  if (glyph::Status folders = glyph::Folders::Configure(argc, argv); !folders) {
+    std::fprintf(stderr, "glyphrun-author: %s\n", folders.message().c_str());
+    return 2;
+  }
   glyph::Log::SetMinimumLevel(glyph::LogLevel::Warning);  // stdout carries results; the log goes to stderr
   if (argc < 2) {
     PrintHelp(stderr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "game/progress/save_codec.h"
 #include "save_json.h"
@@ -42,7 +43,8 @@ constexpr const char* kWriteHelp =
     "Writes a save from a JSON file in the form 'dump' prints ('-' reads standard input), the way\n"
     "the game writes it: entries added to the list in order. Missing keys take the values of a new\n"
     "save; unknown keys and wrong types are errors. OUT is replaced atomically and is left as it\n"
-    "was on any error.\n"
+    "was on any error. Into a game's data folder (one with a glyphrun.lock) it writes only while no\n"
+    "game or run holds that folder.\n"
     "\n"
     "  --library NAME   the library name of the save's classes (record 2), default:\n"
     "                   \"GlyphRunner, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null\"\n";
@@ -129,6 +131,16 @@ int Write(const std::vector<std::string>& args) {
     std::cerr << "glyphrun-save: " << (positional[0] == "-" ? std::string("standard input") : positional[0]) << ": "
               << data.message() << "\n";
     return 1;
+  }
+  // Into a game's data folder (it has the lock file) only while no game or run uses that folder.
+  const std::filesystem::path out = positional[1];
+  const std::filesystem::path folder = out.parent_path().empty() ? std::filesystem::path(".") : out.parent_path();
+  std::error_code ec;
+  if (std::filesystem::exists(folder / DataFolderLock::kFileName, ec)) {
+    if (Status locked = DataFolderLock::Acquire(folder); !locked) {
+      std::cerr << "glyphrun-save: cannot write " << out.string() << ": " << locked.message() << "\n";
+      return 1;
+    }
   }
   auto written = WriteSaveFile(positional[1], *data, library);
   if (!written) {

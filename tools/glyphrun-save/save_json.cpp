@@ -75,7 +75,10 @@ RANK RankFrom(const ordered_json& v, const std::string& where) {
     if (!rank) Fail(where, "unknown rank \"" + v.get<std::string>() + "\" (NONE, BAD, GOOD, PERFECT or a number)");
     return *rank;
   }
-  return static_cast<RANK>(Int32From(v, where));
+  const int32_t number = Int32From(v, where);
+  if (number < static_cast<int32_t>(RANK::NONE) || number > static_cast<int32_t>(RANK::PERFECT))
+    Fail(where, "rank " + std::to_string(number) + " is not one of -1 (NONE), 0 (BAD), 1 (GOOD), 2 (PERFECT)");
+  return static_cast<RANK>(number);
 }
 
 LevelScores EntryFrom(const ordered_json& v, const std::string& where) {

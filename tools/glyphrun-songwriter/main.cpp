@@ -22,7 +22,10 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  glyph::Folders::Configure(argc, argv);
+  if (glyph::Status folders = glyph::Folders::Configure(argc, argv); !folders) {
+    std::fprintf(stderr, "glyphrun-songwriter: %s\n", folders.message().c_str());
+    return 2;
+  }
   std::filesystem::path out;
   std::filesystem::path check;
   for (int i = 1; i < argc; ++i) {

@@ -18,6 +18,7 @@
 #include "game/app/run_driver.h"
 #include "game/app/simulator.h"
 #include "game/app/song_list_scene.h"
+#include "game/display/notices.h"
 #include "game/level/song_table.h"
 #include "game/player/drawing_controller.h"
 #include "game/selection/own_songs.h"
@@ -54,9 +55,10 @@ struct PlayOptions {
   double quitAfter = -1;
 };
 
-int RunHeadlessDemo(const std::string& reason) {
+int RunHeadlessDemo(const std::string& reason, const Status& locked) {
   std::printf("glyphrun: no display (%s): running the headless demo instead\n", reason.c_str());
   std::fflush(stdout);
+  if (!locked) return Fail("play", locked.message());
   SimulateOptions demo;
   demo.song = SongTable().front().key;
   demo.bot = BotKind::Perfect;
@@ -64,7 +66,21 @@ int RunHeadlessDemo(const std::string& reason) {
   auto report = Simulate(demo);
   if (!report) return Fail("play", report.message());
   std::printf("%s\n", ReportJson(*report).c_str());
+  if (!report->save_error.empty()) return Fail("play", "the demo's progress could not be saved: " + report->save_error);
   return 0;
+}
+
+// A second game on the same data folder: it says so in its window for a few seconds (or until the
+// window is closed) and ends.
+int ShowAlreadyRunning(World& world, const std::string& message) {
+  BuildNoticeScene(world, "The game is already running", message);
+  const double until = 6;
+  while (!Application::quitRequested() && !Input::quitRequested() && world.clock().unscaledTime < until) {
+    world.Step();
+    if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) break;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -97,10 +113,16 @@ int RunPlay(const std::vector<std::string>& args) {
     }
   }
 
+  const Status locked = LockDataFolder();
   auto backend = MakeSdlBackend();
-  if (!backend) return RunHeadlessDemo(backend.message());
+  if (!backend) return RunHeadlessDemo(backend.message(), locked);
 
   World world(std::move(*backend));
+  Application::SetTargetFrameRate(60);
+  if (!locked) {
+    std::fprintf(stderr, "glyphrun play: %s\n", locked.message().c_str());
+    return ShowAlreadyRunning(world, locked.message());
+  }
   RegisterGameContent();
   CreateAppObjects(world);
   Application::SetTargetFrameRate(60);

@@ -31,7 +31,8 @@ const char* const kSimulateUsage =
     "                  revive offered, through the revive control\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
-    "the data folder's cache.\n";
+    "the data folder's cache. It exits 1 when the progress could not be saved (the JSON line is\n"
+    "printed all the same), and when another game or run holds the data folder.\n";
 
 const char* const kScreenshotUsage =
     "usage: glyphrun screenshot --song KEY --at SECONDS --out FILE.png [--bot perfect|miss-all|random]\n"
@@ -49,9 +50,11 @@ int RunSimulate(const std::vector<std::string>& args) {
   bool songGiven = false;
   for (const std::string& a : args) songGiven = songGiven || a == "--song";
   if (!songGiven) return Usage("simulate", "--song KEY is needed", kSimulateUsage);
+  if (Status locked = LockDataFolder(); !locked) return Fail("simulate", locked.message());
   auto report = Simulate(options);
   if (!report) return Fail("simulate", report.message());
   std::printf("%s\n", ReportJson(*report).c_str());
+  if (!report->save_error.empty()) return Fail("simulate", "the run's progress could not be saved: " + report->save_error);
   return 0;
 }
 
@@ -81,6 +84,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   if (!songGiven || at < 0 || out.empty())
     return Usage("screenshot", "--song KEY, --at SECONDS and --out FILE.png are needed", kScreenshotUsage);
   if (at > kLongestMoment) return Usage("screenshot", "--at: a moment within an hour of the run's start", kScreenshotUsage);
+  if (Status locked = LockDataFolder(); !locked) return Fail("screenshot", locked.message());
 
   auto sim = RunSimulation::Create(options);
   if (!sim) return Fail("screenshot", sim.message());

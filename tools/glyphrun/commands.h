@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/result.h"
+
 namespace glyph::cli {
 
 // Each runs with the arguments after its name and returns the exit code: 0 done, 1 failed (one
@@ -21,5 +23,8 @@ extern const char* const kSongsUsage;
 
 int Fail(const char* command, const std::string& message);   // "glyphrun CMD: message" on stderr, 1
 int Usage(const char* command, const std::string& message, const char* usage);  // message and usage, 2
+
+// Takes the data folder's lock for the rest of the process (every command that writes there).
+Status LockDataFolder();
 
 }  // namespace glyph::cli

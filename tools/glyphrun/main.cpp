@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data_folder_lock.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "game/selection/background_queue.h"
@@ -34,6 +35,8 @@ int Fail(const char* command, const std::string& message) {
   return 1;
 }
 
+Status LockDataFolder() { return DataFolderLock::Acquire(Folders::PersistentDataPath()); }
+
 int Usage(const char* command, const std::string& message, const char* usage) {
   std::fprintf(stderr, "glyphrun %s: %s\n%s", command, message.c_str(), usage);
   return 2;
@@ -43,7 +46,10 @@ int Usage(const char* command, const std::string& message, const char* usage) {
 
 int main(int argc, char** argv) {
   using namespace glyph::cli;
-  glyph::Folders::Configure(argc, argv);
+  if (glyph::Status folders = glyph::Folders::Configure(argc, argv); !folders) {
+    std::fprintf(stderr, "glyphrun: %s\n", folders.message().c_str());
+    return 2;
+  }
   glyph::Log::SetMinimumLevel(glyph::LogLevel::Warning);  // stdout carries results; the log goes to stderr
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string name = "play";

@@ -1,0 +1,32 @@
+// notices.h: what the window game tells the player when something outside the run goes wrong: a
+// whole-screen notice (the game already running with this data folder), and the banner that stays
+// up over every scene while the progress cannot be saved.
+#pragma once
+#include <string>
+
+#include "engine/component.h"
+
+namespace glyph {
+
+class GameObject;
+class Text;
+class World;
+
+// A scene of its own: a title and a message in the middle of the screen.
+void BuildNoticeScene(World& world, const std::string& title, const std::string& message);
+
+// Kept with the player's progress: while the last save failed, a line at the top of every scene
+// says that progress is not being saved and why; it goes once a save succeeds again.
+class SaveProblemBanner : public Component {
+ public:
+  static constexpr const char* kLine = "Progress is not being saved";
+  Text* line = nullptr;  // built the first time it is needed
+
+  void Update() override;
+  bool showing() const;
+
+ private:
+  GameObject* canvas_ = nullptr;
+};
+
+}  // namespace glyph
