@@ -8,7 +8,7 @@
 #include "engine/world.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
-#include "game/level/obstacle_catalogue.h"
+#include "game/obstacles/obstacle_catalogue.h"
 
 namespace glyph {
 namespace {

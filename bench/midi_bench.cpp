@@ -2,9 +2,9 @@
 // 16 bars), read whole, read cheaply for a song list, and read into the notes of a tab.
 #include <benchmark/benchmark.h>
 
-#include "game/level/midi_file.h"
-#include "game/level/midi_writer.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/midi_writer.h"
+#include "game/song/note_generation.h"
 
 namespace glyph {
 namespace {

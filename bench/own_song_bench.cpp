@@ -10,7 +10,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
-#include "game/level/midi_writer.h"
+#include "game/song/midi_writer.h"
 #include "game/selection/own_song_chart.h"
 #include "game/selection/own_songs.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "game/level/midi_file.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/note_generation.h"
 #include "game/song/song_render.h"
 
 namespace {

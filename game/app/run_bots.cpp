@@ -6,10 +6,10 @@
 #include "engine/input.h"
 #include "engine/time.h"
 #include "game/app/run_dresser.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/level_generator.h"
 #include "game/player/drawing_controller.h"
-#include "game/player/patterns.h"
+#include "game/core/patterns.h"
 #include "game/player/player_controller.h"
 #include "game/player/point_number.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -4,7 +4,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/app/road_sweeper.h"
+#include "game/road/road_sweeper.h"
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
@@ -14,7 +14,7 @@
 #include "game/player/figure_body.h"
 #include "game/player/pattern_drawing_panel.h"
 #include "game/player/player_controller.h"
-#include "game/player/road_piece.h"
+#include "game/road/road_piece.h"
 #include "game/run/game_controller.h"
 
 namespace glyph {

@@ -8,7 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/song_list_scene.h"
-#include "game/display/hud_sprites.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"

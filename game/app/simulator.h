@@ -10,7 +10,7 @@
 #include "engine/result.h"
 #include "game/app/run_bots.h"
 #include "game/app/run_driver.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -13,11 +13,11 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/display/hud_sprites.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/level/level_customization_manager.h"
 #include "game/player/camera_rig.h"
-#include "game/player/road_piece.h"
+#include "game/road/road_piece.h"
 #include "game/progress/player_data.h"
 
 namespace glyph {

@@ -10,7 +10,7 @@
 #include "engine/component.h"
 #include "engine/scene_manager.h"
 #include "game/level/song_table.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

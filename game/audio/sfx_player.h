@@ -6,7 +6,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "game/audio/sfx.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -7,7 +7,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

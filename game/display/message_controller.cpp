@@ -7,7 +7,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/level/object_pooler.h"
+#include "game/core/object_pooler.h"
 
 namespace glyph {
 

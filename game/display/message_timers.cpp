@@ -4,7 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/run/game_utility.h"
+#include "game/core/game_utility.h"
 
 namespace glyph {
 

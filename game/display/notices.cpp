@@ -5,7 +5,7 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/display/hud_sprites.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/progress/player_data.h"
 

@@ -7,7 +7,7 @@
 #include "engine/math.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 namespace {

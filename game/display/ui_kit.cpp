@@ -2,7 +2,7 @@
 #include "game/display/ui_kit.h"
 
 #include "engine/world.h"
-#include "game/display/hud_sprites.h"
+#include "game/pictures/hud_sprites.h"
 
 namespace glyph {
 

@@ -11,9 +11,9 @@
 #include "engine/math.h"
 #include "engine/scene_manager.h"
 #include "game/level/level_data.h"
-#include "game/level/note_generation.h"
+#include "game/song/note_generation.h"
 #include "game/level/song_table.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

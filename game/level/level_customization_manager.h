@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

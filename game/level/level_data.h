@@ -6,25 +6,10 @@
 #include <vector>
 
 #include "engine/result.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
+#include "game/song/note_data.h"
 
 namespace glyph {
-
-enum class NoteDataType : int32_t { Single = 0, Multi = 1, Slash = 2, Shake = 3 };
-
-// One note as the song reader delivers it.
-struct NoteData {
-  float timeAppear = 0;  // seconds from the song's start; decides the obstacle's distance
-  int32_t nodeID = 0;    // reader's identifier of the note
-  float duration = 0;    // note length in seconds
-  int32_t stringIndex = 0;  // line 0..4
-  int32_t noteOrder = 0;    // running number in the reader's output
-  NoteDataType type = NoteDataType::Single;
-  bool isSlash = false;
-  bool isShake = false;
-  int32_t numberNoteID = 0;
-  bool operator==(const NoteData&) const = default;
-};
 
 // One entry of a level. Entries made from one note list share the note records.
 struct ObstacleData {

@@ -10,9 +10,9 @@
 #include "engine/render.h"
 #include "engine/transform.h"
 #include "engine/web_request.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/level_customization_manager.h"
-#include "game/level/obstacles_manager.h"
+#include "game/obstacles/obstacles_manager.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
 

@@ -18,8 +18,8 @@
 #include "engine/math.h"
 #include "engine/world.h"
 #include "game/level/level_authoring.h"
-#include "game/level/note_generation.h"
-#include "game/run/vocabulary.h"
+#include "game/song/note_generation.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -4,7 +4,7 @@
 #include "engine/backend.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/level/level_data.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

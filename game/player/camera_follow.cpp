@@ -5,7 +5,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/player/player_movement.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

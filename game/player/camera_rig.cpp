@@ -5,8 +5,8 @@
 #include "engine/world.h"
 #include "game/player/camera_follow.h"
 #include "game/player/camera_shake.h"
-#include "game/player/road_renderer.h"
-#include "game/player/road_sky.h"
+#include "game/road/road_renderer.h"
+#include "game/road/road_sky.h"
 
 namespace glyph {
 

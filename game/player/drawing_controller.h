@@ -9,8 +9,8 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/ui.h"
-#include "game/player/patterns.h"
-#include "game/run/vocabulary.h"
+#include "game/core/patterns.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -10,9 +10,9 @@
 #include "engine/world.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/keyboard_drawing.h"
-#include "game/player/patterns.h"
+#include "game/core/patterns.h"
 #include "game/player/point_number.h"
-#include "game/player/shape_glyphs.h"
+#include "game/pictures/shape_glyphs.h"
 
 namespace glyph {
 namespace {

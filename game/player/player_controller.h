@@ -9,7 +9,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/world.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -6,7 +6,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/run/game_controller.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

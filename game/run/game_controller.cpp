@@ -16,7 +16,7 @@
 #include "game/player/camera_shake.h"
 #include "game/progress/player_data.h"
 #include "game/run/pause_controller.h"
-#include "game/run/revive_request.h"
+#include "game/core/revive_request.h"
 
 namespace glyph {
 namespace {

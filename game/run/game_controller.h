@@ -9,7 +9,7 @@
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/math.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/level/midi_file.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/note_generation.h"
 
 namespace glyph {
 namespace {

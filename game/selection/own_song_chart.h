@@ -10,7 +10,7 @@
 
 #include "engine/result.h"
 #include "game/level/level_data.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 

@@ -9,7 +9,7 @@
 #include "engine/result.h"
 #include "game/level/song_table.h"
 #include "game/progress/save_data.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 #include "game/selection/own_songs.h"
 
 namespace glyph {

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "engine/log.h"
-#include "game/level/midi_file.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/note_generation.h"
 
 namespace glyph {
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/app/run_dresser.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/level_generator.h"
 #include "game/level/song_table.h"
 #include "game/player/player_controller.h"

@@ -9,7 +9,7 @@
 #include "engine/ui.h"
 #include "game/display/message_controller.h"
 #include "game/display/message_timers.h"
-#include "game/level/object_pooler.h"
+#include "game/core/object_pooler.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

@@ -13,7 +13,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
 #include "game/level/level_store.h"

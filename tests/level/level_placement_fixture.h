@@ -11,9 +11,9 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/transform.h"
-#include "game/level/enemy_tag.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/level/level_generator.h"
-#include "game/level/obstacles_manager.h"
+#include "game/obstacles/obstacles_manager.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph::test {

@@ -13,10 +13,10 @@
 #include "engine/resources.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_store.h"
-#include "game/level/note_generation.h"
+#include "game/song/note_generation.h"
 #include "game/level/placement_report.h"
 #include "game/level/song_table.h"
-#include "game/player/patterns.h"
+#include "game/core/patterns.h"
 
 namespace glyph {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/world.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/pattern_drawing_panel.h"
-#include "game/player/patterns.h"
+#include "game/core/patterns.h"
 #include "game/player/point_number.h"
 #include "tests/support/headless_world.h"
 

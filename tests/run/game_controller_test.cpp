@@ -8,11 +8,11 @@
 #include "engine/ui.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/message_controller.h"
-#include "game/level/object_pooler.h"
+#include "game/core/object_pooler.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
-#include "game/run/revive_request.h"
+#include "game/core/revive_request.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

@@ -5,7 +5,7 @@
 #include "engine/scene_manager.h"
 #include "game/level/level_customization_manager.h"
 #include "game/run/game_controller.h"
-#include "game/run/game_utility.h"
+#include "game/core/game_utility.h"
 #include "game/run/pause_controller.h"
 #include "tests/support/headless_world.h"
 

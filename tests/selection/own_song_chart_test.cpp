@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "game/level/note_generation.h"
+#include "game/song/note_generation.h"
 #include "game/selection/own_song_chart.h"
 #include "tests/support/midi_builder.h"
 

@@ -6,8 +6,8 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
-#include "game/level/midi_file.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/note_generation.h"
 #include "game/song/song_render.h"
 #include "tests/support/midi_builder.h"
 #include "tests/support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/midi_writer.h"
+#include "game/song/midi_writer.h"
 
 namespace glyph::test {
 

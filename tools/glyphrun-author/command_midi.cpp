@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
-#include "game/level/midi_file.h"
+#include "game/song/midi_file.h"
 #include "tools/glyphrun-author/command.h"
 
 namespace glyph::author {

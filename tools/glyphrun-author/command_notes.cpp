@@ -3,7 +3,7 @@
 
 #include "engine/files.h"
 #include "game/level/level_data.h"
-#include "game/level/note_generation.h"
+#include "game/song/note_generation.h"
 #include "tools/glyphrun-author/command.h"
 
 namespace glyph::author {

@@ -8,7 +8,7 @@
 #include "engine/draw_list.h"
 #include "engine/textures.h"
 #include "game/level/placement_report.h"
-#include "game/level/shape_sprites.h"
+#include "game/pictures/shape_sprites.h"
 #include "tools/glyphrun-author/command.h"
 #include "tools/glyphrun-author/level_args.h"
 #include "tools/glyphrun-author/placement_args.h"

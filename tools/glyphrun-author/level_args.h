@@ -8,7 +8,7 @@
 
 #include "engine/result.h"
 #include "game/level/level_authoring.h"
-#include "game/run/vocabulary.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 struct GameSceneSettings;

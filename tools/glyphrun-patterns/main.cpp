@@ -14,11 +14,11 @@
 #include "game/player/drawing_controller.h"
 #include "game/player/figure_body.h"
 #include "game/player/pattern_drawing_panel.h"
-#include "game/player/patterns.h"
+#include "game/core/patterns.h"
 #include "game/player/player_movement.h"
 #include "game/player/point_number.h"
-#include "game/player/road_piece.h"
-#include "game/player/shape_glyphs.h"
+#include "game/road/road_piece.h"
+#include "game/pictures/shape_glyphs.h"
 #include "game/run/game_controller.h"
 
 namespace glyph {

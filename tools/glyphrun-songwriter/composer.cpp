@@ -17,8 +17,8 @@
 #include <set>
 #include <stdexcept>
 
-#include "game/level/midi_file.h"
-#include "game/level/note_generation.h"
+#include "game/song/midi_file.h"
+#include "game/song/note_generation.h"
 
 namespace songwriter {
 

@@ -1,0 +1,47 @@
+// vocabulary.cpp: enumeration names both ways.
+#include "game/core/vocabulary.h"
+
+#include <array>
+
+namespace glyph {
+namespace {
+constexpr std::array<std::string_view, kShapeCount> kShapeNames = {
+    "SEVEN", "L_DOWN", "VERTICAL_LINE", "V", "HORIZONTAL_LINE", "SEVEN_INVERTED", "L",
+    "L_INVERTED", "DIAGONAL_LINE", "Z", "HOOK", "U_INVERTED", "X", "HOOK_INVERTED",
+    "C", "N", "HOOK_SIDE", "U", "COIN"};
+constexpr std::array<std::string_view, 4> kRankNames = {"NONE", "BAD", "GOOD", "PERFECT"};
+constexpr std::array<std::string_view, 4> kFilterNames = {"NONE", "ONE_EACH_TWO", "SELECTED",
+                                                          "ONE_EACH_TWO_SELECTED"};
+constexpr std::array<std::string_view, 3> kButtonNames = {"UNLOCKED", "CURRENCY_LOCKED", "VIDEO_LOCKED"};
+constexpr std::array<std::string_view, 2> kModeNames = {"PANEL", "PATTERN"};
+constexpr std::array<std::string_view, 3> kDifficultyNames = {"EASY", "MEDIUM", "HARD"};
+constexpr std::array<std::string_view, 4> kSwipeNames = {"UP", "DOWN", "LEFT", "RIGHT"};
+
+template <size_t N>
+std::string_view NameAt(const std::array<std::string_view, N>& names, int index) {
+  return index >= 0 && index < static_cast<int>(N) ? names[index] : std::string_view("?");
+}
+template <class E, size_t N>
+std::optional<E> Find(const std::array<std::string_view, N>& names, std::string_view name, int offset = 0) {
+  for (size_t i = 0; i < N; ++i) {
+    if (names[i] == name) return static_cast<E>(static_cast<int>(i) + offset);
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::string_view ToString(SHAPE v) { return NameAt(kShapeNames, static_cast<int>(v)); }
+std::string_view ToString(RANK v) { return NameAt(kRankNames, static_cast<int>(v) + 1); }
+std::string_view ToString(FILTER_MODE v) { return NameAt(kFilterNames, static_cast<int>(v)); }
+std::string_view ToString(LEVEL_BUTTON_STATUS v) { return NameAt(kButtonNames, static_cast<int>(v)); }
+std::string_view ToString(LEVEL_OBSTACLES v) { return NameAt(kModeNames, static_cast<int>(v)); }
+std::string_view ToString(DIFFICULTY_TAG v) { return NameAt(kDifficultyNames, static_cast<int>(v)); }
+std::string_view ToString(SWIPE_DIRECTIONS v) { return NameAt(kSwipeNames, static_cast<int>(v)); }
+
+std::optional<SHAPE> ShapeFromString(std::string_view n) { return Find<SHAPE>(kShapeNames, n); }
+std::optional<RANK> RankFromString(std::string_view n) { return Find<RANK>(kRankNames, n, -1); }
+std::optional<FILTER_MODE> FilterModeFromString(std::string_view n) { return Find<FILTER_MODE>(kFilterNames, n); }
+std::optional<LEVEL_OBSTACLES> ObstacleModeFromString(std::string_view n) { return Find<LEVEL_OBSTACLES>(kModeNames, n); }
+std::optional<DIFFICULTY_TAG> DifficultyFromString(std::string_view n) { return Find<DIFFICULTY_TAG>(kDifficultyNames, n); }
+
+}  // namespace glyph

@@ -1,0 +1,170 @@
+// obstacle_catalogue.cpp: building the obstacle, coin and goal templates and their entrances.
+#include "game/obstacles/obstacle_catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/animator.h"
+#include "engine/game_object.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "game/obstacles/center_obstacle.h"
+#include "game/obstacles/enemy_tag.h"
+#include "game/pictures/shape_sprites.h"
+
+namespace glyph {
+namespace {
+
+constexpr float kHalf = kObstacleSize / 2;
+
+// An ease with a little overshoot, 0 -> 1.
+float Pop(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float s = 1.7f;
+  const float u = t - 1;
+  return 1 + u * u * ((s + 1) * u + s);
+}
+
+SpriteRenderer* AddSprite(GameObject& object, const std::string& sprite, Vec2 size,
+                          SpriteRenderer::Facing facing = SpriteRenderer::Facing::Upright) {
+  auto* r = object.AddComponent<SpriteRenderer>();
+  r->sprite = Sprite{sprite};
+  r->size = size;
+  r->facing = facing;
+  return r;
+}
+
+void AddTrigger(GameObject& root, Vec3 size, Vec3 center) {
+  auto* box = root.AddComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = size;
+  box->center = center;
+}
+
+// Waiting (hidden, nothing drawn big enough to see) until "Enter", then the entrance once.
+Animator* AddEntrance(GameObject& root, std::function<void(float)> waiting, std::function<void(float)> entering,
+                      bool loopAfter = false, std::function<void(float)> after = {}) {
+  auto* animator = root.AddComponent<Animator>();
+  animator->AddState({"Waiting", 1, true, std::move(waiting)});
+  animator->AddState({"Enter", kEntranceSeconds, false, std::move(entering)});
+  animator->AddTransition({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter", 0}}, false, 1});
+  if (after) {
+    animator->AddState({"Idle", 1.2f, loopAfter, std::move(after)});
+    animator->AddTransition({"Enter", "Idle", {}, true, 1});
+  }
+  return animator;
+}
+
+}  // namespace
+
+Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
+  return [shape, mode](GameObject& root) {
+    const bool pattern = mode == LEVEL_OBSTACLES::PATTERN;
+    root.name = "Obstacle " + std::string(ToString(shape)) + (pattern ? " PATTERN" : " PANEL");
+    root.tag = std::string(kTagObstacle);
+    AddTrigger(root, {kObstacleSize, kObstacleSize, 0.4f}, {0, kHalf, 0});
+    root.AddComponent<EnemyTag>(shape);
+
+    // The plate, then the shape in front of it, its glow between the two.
+    World& world = root.world();
+    GameObject* frame = world.CreateObject("Frame", &root.transform());
+    AddSprite(*frame, pattern ? kPatternFrameSprite : kPanelFrameSprite, {kObstacleSize, kObstacleSize});
+    GameObject* tagSprite = world.CreateObject("TAG Sprite", &root.transform());
+    AddSprite(*tagSprite, pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape),
+              {kObstacleSize * 0.78f, kObstacleSize * 0.78f});
+    GameObject* glow = world.CreateObject("Glow", &tagSprite->transform());
+    AddSprite(*glow, kGlowSprite, {kObstacleSize * 1.1f, kObstacleSize * 1.1f});
+    frame->transform().localPosition = {0, kHalf, 0.06f};
+    tagSprite->transform().localPosition = {0, kHalf, -0.06f};
+    glow->transform().localPosition = {0, 0, 0.04f};
+
+    Transform* parts[] = {&frame->transform(), &tagSprite->transform()};
+    if (pattern) {
+      // The board waits beside the road and slides onto the centre line as it enters.
+      for (Transform* part : parts) {
+        part->localPosition.x = kPatternSlideFrom;
+        part->gameObject()->AddComponent<CenterObstacle>()->speed = kPatternSlideSpeed;
+      }
+      auto pose = [frame, tagSprite](float scale) {
+        frame->transform().localScale = {scale, scale, 1};
+        tagSprite->transform().localScale = {scale, scale, 1};
+      };
+      pose(0.0f);
+      Animator* animator = AddEntrance(
+          root, [pose](float) { pose(0.0f); }, [pose](float t) { pose(0.35f + 0.65f * Pop(t)); });
+      animator->onStateEnter.Add([frame, tagSprite](const std::string& state) {
+        if (state != "Enter") return;
+        frame->GetComponent<CenterObstacle>()->Move();
+        tagSprite->GetComponent<CenterObstacle>()->Move();
+      });
+    } else {
+      // The plate rises out of the road and grows to full size.
+      auto pose = [frame, tagSprite](float t) {
+        const float scale = Pop(t);
+        const float y = kHalf * std::clamp(t * 1.4f, 0.0f, 1.0f);
+        frame->transform().localScale = {scale, scale, 1};
+        tagSprite->transform().localScale = {scale, scale, 1};
+        frame->transform().localPosition.y = y;
+        tagSprite->transform().localPosition.y = y;
+      };
+      pose(0);
+      AddEntrance(root, [pose](float) { pose(0); }, pose);
+    }
+  };
+}
+
+Template CoinTemplate() {
+  return [](GameObject& root) {
+    root.name = "Coin";
+    root.tag = std::string(kTagObstacle);
+    AddTrigger(root, {1.0f, 1.0f, 0.4f}, {0, 0.8f, 0});
+    root.AddComponent<EnemyTag>(SHAPE::COIN);
+    GameObject* coin = root.world().CreateObject("Coin Sprite", &root.transform());
+    AddSprite(*coin, kCoinSprite, {0.9f, 0.9f});
+    coin->transform().localPosition = {0, 0.8f, 0};
+    coin->transform().localScale = {0, 0, 1};
+    // Pops up out of the road, then turns on the spot.
+    AddEntrance(
+        root, [coin](float) { coin->transform().localScale = {0, 0, 1}; },
+        [coin](float t) {
+          const float s = Pop(t);
+          coin->transform().localScale = {s, s, 1};
+          coin->transform().localPosition.y = 0.8f * std::clamp(t * 1.3f, 0.0f, 1.0f);
+        },
+        true,
+        [coin](float t) {
+          coin->transform().localScale = {std::max(0.08f, std::fabs(std::cos(t * 3.14159265f))), 1, 1};
+        });
+  };
+}
+
+Template GoalTemplate() {
+  return [](GameObject& root) {
+    root.name = "Goal";
+    root.tag = std::string(kTagGoal);
+    AddTrigger(root, {kRoadWidth + 2, 4, 0.5f}, {0, 2, 0});
+    World& world = root.world();
+    GameObject* arch = world.CreateObject("Arch", &root.transform());
+    AddSprite(*arch, kGoalSprite, {kRoadWidth + 1.2f, 3.6f});
+    arch->transform().localPosition = {0, 1.8f, 0};
+    GameObject* stripe = world.CreateObject("Finish Line", &root.transform());
+    AddSprite(*stripe, kGoalStripeSprite, {kRoadWidth, 0.8f}, SpriteRenderer::Facing::Ground);
+    stripe->transform().localPosition = {0, 0.01f, 0};
+  };
+}
+
+std::vector<ObstaclePair> ObstaclesTemplates() {
+  RegisterShapeSprites();
+  std::vector<ObstaclePair> catalogue;
+  for (LEVEL_OBSTACLES mode : {LEVEL_OBSTACLES::PANEL, LEVEL_OBSTACLES::PATTERN}) {
+    for (int i = 0; i < kFigureShapeCount; ++i) {
+      const SHAPE shape = static_cast<SHAPE>(i);
+      catalogue.push_back({ObstacleTemplate(shape, mode), shape, mode});
+    }
+  }
+  catalogue.push_back({CoinTemplate(), SHAPE::COIN, LEVEL_OBSTACLES::PANEL});
+  return catalogue;
+}
+
+}  // namespace glyph

@@ -1,0 +1,25 @@
+// road_sweeper.cpp: destroying the pieces left behind.
+#include "game/road/road_sweeper.h"
+
+#include "engine/world.h"
+#include "game/road/road_loop.h"
+#include "game/road/road_piece.h"
+#include "game/core/vocabulary.h"
+
+namespace glyph {
+
+void RoadSweeper::Update() {
+  if (++frames_ < everyFrames) return;
+  frames_ = 0;
+  GameObject* figure = world().FindWithTag(kTagPlayer);
+  if (!figure) return;
+  const float behind = figure->transform().position().z - keepBehind;
+  for (RoadLoop* piece : world().FindObjectsOfType<RoadLoop>()) {
+    // A piece runs from its origin along +z; one that has not laid its next one is never behind.
+    if (!piece->hasLaid() || piece->transform().position().z + kRoadPieceLength >= behind) continue;
+    world().Destroy(piece->gameObject());
+    ++swept_;
+  }
+}
+
+}  // namespace glyph
