@@ -63,8 +63,8 @@ void BM_SimulateLongestSong(benchmark::State& state) {
     }
     const int64_t before = (*sim)->world().clock().frameCount;
     state.ResumeTiming();
-    if (Status done = (*sim)->RunToEnd(); !done) {
-      state.SkipWithError(done.message().c_str());
+    if (!(*sim)->RunToEnd()) {
+      state.SkipWithError("the run did not end");
       return;
     }
     state.PauseTiming();

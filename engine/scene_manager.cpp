@@ -12,9 +12,19 @@ std::vector<SceneDefinition>& Registry() {
   static std::vector<SceneDefinition> scenes;
   return scenes;
 }
+// The load whose preparation runs on this thread (a worker's own), for PreparationCancelled.
+thread_local const std::atomic<bool>* t_cancelled = nullptr;
 }  // namespace
 
+bool SceneManager::PreparationCancelled() { return t_cancelled && t_cancelled->load(); }
+
+void SceneManager::CancelLoads() {
+  for (auto& op : loads_) op->Cancel();
+}
+
 SceneManager::~SceneManager() {
+  // Leaving (a closed window) does not wait for a preparation to finish its work.
+  CancelLoads();
   for (auto& op : loads_) {
     if (op->worker.joinable()) op->worker.join();
   }
@@ -32,6 +42,12 @@ void SceneManager::Register(SceneDefinition scene) {
 
 void SceneManager::ClearRegistry() { Registry().clear(); }
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
+
+bool SceneManager::HasScene(const std::string& name) {
+  for (const auto& s : Registry())
+    if (s.name == name) return true;
+  return false;
+}
 
 const SceneDefinition* SceneManager::FindScene(const std::string& name) const {
   for (const auto& s : Registry()) {
@@ -71,7 +87,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     auto prepare = scene->prepare;
     AsyncOperation* raw = op.get();
     op->worker = std::thread([raw, prepare] {
+      t_cancelled = &raw->cancelled_;
       prepare([raw](float p) { raw->progress_ = std::clamp(p, 0.0f, 1.0f) * 0.9f; });
+      t_cancelled = nullptr;
       raw->progress_ = 0.9f;
       raw->prepared_ = true;
     });
@@ -103,7 +121,13 @@ void SceneManager::Switch(const SceneDefinition& scene) {
 void SceneManager::EndOfFrame() {
   for (auto it = loads_.begin(); it != loads_.end();) {
     auto& op = *it;
-    if (op->prepared_ && op->allowSceneActivation) {
+    if (op->cancelled_ && op->prepared_) {
+      // A cancelled load is dropped once its worker has stopped; the scene is not built.
+      if (op->worker.joinable()) op->worker.join();
+      it = loads_.erase(it);
+      continue;
+    }
+    if (op->prepared_ && op->allowSceneActivation && !op->cancelled_) {
       if (op->worker.joinable()) op->worker.join();
       const SceneDefinition* scene = FindScene(op->scene);
       op->progress_ = 1;

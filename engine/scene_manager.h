@@ -30,10 +30,15 @@ class AsyncOperation {
   float progress() const { return progress_.load(); }  // 0..1; 0.9 while waiting for activation
   bool isDone() const { return done_.load(); }
   bool allowSceneActivation = true;
+  // Gives the load up: the scene is never built, and a preparation that asks
+  // (SceneManager::PreparationCancelled) stops early. A load that is done stays done.
+  void Cancel() { cancelled_ = true; }
+  bool cancelled() const { return cancelled_.load(); }
 
  private:
   friend class SceneManager;
   std::atomic<float> progress_{0};
+  std::atomic<bool> cancelled_{false};
   std::atomic<bool> prepared_{false};
   std::atomic<bool> done_{false};
   std::string scene;
@@ -54,6 +59,7 @@ class SceneManager {
   static void Register(SceneDefinition scene);
   static void ClearRegistry();
   static int sceneCountInBuildSettings();
+  static bool HasScene(const std::string& name);  // whether a scene of that name is in the list
 
   // Both load at the end of the current frame; an unknown scene logs an error and does nothing.
   void LoadScene(const std::string& name);
@@ -63,6 +69,12 @@ class SceneManager {
   Status LoadSceneNow(const std::string& name);
 
   Scene GetActiveScene() const { return active_; }
+
+  // Inside a scene's preparation (on its worker thread): whether its load was cancelled, so long
+  // work can stop early. False on any other thread.
+  static bool PreparationCancelled();
+  // Cancels every background load in flight.
+  void CancelLoads();
 
   // Called by the world at the end of each frame.
   void EndOfFrame();

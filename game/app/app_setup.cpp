@@ -7,26 +7,35 @@
 #include "game/app/song_list_scene.h"
 #include "game/audio/sfx.h"
 #include "game/pictures/hud_sprites.h"
-#include "game/display/notices.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_customization_manager.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/pictures/shape_glyphs.h"
 #include "game/progress/player_data.h"
-#include "game/services/service_objects.h"
 #include "game/selection/own_songs.h"
+#include "game/services/bootstrap.h"
+#include "game/shell/persistent_components.h"
+#include "game/shell/scene_loader.h"
+#include "game/shell/splash_controller.h"
+#include "game/tutorial/tutorial_scene.h"
 
 namespace glyph {
 
 void RegisterGameContent() {
-  // The song list first: it is the scene a start lands in (build index 0).
+  // The splash first: it is the scene a start lands in (build index 0).
+  SceneManager::Register(SplashSceneDefinition());
+  SceneManager::Register(LoadingSceneDefinition());
   SceneManager::Register(SongListSceneDefinition());
   RegisterGameScenes();
   SceneManager::Register(OwnSongSceneDefinition());
+  RegisterTutorialScene();
   RegisterSoundEffects();
   RegisterHudSprites();
   RegisterShapeSprites();
   RegisterShapeGlyphs();
+  // The service container lives for the whole app too: the first scene makes it with the rest.
+  AddPersistentComponent({"Bootstrap", [] { return Bootstrap::Instance != nullptr; },
+                          [](GameObject& o) { o.AddComponent<Bootstrap>(); }});
   static bool dressed = false;  // dressers add up: one for the whole program
   if (!dressed) {
     dressed = true;
@@ -35,29 +44,14 @@ void RegisterGameContent() {
 }
 
 AppObjects CreateAppObjects(World& world, const std::string& saveName) {
+  // The first scene's persistent components, made here too for a start that skips the splash
+  // (a song opened directly, the simulator, tests).
+  if (!PlayerData::Instance) SetPersistentSaveName(saveName);
+  CreatePersistentComponents(world);
   AppObjects app;
-  if (PlayerData::Instance && LevelCustomizationManager::Instance) {
-    app.playerData = PlayerData::Instance;
-    app.carrier = LevelCustomizationManager::Instance;
-    app.root = app.playerData->gameObject();
-    CreateServiceObjects(world);
-    return app;
-  }
-  // Built as one template so the save name is set before the progress loads (at its Awake).
-  app.root = world.Instantiate(
-      [&app, &saveName](GameObject& root) {
-        if (!PlayerData::Instance) {
-          app.playerData = root.AddComponent<PlayerData>();
-          app.playerData->save_name = saveName;
-        }
-        if (!LevelCustomizationManager::Instance) app.carrier = root.AddComponent<LevelCustomizationManager>();
-        root.AddComponent<SaveProblemBanner>();
-      },
-      nullptr, "App");
-  world.DontDestroyOnLoad(app.root);
-  if (!app.playerData) app.playerData = PlayerData::Instance;
-  if (!app.carrier) app.carrier = LevelCustomizationManager::Instance;
-  CreateServiceObjects(world);  // the service container and the ad triggers
+  app.playerData = PlayerData::Instance;
+  app.carrier = LevelCustomizationManager::Instance;
+  app.root = app.playerData ? app.playerData->gameObject() : nullptr;
   return app;
 }
 

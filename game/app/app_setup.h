@@ -15,13 +15,14 @@ class World;
 void RegisterGameContent();
 
 struct AppObjects {
-  GameObject* root = nullptr;  // "App": kept across scene changes
+  GameObject* root = nullptr;  // the player data's object, kept across scene changes
   PlayerData* playerData = nullptr;
   LevelCustomizationManager* carrier = nullptr;
 };
 
-// The kept objects: the player's progress (loaded from `saveName` in the persistent-data folder)
-// and the carrier of the player's choice. A second call finds the first ones.
+// The kept objects (the first scene's persistent components): the scene navigator, the carrier of
+// the player's choice, the player's progress (loaded from `saveName` in the persistent-data
+// folder), the sound manager and the rest of the list. A second call finds the first ones.
 AppObjects CreateAppObjects(World& world, const std::string& saveName = "glyphrun.save");
 
 }  // namespace glyph

@@ -13,6 +13,7 @@
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
 #include "game/run/revive_countdown.h"
+#include "game/shell/scene_navigator.h"
 
 namespace glyph {
 
@@ -105,7 +106,8 @@ RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud) {
 void ReturnToSongList(World& world) {
   Time::SetTimeScale(1);
   AudioListener::SetPause(false);
-  world.scenes().LoadScene(std::string(kSongListScene));
+  if (SceneNavigator::Instance) SceneNavigator::Instance->TravelToScene(std::string(kSongListScene));
+  else world.scenes().LoadScene(std::string(kSongListScene));  // a bare scene in a test
 }
 
 }  // namespace glyph

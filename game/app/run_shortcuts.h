@@ -37,7 +37,8 @@ class RunShortcuts : public Component {
 // Adds the shortcuts and their hint line to a dressed game scene.
 RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud);
 
-// Leaves the game scene for the song list: game time runs again and the listener plays.
+// Leaves the game scene for the song list through the navigator: game time runs again and the
+// listener plays.
 void ReturnToSongList(World& world);
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/audio.h"
 #include "engine/backend.h"
@@ -17,7 +18,9 @@
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
 #include "game/app/song_list_scene.h"
+#include "engine/ui.h"
 #include "game/level/game_scenes.h"
+#include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
 #include "game/player/player_controller.h"
 #include "game/progress/player_data.h"
@@ -25,7 +28,11 @@
 #include "game/run/revive_countdown.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/song_catalogue.h"
+#include "game/shell/persistent_components.h"
+#include "game/shell/scene_loader.h"
+#include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
+#include "game/tutorial/tutorial_scene.h"
 
 namespace glyph {
 namespace {
@@ -37,12 +44,13 @@ double WallSeconds() {
 
 double Rounded(double value, double step) { return std::round(value / step) * step; }
 
-// How long past the song's end a run may go before the simulator calls it stuck.
-constexpr double kOvertimeSeconds = 120;
+// Frames the selection scene shows before the bot picks its song (a player reads the list first).
+constexpr int kChooseFrame = 20;
 
 }  // namespace
 
 Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir) {
+  if (songKey == TutorialSong().key) return LoadTutorialTrack(cacheDir);
   const SongEntry* song = FindSongByKey(songKey);
   if (!song && OwnSongLibrary::Get().Entry(songKey)) return OwnSongLibrary::Get().Prepare(songKey, cacheDir);
   if (!song) return MakeError("unknown song '" + songKey + "'");
@@ -76,6 +84,20 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   headless.keepFrames = options.keepFrames;
   sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
   World& world = *sim->world_;
+  if (options.fromStart) {
+    // The songs a start may reach, prepared beforehand when a cache is given (tests): the loading
+    // scenes then find them and only wait their second.
+    if (options.audio && !options.songCache.empty()) {
+      for (const std::string& key : {TutorialSong().key, SongTable().front().key, song->key}) {
+        if (Status loaded = LoadSongAudio(key, options.songCache); !loaded) return loaded.error();
+      }
+    }
+    SetGameSceneAudio(true);
+    SetPersistentSaveName(options.saveName);
+    if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) return splash.error();
+    sim->scenes_.push_back(std::string(kSplashScene));
+    return sim;
+  }
   CreateAppObjects(world, options.saveName);
   WriteSongChoice(*song, options.mode);
 
@@ -95,7 +117,52 @@ RunSimulation::~RunSimulation() {
   Input::Reset();
 }
 
+void RunSimulation::FollowScenes() {
+  const std::string active = world_->scenes().GetActiveScene().name;
+  if (active != scenes_.back()) {
+    scenes_.push_back(active);
+    selectionFrames_ = 0;
+  }
+  if (RunSceneParts::Instance != parts_) {
+    // A new game scene (the tutorial, a song): its run gets a driver of its own.
+    parts_ = RunSceneParts::Instance;
+    driver_ = parts_ ? std::make_unique<RunDriver>(options_.bot, options_.seed, options_.revive) : nullptr;
+    startReal_ = -1;
+  }
+  if (active == kLevelSelectScene && !chosen_ && ++selectionFrames_ >= kChooseFrame) ChooseSong();
+}
+
+void RunSimulation::ChooseSong() {
+  // The bot presses the chosen song's PLAY, as a player would.
+  auto* list = world_->FindObjectOfType<SongListController>();
+  if (!list) return;
+  for (const SongListController::Row& row : list->rows) {
+    if (row.song->key != options_.song || !row.play) continue;
+    auto* rect = row.play->GetComponent<RectTransform>();
+    if (!rect) return;
+    Input::QueuePointerDown(rect->ScreenRect().Center());
+    Input::QueuePointerUp(rect->ScreenRect().Center());
+    chosen_ = true;
+    return;
+  }
+}
+
+bool RunSimulation::InFinalScene() const {
+  // The tutorial ends by travelling on; the run that ends the simulation is a song's.
+  return parts_ && world_->scenes().GetActiveScene().name != kTutorialScene;
+}
+
 void RunSimulation::Step() {
+  if (options_.fromStart) {
+    FollowScenes();
+    if (!driver_) {
+      world_->Step();
+      // While a song renders on the loading scene's worker, leave it the machine.
+      if (auto* loader = world_->FindObjectOfType<SceneLoader>(); loader && loader->loading())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return;
+    }
+  }
   const bool before = driver_->tapped();
   driver_->BeforeFrame(*parts_);
   world_->Step();
@@ -109,6 +176,8 @@ void RunSimulation::Step() {
 }
 
 bool RunSimulation::finished() const {
+  if (options_.fromStart && !InFinalScene()) return false;
+  if (!parts_) return false;
   GameController* run = parts_->hud.controller;
   if (!run) return true;
   if (run->IS_GAME_CLEAR()) return true;
@@ -118,15 +187,16 @@ bool RunSimulation::finished() const {
   return !countdown || !countdown->GameOverPanel || countdown->GameOverPanel->activeInHierarchy();
 }
 
-Status RunSimulation::RunToEnd() {
-  const double limit = std::max(songLength(), 60.0) + kOvertimeSeconds;
+bool RunSimulation::RunToEnd() {
   while (!finished()) {
+    if (world_->clock().unscaledTime >= options_.maxSeconds) {
+      timedOut_ = true;
+      if (wallEnd_ < 0) wallEnd_ = WallSeconds();
+      return false;
+    }
     Step();
-    if (startReal_ >= 0 && runSeconds() > limit)
-      return MakeError("the run of " + options_.song + " did not end within " + std::to_string(static_cast<int>(limit)) +
-                       " seconds");
   }
-  return {};
+  return true;
 }
 
 double RunSimulation::runSeconds() const {
@@ -134,13 +204,13 @@ double RunSimulation::runSeconds() const {
 }
 
 double RunSimulation::songSeconds() const {
-  LevelGenerator* generator = parts_->generator;
+  LevelGenerator* generator = parts_ ? parts_->generator : nullptr;
   if (generator && generator->MyAudioSource && generator->LevelSong) return generator->MyAudioSource->time();
   return startReal_ < 0 ? 0.0 : world_->clock().time - startGame_;
 }
 
 double RunSimulation::songLength() const {
-  LevelGenerator* generator = parts_->generator;
+  LevelGenerator* generator = parts_ ? parts_->generator : nullptr;
   return generator && generator->LevelSong ? generator->LevelSong->length() : 0.0;
 }
 
@@ -148,9 +218,17 @@ SimulationReport RunSimulation::Report() const {
   SimulationReport r;
   r.song = options_.song;
   r.mode = std::string(ToString(options_.mode));
-  GameController* run = parts_->hud.controller;
+  r.fromStart = options_.fromStart;
+  r.scenes = scenes_;
+  if (options_.fromStart) {
+    // The song and mode the app went into, as the carrier took them.
+    const SongEntry* song = FindSongByScene(world_->scenes().GetActiveScene().name);
+    if (song) r.song = song->key;
+    if (LevelCustomizationManager::Instance) r.mode = std::string(ToString(LevelCustomizationManager::Instance->GetObstacleType()));
+  }
+  GameController* run = parts_ ? parts_->hud.controller : nullptr;
   const bool cleared = run && run->IS_GAME_CLEAR();
-  r.outcome = cleared ? "cleared" : "game_over";
+  r.outcome = timedOut_ && !finished() ? "timeout" : cleared ? "cleared" : "game_over";
   r.rank = std::string(ToString(cleared ? run->CalculatePlayerRanking() : RANK::NONE));
   if (run) {
     r.lives = std::max(0, run->LIVES());
@@ -159,7 +237,7 @@ SimulationReport RunSimulation::Report() const {
     r.coins = run->obtainedCurrency;
     r.revives = run->revivesUsed;
   }
-  if (parts_->player) {
+  if (parts_ && parts_->player) {
     r.obstacles_passed = parts_->player->contacts.passed;
     r.obstacles_hit = parts_->player->contacts.hit;
   }
@@ -192,13 +270,18 @@ std::string ReportJson(const SimulationReport& r) {
   line += ",\"obstacles_hit\":" + std::to_string(r.obstacles_hit);
   line += ",\"song_seconds\":" + num(r.song_seconds, 3);
   line += ",\"wall_seconds\":" + num(r.wall_seconds, 4);
+  if (r.fromStart) {
+    line += ",\"scenes\":[";
+    for (size_t i = 0; i < r.scenes.size(); ++i) line += (i ? "," : "") + str(r.scenes[i]);
+    line += "]";
+  }
   return line + "}";
 }
 
 Result<SimulationReport> Simulate(const SimulateOptions& options) {
   auto sim = RunSimulation::Create(options);
   if (!sim) return sim.error();
-  if (Status done = (*sim)->RunToEnd(); !done) return done.error();
+  (*sim)->RunToEnd();
   return (*sim)->Report();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/result.h"
 #include "game/app/run_bots.h"
@@ -27,13 +28,18 @@ struct SimulateOptions {
   bool audio = true;                 // play the song's audio, whose playback is the run's clock
   std::filesystem::path songCache;   // where rendered songs are kept; empty: the data folder's cache
   bool keepFrames = false;           // build a draw list every frame (for frame-time measures)
+  // The whole app from the splash, as a first or a later start decides (by the data folder's
+  // prefs): a first start plays the tutorial and then the first song (`song` is ignored); a later
+  // one picks `song` on the selection scene and plays it.
+  bool fromStart = false;
+  double maxSeconds = 1800;          // simulated seconds before a run that never ends is given up
 };
 
 // What a run came to: the simulator's one JSON line.
 struct SimulationReport {
   std::string song;
   std::string mode;
-  std::string outcome;  // "cleared" | "game_over"
+  std::string outcome;  // "cleared" | "game_over" | "timeout"
   std::string rank;     // "NONE" until cleared
   int lives = 0;
   int score = 0;
@@ -45,6 +51,8 @@ struct SimulationReport {
   double song_seconds = 0;   // of the song played when the run ended
   double wall_seconds = 0;   // the run's frames, from the first tap to its end
   std::string save_error;    // why the last save failed; empty when the progress is saved (not in the line)
+  bool fromStart = false;    // the line then lists the scenes entered
+  std::vector<std::string> scenes;  // in order; the first scene as "Splash"
 };
 std::string ReportJson(const SimulationReport& report);
 
@@ -52,7 +60,7 @@ std::string ReportJson(const SimulationReport& report);
 class RunSimulation {
  public:
   // Builds the world, the app's kept objects and the song's scene (rendering its audio the first
-  // time); the run waits for its first tap.
+  // time); the run waits for its first tap. From the start: the world showing the splash.
   static Result<std::unique_ptr<RunSimulation>> Create(const SimulateOptions& options);
   ~RunSimulation();
 
@@ -61,8 +69,10 @@ class RunSimulation {
   // Whether the run has ended: cleared, or over with no revive coming (the offer ran out, or
   // revives are never taken).
   bool finished() const;
-  // Steps until finished(); an error when the run has not ended long after the song.
-  Status RunToEnd();
+  // Steps until finished() or options.maxSeconds of simulated time; false when the time ran out.
+  bool RunToEnd();
+  bool timedOut() const { return timedOut_; }
+  const std::vector<std::string>& scenes() const { return scenes_; }
 
   SimulationReport Report() const;
   World& world() { return *world_; }
@@ -76,7 +86,16 @@ class RunSimulation {
 
  private:
   RunSimulation() = default;
+  // From the start: follows scene changes (a new run gets a new driver; the selection scene gets
+  // the bot's choice).
+  void FollowScenes();
+  void ChooseSong();
+  bool InFinalScene() const;
   SimulateOptions options_;
+  std::vector<std::string> scenes_;
+  int selectionFrames_ = 0;
+  bool chosen_ = false;
+  bool timedOut_ = false;
   std::unique_ptr<World> world_;
   RunSceneParts* parts_ = nullptr;
   std::unique_ptr<RunDriver> driver_;
@@ -89,7 +108,8 @@ class RunSimulation {
 // Simulate and report (the `simulate` command).
 Result<SimulationReport> Simulate(const SimulateOptions& options);
 
-// Loads (or renders once and caches) a song's audio and registers it as the song's clip.
+// Loads (or renders once and caches) a song's audio and registers it as the song's clip; the
+// tutorial's track too ("Tutorial").
 Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir);
 
 }  // namespace glyph

@@ -19,6 +19,7 @@
 #include "game/player/camera_rig.h"
 #include "game/road/road_piece.h"
 #include "game/progress/player_data.h"
+#include "game/shell/scene_navigator.h"
 
 namespace glyph {
 namespace {
@@ -72,8 +73,6 @@ void SongListController::Start() {
   Refresh();
 }
 
-float SongListController::loadProgress() const { return loading_ ? loading_->progress() : 0.0f; }
-
 void SongListController::Play(int index) {
   if (loading_ || index < 0 || index >= static_cast<int>(rows.size())) return;
   selected = index;
@@ -85,7 +84,8 @@ void SongListController::Play(int index) {
   }
   if (!ModeAvailable(*row.song, row.mode)) row.mode = LEVEL_OBSTACLES::PANEL;
   WriteSongChoice(*row.song, row.mode);
-  loading_ = world().scenes().LoadSceneAsync(row.song->scene);
+  loading_ = true;
+  TravelTo(row.song->scene);  // the loading scene prepares the song's music with a bar
   Refresh();
 }
 
@@ -125,15 +125,7 @@ void SongListController::Refresh() {
 }
 
 void SongListController::Update() {
-  if (loading_) {
-    if (status) {
-      char line[96];
-      std::snprintf(line, sizeof line, "Preparing %s ... %d%%", rows[static_cast<size_t>(selected)].song->displayName.c_str(),
-                    static_cast<int>(std::lround(loading_->progress() * 100)));
-      status->text = line;
-    }
-    return;
-  }
+  if (loading_) return;
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
   int before = selected;

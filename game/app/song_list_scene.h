@@ -1,7 +1,7 @@
 // song_list_scene.h: the plain song list the game starts on: each of our songs with its
 // difficulty label and best grade, its obstacle mode (PATTERN once unlocked), and a play control.
-// Playing writes the choice into the carrier and loads the song's scene in the background, showing
-// how far the song's music is prepared (the first time, its audio is rendered).
+// Playing writes the choice into the carrier and travels to the song's scene through the loading
+// scene (which shows how far the song's music is prepared; the first time, its audio is rendered).
 #pragma once
 #include <memory>
 #include <string_view>
@@ -47,15 +47,14 @@ class SongListController : public Component {
   void Start() override;
   void Update() override;
 
-  // Starts loading row `index`'s song in its row's mode; a second call while loading does nothing.
+  // Travels to row `index`'s song in its row's mode; a second call before the list is left does nothing.
   void Play(int index);
   void ToggleMode(int index);
-  bool loading() const { return loading_ != nullptr; }
-  float loadProgress() const;
+  bool loading() const { return loading_; }
 
  private:
   void Refresh();
-  std::shared_ptr<AsyncOperation> loading_;
+  bool loading_ = false;
   int firstShown_ = 0;  // the first row on screen
 };
 

@@ -218,9 +218,12 @@ SceneDefinition GameSceneDefinition(const GameSceneSettings& settings) {
       progress(1);
       return;
     }
+    RenderOptions render;
+    render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
     auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song.midiFile, DefaultSongCacheDir(),
-                                  [&progress](double f) { progress(static_cast<float>(f)); });
+                                  [&progress](double f) { progress(static_cast<float>(f)); }, render);
     if (!audio) {
+      if (SceneManager::PreparationCancelled()) return;
       Log::Error("The song of " + s->scene + " could not be loaded: " + audio.message());
       return;
     }

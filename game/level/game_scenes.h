@@ -32,9 +32,9 @@ struct GameSceneSettings {
   std::vector<Color> obstacleColors;
   bool useCustomGoal = false;
   float customGoal = 0;
-  const SongEntry* entry = nullptr;  // a song outside the table (a player's own); else found by scene
+  const SongEntry* entry = nullptr;  // a song outside the table (a player's own, the tutorial's track)
 
-  const SongEntry& song() const;     // the song of this scene
+  const SongEntry& song() const;     // `entry`, else the song table's entry of this scene
 };
 
 const std::vector<GameSceneSettings>& GameSceneTable();

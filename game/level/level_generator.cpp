@@ -46,7 +46,8 @@ void LevelGenerator::PlaySong() {
     return;
   }
   MyAudioSource->clip = LevelSong;
-  MyAudioSource->isSongClock = true;  // the song's playback drives the frame time
+  MyAudioSource->loop = loopSong;
+  MyAudioSource->isSongClock = !loopSong;  // the song's playback drives the frame time
   MyAudioSource->Play();
 }
 

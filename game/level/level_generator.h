@@ -31,6 +31,7 @@ class LevelGenerator : public Component, public LevelAuthoring {
   AudioSource* MyAudioSource = nullptr;
   std::string fileName;                  // the song file inside the streaming-assets folder
   std::shared_ptr<AudioClip> LevelSong;
+  bool loopSong = false;                 // a looping track that is not the run's clock (the tutorial)
   float custom_goalPosition = 0;
   bool UseCustomGoalPosition = false;
   NoteList SongData;                     // every note of the song file, in the reader's order

@@ -20,6 +20,7 @@
 #include "game/player/player_movement.h"
 #include "game/progress/haptics.h"
 #include "game/run/game_controller.h"
+#include "game/tutorial/tutorial_controller.h"
 
 namespace glyph {
 namespace {
@@ -127,7 +128,8 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
     return;
   }
   const SHAPE shape = enemy->Shape;
-  const bool tutorialObstacle = Tutorial && Tutorial->IsTutorialObstacle(obstacle);
+  TutorialObstacle* tutorial = obstacle.GetComponent<TutorialObstacle>();
+  const bool tutorialObstacle = tutorial != nullptr;
   GameController* run = GameController::Instance;
 
   if (invulnerable) {
@@ -170,7 +172,10 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   }
   if (tutorialObstacle) {
     // The tutorial puts the figure back before the obstacle, which stays; no life is lost.
-    Tutorial->TutorialObstacleFailed(obstacle);
+    if (TutorialController* lesson = TutorialController::Instance) {
+      lesson->StartCoroutine(lesson->Fade(tutorial->ResetPoint));
+      lesson->HideAllTutorials();
+    }
     Haptics::Pulse(HapticPulse::Warning);
     return;
   }

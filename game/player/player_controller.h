@@ -19,22 +19,8 @@ class PlayerMovement;
 class SpriteRenderer;
 class Transform;
 
-// The tutorial's side of the figure's contacts. The tutorial scene supplies one through
-// PlayerController::Tutorial; in every other scene there is none and no obstacle is a tutorial one.
-class TutorialContacts {
- public:
-  virtual ~TutorialContacts() = default;
-  // Whether the obstacle belongs to the tutorial (it carries the tutorial's obstacle marker).
-  virtual bool IsTutorialObstacle(const GameObject& obstacle) const = 0;
-  // The figure met a tutorial obstacle in a wrong shape: fade, put the figure back at the
-  // obstacle's reset point, and hide the teaching panels. The obstacle stays.
-  virtual void TutorialObstacleFailed(GameObject& obstacle) = 0;
-};
-
 class PlayerController : public Component {
  public:
-  static inline TutorialContacts* Tutorial = nullptr;  // set by the tutorial scene while it lives
-
   SHAPE CurrentShape = SHAPE::VERTICAL_LINE;    // authored: the starting shape
   std::vector<TRANSFORMATION> Transformations;  // the image of each shape
   SpriteRenderer* myRenderer = nullptr;

@@ -156,6 +156,7 @@ Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOption
   constexpr int kBlock = 1024;
   int reported = -1;
   for (size_t done = 0; done < frames;) {
+    if (options.cancelled && options.cancelled()) return MakeError("the render was cancelled");
     const int n = int(std::min<size_t>(kBlock, frames - done));
     float* out = audio.samples.data() + done * 2;
     if (fluid_synth_write_float(synth.get(), n, out, 0, 2, out, 1, 2) != FLUID_OK)

@@ -30,6 +30,9 @@ struct RenderOptions {
   double tailSeconds = 2.0;   // rendered after the last note ends, for release and reverb
   double peakLimit = 0.98;    // louder renders are scaled down to this peak: never clips
   bool skipChart = true;      // leave out the "GLYPH CHART" track
+  // Asked between blocks: true stops the render with an error (a cancelled scene load). Not part
+  // of the cache key.
+  std::function<bool()> cancelled;
 };
 
 // Fraction done, 0 to 1; called from the rendering thread, a hundred times at most.

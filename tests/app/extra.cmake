@@ -86,3 +86,25 @@ add_test(NAME app.cli.simulate_golden
                  --check ${CMAKE_CURRENT_LIST_DIR}/../fixtures/simulate_golden.jsonl)
 set_tests_properties(app.cli.simulate_golden PROPERTIES LABELS "cli" TIMEOUT 600
   ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
+
+# The whole app from the splash: a new data folder is a first start (the tutorial, then the first
+# song); the same folder again is a later one (the selection scene picks the song).
+add_test(NAME app.cli.from_start_new_folder COMMAND ${CMAKE_COMMAND} -E rm -rf ${_work}/from-start)
+set_tests_properties(app.cli.from_start_new_folder PROPERTIES FIXTURES_SETUP app-from-start)
+glyph_app_cli(from_start_first
+  "-DCOMMAND=${_glyphrun}|simulate|--from-start|--data-dir|${_work}/from-start" -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",.*,\"scenes\":\\[\"Splash\",\"LoadingScene\",\"Tutorial\",\"LoadingScene\",\"Level1\"\\]\\}\n$")
+set_tests_properties(app.cli.from_start_first PROPERTIES FIXTURES_REQUIRED app-from-start FIXTURES_SETUP app-from-start-first)
+glyph_app_cli(from_start_later
+  "-DCOMMAND=${_glyphrun}|simulate|--from-start|--song|Vidodi_Quennaro|--data-dir|${_work}/from-start" -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=^\\{\"song\":\"Vidodi_Quennaro\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",.*,\"scenes\":\\[\"Splash\",\"LoadingScene\",\"LevelSelect\",\"LoadingScene\",\"Level2\"\\]\\}\n$")
+set_tests_properties(app.cli.from_start_later PROPERTIES FIXTURES_REQUIRED app-from-start-first)
+# A run that cannot end in time says so and fails.
+glyph_app_cli(simulate_timeout
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--max-seconds|5|--data-dir|${_work}/simulate-timeout" -DEXIT_CODE=1
+  "-DSTDOUT_REGEX=\"outcome\":\"timeout\"" "-DSTDERR_REGEX=did not end within 5 simulated seconds")
+glyph_app_cli(simulate_bad_max_seconds "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--max-seconds|0" -DEXIT_CODE=2
+  "-DSTDERR_REGEX=--max-seconds: a number of seconds above 0")
+# The folders in use, as one JSON line.
+glyph_app_cli(paths "-DCOMMAND=${_glyphrun}|paths|--data-dir|${_work}/paths-data" -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=^\\{\"content\":\"${GLYPH_SOURCE_CONTENT_DIR}\",\"data\":\"${_work}/paths-data\"\\}\n$")

@@ -19,6 +19,7 @@
 #include "game/road/road_piece.h"
 #include "game/road/road_renderer.h"
 #include "game/run/game_controller.h"
+#include "game/shell/scene_loader.h"
 #include "game/run/pause_controller.h"
 #include "game/run/revive_countdown.h"
 #include "tests/app/app_fixture.h"
@@ -104,7 +105,8 @@ TEST_F(RunSceneTest, TheFinalGameOverPanelLeadsBackToTheSongList) {
   world->RunFor(shortcuts->endScreenDelay);
   EXPECT_EQ(shortcuts->hint->text, "Click or press Space for the song list");
   Press(KeyCode::Space);
-  EXPECT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");  // on the way to the list
+  EXPECT_EQ(SceneLoader::TargetScene, kSongListScene);
   EXPECT_EQ(RunSceneParts::Instance, nullptr);
   EXPECT_EQ(Time::timeScale(), 1);
 }
@@ -115,7 +117,8 @@ TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
   Press(KeyCode::P);
   ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
   Press(KeyCode::Backspace);
-  EXPECT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");
+  EXPECT_EQ(SceneLoader::TargetScene, kSongListScene);
   EXPECT_EQ(Time::timeScale(), 1);
 }
 

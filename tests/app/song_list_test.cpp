@@ -20,6 +20,7 @@
 #include "game/level/song_table.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
+#include "game/shell/scene_loader.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -38,10 +39,10 @@ class SongListTest : public test::AppTest {
   }
 };
 
-TEST_F(SongListTest, TheListIsTheFirstSceneAndShowsEverySongWithItsDifficulty) {
+TEST_F(SongListTest, TheListShowsEverySongWithItsDifficulty) {
   SongListController* list = Open();
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(world->scenes().GetActiveScene().buildIndex, 0);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "LevelSelect");
   ASSERT_EQ(list->rows.size(), SongTable().size());
   for (size_t i = 0; i < list->rows.size(); ++i) {
     const auto& row = list->rows[i];
@@ -83,7 +84,7 @@ TEST_F(SongListTest, BestGradesAndThePatternModeComeFromTheSave) {
   EXPECT_EQ(list->rows[0].mode, LEVEL_OBSTACLES::PANEL);
 }
 
-TEST_F(SongListTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground) {
+TEST_F(SongListTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheLoadingScene) {
   SongListController* list = Open();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
@@ -102,10 +103,11 @@ TEST_F(SongListTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
   EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::HARD);
   EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
-  EXPECT_NE(list->status->text.find("Preparing Accord Quennaro"), std::string::npos) << list->status->text;
-  // A second press while it loads changes nothing.
+  // A second press before the list is left changes nothing.
   list->Play(0);
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
+  EXPECT_EQ(SceneLoader::TargetScene, "Level3");
   ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
   world->Step();
@@ -150,7 +152,8 @@ TEST_F(SongListTest, ASecondRunFromTheListStartsFresh) {
   world->Step();
   Input::QueueKeyUp(KeyCode::Space);
   world->Step();
-  ASSERT_EQ(world->scenes().GetActiveScene().name, kSongListScene);
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == kSongListScene; }));
+  world->Step();  // the list's start
   EXPECT_EQ(Time::timeScale(), 1);
   list = world->FindObjectOfType<SongListController>();
   ASSERT_NE(list, nullptr);

@@ -24,17 +24,11 @@
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
+#include "game/tutorial/tutorial_controller.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {
 namespace {
-
-// Records what the tutorial is told.
-struct FakeTutorial : TutorialContacts {
-  std::vector<std::string> failed;
-  bool IsTutorialObstacle(const GameObject& obstacle) const override { return obstacle.name == "TutorialGate"; }
-  void TutorialObstacleFailed(GameObject& obstacle) override { failed.push_back(obstacle.name); }
-};
 
 class PlayerControllerTest : public ::testing::Test {
  protected:
@@ -46,7 +40,6 @@ class PlayerControllerTest : public ::testing::Test {
     world->Step();
     animator = player->myAnimator;
   }
-  void TearDown() override { PlayerController::Tutorial = nullptr; }
 
   // An obstacle (or coin) demanding `shape`, `ahead` units in front of the figure.
   GameObject* Gate(SHAPE shape, float ahead, const char* name = "Gate") {
@@ -55,6 +48,12 @@ class PlayerControllerTest : public ::testing::Test {
     o->transform().localPosition = {0, 0, figure->transform().position().z + ahead};
     o->AddComponent<BoxCollider>()->size = {4, 3, 0.2f};
     o->AddComponent<EnemyTag>(shape);
+    if (std::string(name) == "TutorialGate") {
+      // A tutorial gate carries its marker, with the point the figure is put back to.
+      GameObject* point = world->CreateObject("ResetPoint");
+      point->transform().localPosition = o->transform().localPosition - Vec3{0, 0, 10};
+      o->AddComponent<TutorialObstacle>()->ResetPoint = &point->transform();
+    }
     return o;
   }
   GameObject* Goal(float ahead) {
@@ -174,7 +173,6 @@ TEST_F(PlayerControllerTest, CoinsWhateverTheShapeAndNothingWhileInvulnerable) {
 
 TEST_F(PlayerControllerTest, GodModeScoresAWrongShapeLikeARightOne) {
   player->god_mode = true;
-  PlayerController::Tutorial = new FakeTutorial;
   Start();
   Gate(SHAPE::X, 1);
   Gate(SHAPE::U, 3, "TutorialGate");
@@ -183,12 +181,13 @@ TEST_F(PlayerControllerTest, GodModeScoresAWrongShapeLikeARightOne) {
   EXPECT_EQ(run->comboCount, 2);
   EXPECT_EQ(run->lives, 3);
   EXPECT_FALSE(player->invulnerable);
-  delete PlayerController::Tutorial;
 }
 
 TEST_F(PlayerControllerTest, TutorialObstacles) {
-  FakeTutorial tutorial;
-  PlayerController::Tutorial = &tutorial;
+  GameObject* lessonObject = world->CreateObject("Tutorial");
+  GameObject* panel = world->CreateObject("Panel", &lessonObject->transform());
+  auto* lesson = lessonObject->AddComponent<TutorialController>();
+  lesson->Tutorials = {panel};
   LogCapture log;
   Start();
   Ref<GameObject> right(Gate(SHAPE::VERTICAL_LINE, 1, "TutorialGate"));
@@ -198,10 +197,14 @@ TEST_F(PlayerControllerTest, TutorialObstacles) {
   EXPECT_EQ(run->comboCount, 0);
   EXPECT_EQ(ShownEffects("correct").size(), 1u);
 
+  panel->SetActive(true);
+  world->Step();
+  EXPECT_FALSE(lesson->fading());
   Ref<GameObject> wrong(Gate(SHAPE::Z, 1, "TutorialGate"));
   RunUnits(1.5);
   EXPECT_TRUE(wrong);  // the obstacle stays to be met again
-  EXPECT_EQ(tutorial.failed, std::vector<std::string>{"TutorialGate"});
+  EXPECT_TRUE(lesson->fading());  // the tutorial's fade took over the figure
+  EXPECT_FALSE(panel->activeSelf());  // and every panel is hidden
   EXPECT_EQ(run->lives, 3);
   EXPECT_FALSE(player->invulnerable);
   EXPECT_EQ(Haptics::pulsesDelivered(), 1);

@@ -1,4 +1,4 @@
-// glyphrun-songwriter: writes the game's original songs as MIDI files with chart tracks.
+// glyphrun-songwriter: writes the game's original songs (and the tutorial's loop) as MIDI files with chart tracks.
 //   glyphrun-songwriter [--out DIR]    write them into DIR (default: the content folder's StreamingAssets)
 //   glyphrun-songwriter --check DIR    exit 1 unless DIR holds exactly what this program writes
 #include <cstdio>
@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: glyphrun-songwriter [--out DIR] | --check DIR\n"
     "Writes the game's songs (Divevidav.mid, Vidodi_Quennaro.mid, Accord_Quennaro.mid, Orsolina_Drift.mid,\n"
-    "Kelvara_Dusk.mid, Tamburo_Vesk.mid) with their GLYPH CHART tracks. --out DIR writes into DIR (default: <content>/StreamingAssets); --check DIR compares the\n"
+    "Kelvara_Dusk.mid, Tamburo_Vesk.mid, Tutorial.mid) with their GLYPH CHART tracks. --out DIR writes into DIR (default: <content>/StreamingAssets); --check DIR compares the\n"
     "files in DIR with what would be written and exits 1 on any difference.\n";
 
 }  // namespace

@@ -5,6 +5,7 @@
 //   Orsolina Drift   F major,  88 BPM, a slow evening song: vibraphone, nylon guitar, harp, oboe, choir
 //   Kelvara Dusk     C minor, 108 BPM, funk: alto sax, clavinet, slap bass, organ, brass stabs
 //   Tamburo Vesk     A minor, 150 BPM, a fast fanfare: trumpet, horns, marimba, crunchy guitar, strings
+//   Tutorial         C major, 84 BPM, a calm eight-bar loop: electric piano, warm pad, soft bass, bells
 // Melodies are written as "<note><octave>:<sixteenths>" with "|" between bars (see composer.h).
 #include "tools/glyphrun-songwriter/composer.h"
 
@@ -754,10 +755,53 @@ SongSheet TamburoVesk() {
   return song;
 }
 
+// ---- Tutorial -------------------------------------------------------------------------------------
+
+// The tutorial's track: eight quiet bars that loop without a seam (every note ends by the last bar
+// line, and the render keeps no tail), so the player can take as long as the lesson needs.
+SongSheet TutorialLoop() {
+  SongSheet song;
+  song.title = "Tutorial";
+  song.fileName = "Tutorial.mid";
+  song.levelKey = "Tutorial";
+  song.bpm = 84;
+  song.keySharps = 0;
+  song.minor = false;
+  song.seed = 0x7070;
+  song.melody = {"Electric Piano", 0, 4, 78, 60, 60, 20};
+  song.comp = {"Nylon Guitar", 1, 24, 60, 44, 40, 0};
+  song.bass = {"Soft Bass", 2, 32, 80, 64, 20, 0};
+  song.pad = {"Warm Pad", 3, 89, 70, 64, 80, 30};
+  song.arp = {"Celesta", 4, 8, 50, 84, 60, 0};
+  song.counter = {"Vibraphone", 5, 11, 50, 40, 60, 0};
+  song.compLow = 52;
+  song.compHigh = 72;
+  song.padLow = 55;
+  song.padHigh = 76;
+  song.arpLow = 60;
+  song.bassLow = 28;
+  song.drumPatterns = {{"brush", Drums{{kSideStick, "....x.......x..."}, {kMaracas, "x.x.x.x.x.x.x.x."}}}};
+  song.bassPatterns = {{"half", "R.......5......."}};
+  song.compPatterns = {{"soft", "d.......d......."}};
+  song.padPatterns = {{"long", "x..............."}};
+  song.arpPatterns = {{"broken", "0...2...1...2..."}};
+  const std::vector<std::string> chords = {"C", "Am", "F", "G", "C", "Am", "F", "G"};
+  const std::string melody =
+      "e5:8 g5:4 e5:4 | c5:8 e5:4 a4:4 | a4:8 c5:4 f5:4 | d5:12 b4:4 | "
+      "e5:8 g5:4 c6:4 | a5:8 e5:4 c5:4 | f5:4 e5:4 d5:4 c5:4 | d5:12 r:4";
+  auto loop = Make("Loop", Part::Verse, chords, melody, 1);
+  loop.drums = "brush";
+  loop.bass = "half";
+  loop.pad = "long";
+  loop.arp = "broken";
+  song.sections = {loop};
+  return song;
+}
+
 }  // namespace
 
 std::vector<SongSheet> AllSongs() {
-  return {Divevidav(), VidodiQuennaro(), AccordQuennaro(), OrsolinaDrift(), KelvaraDusk(), TamburoVesk()};
+  return {Divevidav(), VidodiQuennaro(), AccordQuennaro(), OrsolinaDrift(), KelvaraDusk(), TamburoVesk(), TutorialLoop()};
 }
 
 }  // namespace songwriter

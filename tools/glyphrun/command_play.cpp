@@ -23,6 +23,7 @@
 #include "game/player/drawing_controller.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/song_catalogue.h"
+#include "game/shell/scene_names.h"
 #include "tools/glyphrun/commands.h"
 #include "tools/glyphrun/run_args.h"
 
@@ -30,8 +31,8 @@ namespace glyph::cli {
 
 const char* const kPlayUsage =
     "usage: glyphrun [play]\n"
-    "Opens the game's window: pick a song from the list (Up/Down, Left/Right for the mode, Space or\n"
-    "click PLAY) and play it with music. Click or Space to start and to press; draw on the dots with\n"
+    "Opens the game's window: the splash, then on the first start the tutorial and the first song,\n"
+    "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with music. Click or Space to start and to press; draw on the dots with\n"
     "the mouse, or hold the number keys 1-9 together and let go; Escape or P pauses.\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
     "printing the run's JSON line (the demo keeps its save apart from the player's).\n\n"
@@ -132,8 +133,8 @@ int RunPlay(const std::vector<std::string>& args) {
     if ((*song)->scene == kOwnSongScene) OwnSongLibrary::Get().Choose((*song)->key);
     WriteSongChoice(**song, o.run.mode);
     world.scenes().LoadSceneAsync((*song)->scene);
-  } else if (Status list = world.scenes().LoadSceneNow(std::string(kSongListScene)); !list) {
-    return Fail("play", list.message());
+  } else if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) {
+    return Fail("play", splash.message());
   }
 
   RunSceneParts* seen = nullptr;

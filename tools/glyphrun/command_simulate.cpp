@@ -19,7 +19,8 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
-    "                         [--seed N] [--revive never|always] [--data-dir DIR]\n"
+    "                         [--seed N] [--revive never|always] [--max-seconds N] [--data-dir DIR]\n"
+    "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
     "best_combo, coins, revives, obstacles_passed, obstacles_hit, song_seconds, wall_seconds.\n"
@@ -29,6 +30,12 @@ const char* const kSimulateUsage =
     "                  random dots (with --seed N)\n"
     "  --revive        never (the default) lets the run end at game over; always takes every\n"
     "                  revive offered, through the revive control\n"
+    "  --from-start    run the whole app from the splash, as a first or later start decides (by the\n"
+    "                  data folder's preferences): a first start plays the tutorial, then the first\n"
+    "                  song (--song is ignored); a later one picks KEY (default the first song) on\n"
+    "                  the selection scene. The line then ends with \"scenes\", the scenes entered.\n"
+    "  --max-seconds N simulated seconds before giving up (default 1800): the line then says\n"
+    "                  \"outcome\":\"timeout\" and the exit status is 1\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
     "the data folder's cache. It exits 1 when the progress could not be saved (the JSON line is\n"
@@ -46,15 +53,30 @@ int RunSimulate(const std::vector<std::string>& args) {
   SimulateOptions options;
   std::vector<std::string> rest;
   if (Status read = ReadRunOptions(args, options, rest); !read) return Usage("simulate", read.message(), kSimulateUsage);
-  if (!rest.empty()) return Usage("simulate", "unexpected argument '" + rest.front() + "'", kSimulateUsage);
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == "--from-start") {
+      options.fromStart = true;
+    } else if (rest[i] == "--max-seconds") {
+      auto v = NumberAfter(rest, i);
+      if (!v) return Usage("simulate", v.message(), kSimulateUsage);
+      if (*v <= 0) return Usage("simulate", "--max-seconds: a number of seconds above 0", kSimulateUsage);
+      options.maxSeconds = *v;
+    } else {
+      return Usage("simulate", "unexpected argument '" + rest[i] + "'", kSimulateUsage);
+    }
+  }
   bool songGiven = false;
   for (const std::string& a : args) songGiven = songGiven || a == "--song";
-  if (!songGiven) return Usage("simulate", "--song KEY is needed", kSimulateUsage);
+  if (!songGiven && !options.fromStart) return Usage("simulate", "--song KEY is needed", kSimulateUsage);
   if (Status locked = LockDataFolder(); !locked) return Fail("simulate", locked.message());
   auto report = Simulate(options);
   if (!report) return Fail("simulate", report.message());
   std::printf("%s\n", ReportJson(*report).c_str());
   if (!report->save_error.empty()) return Fail("simulate", "the run's progress could not be saved: " + report->save_error);
+  if (report->outcome == "timeout") {
+    std::fprintf(stderr, "glyphrun simulate: the run did not end within %g simulated seconds\n", options.maxSeconds);
+    return 1;
+  }
   return 0;
 }
 

@@ -14,12 +14,14 @@ int RunSimulate(const std::vector<std::string>& args);
 int RunScreenshot(const std::vector<std::string>& args);
 int RunServices(const std::vector<std::string>& args);
 int RunSongs(const std::vector<std::string>& args);
+int RunPaths(const std::vector<std::string>& args);
 
 extern const char* const kPlayUsage;
 extern const char* const kSimulateUsage;
 extern const char* const kScreenshotUsage;
 extern const char* const kServicesUsage;
 extern const char* const kSongsUsage;
+extern const char* const kPathsUsage;
 
 int Fail(const char* command, const std::string& message);   // "glyphrun CMD: message" on stderr, 1
 int Usage(const char* command, const std::string& message, const char* usage);  // message and usage, 2

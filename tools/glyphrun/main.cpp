@@ -22,7 +22,8 @@ constexpr const char* kHelp =
     "  simulate    play a whole song headless with a bot; print the result as one JSON line\n"
     "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n"
     "  services    build the service container headless; print what it injected and started\n"
-    "  songs       list the songs of the selection screen (yours from the data folder's songs/ too)\n\n"
+    "  songs       list the songs of the selection screen (yours from the data folder's songs/ too)\n"
+    "  paths       print the content and data folders in use as one JSON line\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
     "preferences and the rendered songs' cache)\n\n"
     "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
                             {"simulate", RunSimulate, kSimulateUsage},
                             {"screenshot", RunScreenshot, kScreenshotUsage},
                             {"services", RunServices, kServicesUsage},
-                            {"songs", RunSongs, kSongsUsage}};
+                            {"songs", RunSongs, kSongsUsage},
+                            {"paths", RunPaths, kPathsUsage}};
   if (name == "help") {
     std::fputs(kHelp, stdout);
     return 0;

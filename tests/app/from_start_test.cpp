@@ -1,0 +1,53 @@
+// The whole app from the splash, headless, as `glyphrun simulate --from-start` runs it: a first
+// start goes through the tutorial into the first song, which the bot clears, and the tutorial
+// leaves no trace in the save; a later start picks its song on the selection scene.
+#include <gtest/gtest.h>
+
+#include "engine/prefs.h"
+#include "game/progress/player_data.h"
+#include "tests/app/app_fixture.h"
+
+namespace glyph {
+namespace {
+
+class FromStartTest : public test::AppTest {};
+
+TEST_F(FromStartTest, AFirstStartPlaysTheTutorialThenTheFirstSongAndALaterOneTheChosenSong) {
+  SimulateOptions first = Options("Accord_Quennaro", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  first.fromStart = true;  // the song is ignored on a first start
+  auto sim = RunSimulation::Create(first);
+  ASSERT_TRUE(sim) << sim.message();
+  ASSERT_TRUE((*sim)->RunToEnd());
+  SimulationReport report = (*sim)->Report();
+  EXPECT_EQ(report.scenes, (std::vector<std::string>{"Splash", "LoadingScene", "Tutorial", "LoadingScene", "Level1"}));
+  EXPECT_EQ(report.song, "Level01");
+  EXPECT_EQ(report.outcome, "cleared");
+  EXPECT_EQ(report.rank, "PERFECT");
+  EXPECT_NE(ReportJson(report).find(",\"scenes\":[\"Splash\",\"LoadingScene\",\"Tutorial\",\"LoadingScene\",\"Level1\"]}"),
+            std::string::npos);
+  // The tutorial's coins and run are nowhere in the progress: only the first song's.
+  PlayerData* data = PlayerData::Instance;
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->IsLevelRegistered("Tutorial"));
+  EXPECT_EQ(data->GetCurrency(), static_cast<float>(report.coins));
+  EXPECT_EQ(PlayerPrefs::GetInt("tutorial_first_open"), 1);
+  sim->reset();
+
+  PlayerPrefs::Reload();  // a new start reads the prefs again
+  SimulateOptions later = Options("Vidodi_Quennaro", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  later.fromStart = true;
+  auto second = Simulate(later);
+  ASSERT_TRUE(second) << second.message();
+  EXPECT_EQ(second->scenes, (std::vector<std::string>{"Splash", "LoadingScene", "LevelSelect", "LoadingScene", "Level2"}));
+  EXPECT_EQ(second->song, "Vidodi_Quennaro");
+  EXPECT_EQ(second->outcome, "cleared");
+}
+
+TEST_F(FromStartTest, WithoutFromStartTheLineHasNoScenes) {
+  SimulationReport report;
+  report.song = "Level01";
+  EXPECT_EQ(ReportJson(report).find("scenes"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glyph

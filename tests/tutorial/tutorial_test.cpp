@@ -1,0 +1,184 @@
+// The tutorial scene on the headless back end: panels and their timers, the wrong-shape fade with
+// its real-time steps under the slowed time (and under a pause), the finish into the first song,
+// and the road's layout rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/time.h"
+#include "engine/world.h"
+#include "game/app/run_dresser.h"
+#include "game/app/run_driver.h"
+#include "game/obstacles/enemy_tag.h"
+#include "game/level/level_customization_manager.h"
+#include "game/level/level_generator.h"
+#include "game/player/player_movement.h"
+#include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/shell/scene_loader.h"
+#include "game/shell/scene_names.h"
+#include "game/tutorial/tutorial_controller.h"
+#include "game/tutorial/tutorial_scene.h"
+#include "tests/app/app_fixture.h"
+
+namespace glyph {
+namespace {
+
+class TutorialTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ASSERT_TRUE(LoadSongAudio("Tutorial", GLYPH_TEST_SONG_CACHE));
+    OpenScene(std::string(kTutorialScene));
+    lesson = TutorialController::Instance;
+    ASSERT_NE(lesson, nullptr);
+    parts = RunSceneParts::Instance;
+    ASSERT_NE(parts, nullptr);
+    figure = GameController::Instance->Player;
+    ASSERT_NE(figure, nullptr);
+    movement = figure->GetComponent<PlayerMovement>();
+  }
+  // Frames with the driver's hands until `done`, at most `seconds` of real time.
+  bool DriveUntil(RunDriver& driver, const std::function<bool()>& done, double seconds = 60) {
+    const double end = Time::unscaledTime() + seconds;
+    while (!done()) {
+      if (Time::unscaledTime() > end) return false;
+      driver.BeforeFrame(*parts);
+      world->Step();
+    }
+    return true;
+  }
+  std::vector<bool> Shown() const {
+    std::vector<bool> out;
+    for (GameObject* panel : lesson->Tutorials) out.push_back(panel->activeSelf());
+    return out;
+  }
+  float Z() const { return figure->transform().position().z; }
+
+  TutorialController* lesson = nullptr;
+  RunSceneParts* parts = nullptr;
+  GameObject* figure = nullptr;
+  PlayerMovement* movement = nullptr;
+};
+
+TEST_F(TutorialTest, PanelsStartHiddenAndEachShowsAloneUntilATimerHidesThemAll) {
+  ASSERT_EQ(lesson->Tutorials.size(), 4u);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
+  for (GameObject* panel : lesson->Tutorials) panel->SetActive(true);
+  lesson->ShowTutorial(2);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, true}));  // later panels keep their state
+  world->RunFor(5.4);
+  EXPECT_TRUE(lesson->Tutorials[2]->activeSelf());
+  world->RunFor(0.2);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
+  // Timers are not cancelled: panel 1 shown 3 s after panel 0 goes with panel 0's timer.
+  lesson->ShowTutorial(0);
+  world->RunFor(3);
+  lesson->ShowTutorial(1);
+  world->RunFor(2.6);
+  EXPECT_FALSE(lesson->Tutorials[1]->activeSelf());
+  // An index outside the panels hides them all.
+  lesson->ShowTutorial(3);
+  lesson->ShowTutorial(9);
+  EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
+}
+
+TEST_F(TutorialTest, TheRoadKeepsItsPanelsApartAndAheadOfWhatTheyExplain) {
+  const TutorialLayout& layout = TheTutorialLayout();
+  for (size_t i = 1; i < layout.zones.size(); ++i)
+    EXPECT_GE(layout.zones[i].z - layout.zones[i - 1].z, 39.0f) << "zone " << i;
+  // The drawing, the wrong shape and the coins each come at least 4 s after their panel.
+  const float explained[] = {layout.obstacles[0].z, layout.obstacles[2].z, layout.obstacles[3].z};
+  for (int panel = 1; panel <= 3; ++panel)
+    EXPECT_GE(explained[panel - 1] - layout.zones[static_cast<size_t>(panel)].z, 4 * GameConstants::PlayerSpeed);
+  EXPECT_LT(layout.finishZ, layout.goalZ);
+  // Every placed gate carries its marker with a reset point 10 units before it.
+  world->Step();
+  int gates = 0;
+  for (Ref<GameObject>& item : parts->generator->SpawnedItems) {
+    auto* tag = item ? item->GetComponent<EnemyTag>() : nullptr;
+    if (!tag || tag->Shape == SHAPE::COIN) continue;
+    ++gates;
+    auto* marker = item->GetComponent<TutorialObstacle>();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->ResetPoint, nullptr);
+    EXPECT_FLOAT_EQ(item->transform().position().z - marker->ResetPoint->position().z, 10);
+  }
+  EXPECT_EQ(gates, 4);
+}
+
+TEST_F(TutorialTest, AWrongShapeFadesPutsTheFigureBackAndSlowsTimeOnRealTime) {
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  ASSERT_TRUE(DriveUntil(missAll, [this] { return lesson->fading(); }));
+  const double start = Time::unscaledTime();
+  const float metAt = Z();
+  const int lives = GameController::Instance->LIVES();
+  EXPECT_FALSE(movement->canMove);  // stopped at once
+  world->RunFor(1.4);
+  EXPECT_NEAR(Z(), metAt, 1e-4);
+  EXPECT_TRUE(lesson->FadePanel->activeSelf());
+  world->RunFor(0.15);  // 1.5 s after the fade began: back at the gate's reset point
+  EXPECT_NEAR(Z(), 70 - 10, 1e-3);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.4f);
+  EXPECT_FALSE(movement->canMove);
+  world->RunUntil([this] { return Time::timeScale() == 1; }, 3);
+  EXPECT_NEAR(Time::unscaledTime() - start, 2.6, 1.5 / 60);
+  EXPECT_TRUE(movement->canMove);
+  EXPECT_FALSE(lesson->FadePanel->activeSelf());
+  EXPECT_EQ(GameController::Instance->LIVES(), lives);  // no life lost
+  world->RunFor(0.5);
+  EXPECT_GT(Z(), 60.5f);  // running again
+}
+
+TEST_F(TutorialTest, APauseDuringTheFadeKeepsTimeStoppedUntilTheResume) {
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  ASSERT_TRUE(DriveUntil(missAll, [this] { return lesson->fading(); }));
+  PauseController* pause = parts->hud.pause;
+  world->RunFor(0.5);
+  pause->PauseGame();
+  ASSERT_TRUE(pause->IS_PAUSED());
+  world->RunFor(3);  // the whole fade passes under the pause panel
+  EXPECT_FALSE(lesson->fading());
+  EXPECT_EQ(Time::timeScale(), 0);  // neither the slow motion nor its end started time again
+  const float z = Z();
+  world->RunFor(1);
+  EXPECT_EQ(Z(), z);  // the figure stays under the pause
+  pause->PauseGame();
+  EXPECT_EQ(Time::timeScale(), 1);
+  world->RunFor(0.5);
+  EXPECT_GT(Z(), z);
+}
+
+TEST_F(TutorialTest, TheFinishLeadsIntoTheFirstSongHalfASecondLaterAndOthersThanTheFigureChangeNothing) {
+  LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
+  carrier->SetSongName("Tutorial");
+  // Something else than the figure crossing the zones.
+  GameObject* stray = world->CreateObject("Stray");
+  stray->AddComponent<BoxCollider>()->size = {1, 1, 1};
+  stray->AddComponent<Rigidbody>();
+  world->Step();
+  stray->transform().SetPosition({0, 0, TheTutorialLayout().zones[1].z});
+  world->RunFor(0.1);
+  stray->transform().SetPosition({0, 0, TheTutorialLayout().finishZ});
+  world->RunFor(1);
+  // (The standing figure itself is on the first zone, which shows how to start.)
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kTutorialScene);
+
+  RunDriver perfect(BotKind::Perfect, 1, RevivePolicy::Never);
+  ASSERT_TRUE(DriveUntil(perfect, [this] { return lesson->FadePanel->activeSelf(); }, 60));
+  EXPECT_NEAR(Z(), TheTutorialLayout().finishZ, 1);
+  const double start = Time::unscaledTime();
+  ASSERT_TRUE(world->RunUntil([this] { return world->scenes().GetActiveScene().name == kLoadingScene; }, 2));
+  EXPECT_NEAR(Time::unscaledTime() - start, 0.5, 1.5 / 60);
+  EXPECT_EQ(SceneLoader::TargetScene, kFirstSongScene);
+  EXPECT_EQ(carrier->GetSongName(), "Divevidav");
+  EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::EASY);
+  EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
+}
+
+}  // namespace
+}  // namespace glyph
