@@ -16,6 +16,9 @@
 #include "game/player/player_controller.h"
 #include "game/road/road_piece.h"
 #include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
+#include "game/shell/settings_controller.h"
+#include "game/display/ui_kit.h"
 
 namespace glyph {
 
@@ -54,6 +57,16 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   options.levelName = context.settings ? context.settings->song().key : "";
   options.shake = shake;
   RunHud hud = BuildRunHud(world, options);
+  // The settings, from the pause panel: a button under RESUME opens them over the panel.
+  if (hud.pause && hud.pause->PausePanel) {
+    SettingsController* settings = BuildSettingsPanel(world, &hud.overlayCanvas->transform(), false);
+    if (Transform* card = hud.pause->PausePanel->transform().Find("Card")) {
+      Button* open = PillButton(world, card, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -112}, {260, 56},
+                                {0.25f, 0.3f, 0.55f, 1});
+      open->onClick.Add([settings] { settings->OpenSettingsPanel(); });
+    }
+    hud.settings = settings;
+  }
   AddRunShortcuts(world, hud);
 
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();

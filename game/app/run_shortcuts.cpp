@@ -14,6 +14,7 @@
 #include "game/run/pause_controller.h"
 #include "game/run/revive_countdown.h"
 #include "game/shell/scene_navigator.h"
+#include "game/shell/settings_controller.h"
 
 namespace glyph {
 
@@ -58,7 +59,10 @@ void RunShortcuts::Update() {
   } else {
     endShown_ = 0;
     const bool paused = pause && pause->IS_PAUSED();
-    if (Input::GetKeyDown(KeyCode::Backspace) && (paused || run->IS_GAME_OVER())) {
+    if (hud.settings && hud.settings->isOpen()) {
+      // The settings lie over the pause panel: Esc closes them, and the run's keys wait.
+      if (Input::GetKeyDown(KeyCode::Escape)) hud.settings->CloseSettings();
+    } else if (Input::GetKeyDown(KeyCode::Backspace) && (paused || run->IS_GAME_OVER())) {
       ReturnToSongList(world());
     } else if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) && pause &&
                (paused || run->GameStarted)) {

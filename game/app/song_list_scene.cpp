@@ -20,6 +20,7 @@
 #include "game/road/road_piece.h"
 #include "game/progress/player_data.h"
 #include "game/shell/scene_navigator.h"
+#include "game/shell/settings_controller.h"
 
 namespace glyph {
 namespace {
@@ -126,6 +127,11 @@ void SongListController::Refresh() {
 
 void SongListController::Update() {
   if (loading_) return;
+  // The settings panel lies over the list: its keys are its own until it closes.
+  if (settings && settings->isOpen()) {
+    if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();
+    return;
+  }
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
   int before = selected;
@@ -197,6 +203,9 @@ void BuildSongListScene(World& w) {
   Label(w, top, "Hint",
         "Up / Down: choose     Left / Right: mode     Space or 1-6: play     click PLAY     Esc: quit",
         {0.5f, 0}, {0, 44}, {1100, 26}, 18, C::Dim);
+  Button* open = PillButton(w, top, "SettingsButton", "SETTINGS", {1, 1}, {-110, -50}, {180, 52}, {0.25f, 0.3f, 0.55f, 1});
+  list->settings = BuildSettingsPanel(w, top, true);
+  open->onClick.Add([list] { list->settings->OpenSettingsPanel(); });
 }
 
 SceneDefinition SongListSceneDefinition() {

@@ -15,6 +15,7 @@
 namespace glyph {
 
 class Button;
+class SettingsController;
 class Image;
 class Text;
 
@@ -43,6 +44,7 @@ class SongListController : public Component {
   std::vector<Row> rows;
   int selected = 0;
   Text* status = nullptr;  // the loading line
+  SettingsController* settings = nullptr;  // the settings panel over the list
 
   void Start() override;
   void Update() override;

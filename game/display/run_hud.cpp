@@ -8,7 +8,6 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/audio/sfx_player.h"
 #include "game/display/display_player_rank.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_controller.h"
@@ -20,6 +19,7 @@
 #include "game/core/object_pooler.h"
 #include "game/player/camera_shake.h"
 #include "game/run/game_controller.h"
+#include "game/audio/sfx.h"
 #include "game/run/pause_controller.h"
 #include "game/run/revive_countdown.h"
 
@@ -272,9 +272,9 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   GameObject* panel = Hidden(UiStretch(w, overlay, "PausePanel"));
   pause.PausePanel = panel;
   Dim(w, &panel->transform());
-  GameObject* card = Card(w, &panel->transform(), {440, 300});
-  Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 70}, {400, 70}, 58, C::Ink, true);
-  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -58}, {260, 66}, C::Cyan, kHudPlay);
+  GameObject* card = Card(w, &panel->transform(), {440, 380});  // room below RESUME for SETTINGS
+  Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 100}, {400, 70}, 58, C::Ink, true);
+  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -22}, {260, 66}, C::Cyan, kHudPlay);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
 }
 
@@ -295,8 +295,6 @@ RunHud BuildRunHud(World& w, const RunHudOptions& options) {
   hud.pause = controllerObject.GetComponent<PauseController>();
   if (!hud.pause) hud.pause = controllerObject.AddComponent<PauseController>();
   run->pauseController = hud.pause;
-  hud.sounds = controllerObject.GetComponent<SoundEffectPlayer>();
-  if (!hud.sounds) hud.sounds = controllerObject.AddComponent<SoundEffectPlayer>();
 
   // The HUD, under the drawing panel's canvas.
   hud.canvas = w.CreateObject(std::string(kNameGameCanvas));

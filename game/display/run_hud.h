@@ -1,5 +1,5 @@
 // run_hud.h: everything the run adds to a game scene besides the road and the figure: the run's
-// controllers (game, pause, progress, sound), the HUD canvas "GameCanvas" (score, combo, hearts,
+// controllers (game, pause, progress), the HUD canvas "GameCanvas" (score, combo, hearts,
 // coins, progress bar, start and finish panels, messages) and the overlays (pause button and panel,
 // game over with the revive countdown, the result screen). One call dresses a scene.
 #pragma once
@@ -17,8 +17,8 @@ class GameObject;
 class GameOverTimer;
 class MessageController;
 class PauseController;
+class SettingsController;
 class ProgressManager;
-class SoundEffectPlayer;
 class World;
 
 struct RunHudOptions {
@@ -35,7 +35,6 @@ struct RunHud {
   PauseController* pause = nullptr;
   ProgressManager* progress = nullptr;
   MessageController* messages = nullptr;
-  SoundEffectPlayer* sounds = nullptr;
   GameOverTimer* countdown = nullptr;
   DisplayPlayerRank* result = nullptr;
   GameObject* canvas = nullptr;         // "GameCanvas": the HUD
@@ -43,6 +42,7 @@ struct RunHud {
   Button* pauseButton = nullptr;
   Button* resumeButton = nullptr;
   Button* reviveButton = nullptr;       // the revive control: GameController::CallReviveVideo
+  SettingsController* settings = nullptr;  // opened from the pause panel (added by the app's dresser)
 };
 
 // Dresses the scene's game controller (the one already in the scene, or a new one) with the run's

@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "engine/render.h"
 #include "engine/time.h"
-#include "game/audio/sfx_player.h"
+#include "game/shell/audio_manager.h"
 #include "game/player/point_number.h"
 
 namespace glyph {
@@ -162,8 +162,8 @@ void DrawingController::CheckForPattern() {
   }
   Log::Info(matched ? "Valid Pattern" : "Invalid Pattern");
   // A sound for a drawn attempt; a bare tap (the one that starts the run, say) stays silent.
-  if (matched) SoundEffectPlayer::Play(SoundEffect::Correct);
-  else if (!values.empty()) SoundEffectPlayer::Play(SoundEffect::Wrong);
+  if (matched) AudioManager::Play("correct");
+  else if (!values.empty()) AudioManager::Play("wrong");
   LinePoints.clear();
   values.clear();
   if (UI_Line) UI_Line->SetPositions({Vec2{0, 0}});

@@ -9,7 +9,7 @@
 #include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/time.h"
-#include "game/audio/sfx_player.h"
+#include "game/shell/audio_manager.h"
 #include "engine/particles.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_timers.h"
@@ -145,7 +145,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
     if (run) run->AddCurrencyInLevel(1);
     world().Destroy(&obstacle);
     SpawnParticle("coin", {3, 3, 3});
-    SoundEffectPlayer::Play(SoundEffect::Coin);
+    AudioManager::Play("coin");
     return;
   }
   if (CompareShape(shape)) {
@@ -188,7 +188,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   }
   world().Destroy(&obstacle);
   Haptics::Pulse(HapticPulse::Warning);
-  SoundEffectPlayer::Play(SoundEffect::Hit);
+  AudioManager::Play("hit");
 }
 
 void PlayerController::ReachGoal() {

@@ -9,7 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/audio/sfx_player.h"
+#include "game/shell/audio_manager.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/message_controller.h"
 #include "game/level/level_customization_manager.h"
@@ -266,7 +266,7 @@ void GameController::ClearGame() {
   } else {
     Log::Warning("No player data; the result of this run is not saved");
   }
-  SoundEffectPlayer::Play(SoundEffect::Clear);
+  AudioManager::Play("clear");
   if (pauseController) pauseController->FreezeTime();
   else Time::SetTimeScale(0);
 }

@@ -1,11 +1,12 @@
-// The synthesized sound effects and the scene's effect player following the drawing panel.
+// The synthesized sound effects, and the drawing panel asking for "correct" and "wrong".
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/audio.h"
 #include "game/audio/sfx.h"
-#include "game/audio/sfx_player.h"
+#include "game/core/patterns.h"
+#include "game/shell/audio_manager.h"
 #include "game/player/drawing_controller.h"
 #include "tests/support/headless_world.h"
 
@@ -41,31 +42,25 @@ TEST(SoundEffects, RegisteredByName) {
 
 TEST(SoundEffects, PatternChecksSoundCorrectOrWrongButATapIsSilent) {
   test::HeadlessWorld world;
-  GameObject* panel = world->CreateObject("Panel");
-  auto* drawing = panel->AddComponent<DrawingController>();
-  auto* player = world->CreateObject("Sounds")->AddComponent<SoundEffectPlayer>();
+  auto* drawing = world->CreateObject("Panel")->AddComponent<DrawingController>();
+  drawing->PosibleCombinations = DefaultPatterns();
+  GameObject* host = world->Instantiate([](GameObject& o) { AddGameSounds(*o.AddComponent<AudioManager>()); }, nullptr, "AudioManager");
+  auto* sounds = host->GetComponent<AudioManager>();
   world->Step();
-  const auto played = [player](SoundEffect e) { return player->played[static_cast<int>(e)]; };
 
-  DrawingController::OnPatterCheck.Raise();  // a tap: no dot was visited
-  EXPECT_EQ(played(SoundEffect::Wrong), 0);
+  drawing->CheckForPattern();  // a tap: no dot was visited
+  EXPECT_EQ(sounds->PlayCount("wrong"), 0);
+  EXPECT_EQ(sounds->PlayCount("correct"), 0);
 
   drawing->values = {1, 5};
-  world->Step();
-  drawing->values.clear();
-  DrawingController::OnPatterCheck.Raise();  // dots that match nothing
-  EXPECT_EQ(played(SoundEffect::Wrong), 1);
+  drawing->CheckForPattern();  // dots that match nothing
+  EXPECT_EQ(sounds->PlayCount("wrong"), 1);
 
-  drawing->values = {1, 4, 7};
-  world->Step();
   drawing->values.clear();
-  DrawingController::OnShapeChanged.Raise(SHAPE::VERTICAL_LINE);
-  DrawingController::OnPatterCheck.Raise();
-  EXPECT_EQ(played(SoundEffect::Correct), 1);
-  EXPECT_EQ(played(SoundEffect::Wrong), 1);
-
-  SoundEffectPlayer::Play(SoundEffect::Coin);
-  EXPECT_EQ(played(SoundEffect::Coin), 1);
+  for (char digit : DefaultPatterns().front().CODE) drawing->values.push_back(digit - '0');
+  drawing->CheckForPattern();  // a known pattern
+  EXPECT_EQ(sounds->PlayCount("correct"), 1);
+  EXPECT_EQ(sounds->PlayCount("wrong"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// Settings and sound: the panel shows the saved volume and the vibration state by colour, the
+// volume is heard live and saved on close (not before), vibration toggles and saves each time,
+// the prefs-store options; the sound manager plays by name and says which name it lacks.
+#include <gtest/gtest.h>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/core/player_options.h"
+#include "game/progress/player_data.h"
+#include "game/progress/save_codec.h"
+#include "game/shell/audio_manager.h"
+#include "game/shell/level_select_sound_player.h"
+#include "game/shell/persistent_components.h"
+#include "game/shell/settings_controller.h"
+#include "tests/support/headless_world.h"
+
+namespace glyph {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreatePersistentComponents(*world);
+    GameObject* canvas = world->CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    settings = BuildSettingsPanel(*world, &canvas->transform(), true);
+    world->Step();
+  }
+  SaveData OnDisk() {
+    auto loaded = LoadSaveFile(PlayerData::Instance->savePath);
+    EXPECT_TRUE(loaded) << loaded.message();
+    return loaded ? *loaded : SaveData{};
+  }
+  Color ButtonColor() const { return settings->VibrationButton->targetGraphic->color; }
+  test::HeadlessWorld world;
+  SettingsController* settings = nullptr;
+};
+
+TEST_F(SettingsTest, OpeningShowsTheSavedVolumeAndTheVibrationState) {
+  PlayerData::Instance->SaveAudioVolume(0.35f);
+  PlayerData::Instance->ToggleVibrations();  // off
+  settings->OpenSettingsPanel();
+  EXPECT_TRUE(settings->SettingsPannel->activeSelf());
+  EXPECT_FLOAT_EQ(settings->VolumeSlider->value(), 0.35f);
+  EXPECT_EQ(ButtonColor(), settings->UnSelectedColor);
+  // Twice more: back where it was, the file written each time.
+  settings->ToggleVibration();
+  EXPECT_EQ(ButtonColor(), settings->NormalColor);
+  EXPECT_FALSE(OnDisk().vibrationsOff);
+  settings->ToggleVibration();
+  EXPECT_EQ(ButtonColor(), settings->UnSelectedColor);
+  EXPECT_TRUE(OnDisk().vibrationsOff);
+}
+
+TEST_F(SettingsTest, TheVolumeIsHeardWhileDraggingAndSavedOnlyOnClose) {
+  settings->OpenSettingsPanel();
+  settings->VolumeSlider->SetValue(0.25f);
+  world->Step();
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
+  EXPECT_FLOAT_EQ(OnDisk().audio_volume, 1.0f);  // not before the panel closes
+  settings->CloseSettings();
+  EXPECT_FALSE(settings->SettingsPannel->activeSelf());
+  EXPECT_FLOAT_EQ(OnDisk().audio_volume, 0.25f);
+  // The next start applies it.
+  const std::string path = PlayerData::Instance->savePath;
+  world->DestroyImmediate(PlayerData::Instance->gameObject());
+  AudioListener::SetVolume(1);
+  CreatePersistentComponents(*world);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
+}
+
+TEST_F(SettingsTest, TheOffsetStepsAndClampsAndTheColourBlindCuesToggle) {
+  settings->OpenSettingsPanel();
+  EXPECT_EQ(settings->offsetText->text, "+0 ms");
+  settings->NudgeOffset(10);
+  settings->NudgeOffset(10);
+  EXPECT_EQ(AudioOffsetMs(), 20);
+  EXPECT_EQ(settings->offsetText->text, "+20 ms");
+  SetAudioOffsetMs(-5000);
+  EXPECT_EQ(AudioOffsetMs(), -300);
+  EXPECT_FALSE(ColourBlindCues());
+  settings->ToggleColourBlind();
+  EXPECT_TRUE(ColourBlindCues());
+  EXPECT_EQ(settings->colourBlindText->text, "COLOUR-BLIND CUES ON");
+}
+
+TEST(AudioManager, PlaysByNameAndWarnsOfAMissingName) {
+  test::HeadlessWorld world;
+  CreatePersistentComponents(*world);
+  AudioManager* sounds = AudioManager::Instance;
+  ASSERT_NE(sounds, nullptr);
+  std::vector<std::string> names;
+  for (const Sound& s : sounds->sounds()) {
+    names.push_back(s.name);
+    ASSERT_NE(s.source, nullptr);
+    EXPECT_EQ(s.source->clip, s.clip);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"correct", "wrong", "coin", "hit", "clear"}));
+  sounds->Pay("coin");
+  EXPECT_TRUE(sounds->sounds()[2].source->isPlaying());
+  EXPECT_EQ(sounds->PlayCount("coin"), 1);
+  LogCapture log;
+  sounds->Pay("boing");
+  ASSERT_EQ(log.CountLevel(LogLevel::Warning), 1);
+  EXPECT_EQ(log.Lines().back().text, "Sound named boingNot found!");
+  // A second manager destroys itself; the first stays.
+  GameObject* copy = world->CreateObject("Another");
+  Ref<GameObject> ref(copy);
+  copy->AddComponent<AudioManager>();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(AudioManager::Instance, sounds);
+}
+
+TEST(LevelSelectSoundPlayer, SetClipRestartsWithTheNewClip) {
+  test::HeadlessWorld world;
+  auto* preview = world->CreateObject("Preview")->AddComponent<LevelSelectSoundPlayer>();
+  world->Step();
+  auto a = AudioClip::FromSamples("a", 44100, 2, std::vector<float>(44100 * 4, 0.1f));
+  auto b = AudioClip::FromSamples("b", 44100, 2, std::vector<float>(44100 * 4, 0.2f));
+  preview->SetClip(a);
+  world->RunFor(0.5);
+  EXPECT_GT(preview->myAudioSource->time(), 0.3);
+  preview->SetClip(b);
+  EXPECT_EQ(preview->myAudioSource->clip, b);
+  EXPECT_LT(preview->myAudioSource->time(), 0.05);
+  EXPECT_TRUE(preview->myAudioSource->isPlaying());
+}
+
+}  // namespace
+}  // namespace glyph
