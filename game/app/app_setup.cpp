@@ -14,6 +14,7 @@
 #include "game/progress/player_data.h"
 #include "game/selection/own_songs.h"
 #include "game/services/bootstrap.h"
+#include "game/shell/calibration.h"
 #include "game/shell/persistent_components.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/splash_controller.h"
@@ -29,6 +30,7 @@ void RegisterGameContent() {
   RegisterGameScenes();
   SceneManager::Register(OwnSongSceneDefinition());
   RegisterTutorialScene();
+  SceneManager::Register(CalibrationSceneDefinition());
   RegisterSoundEffects();
   RegisterHudSprites();
   RegisterShapeSprites();

@@ -13,6 +13,7 @@
 #include "game/obstacles/enemy_tag.h"
 #include "game/level/level_customization_manager.h"
 #include "game/obstacles/obstacles_manager.h"
+#include "game/core/player_options.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
 
@@ -48,7 +49,21 @@ void LevelGenerator::PlaySong() {
   MyAudioSource->clip = LevelSong;
   MyAudioSource->loop = loopSong;
   MyAudioSource->isSongClock = !loopSong;  // the song's playback drives the frame time
+  // The player's audio offset: a player who hears the music late meets each gate that much later
+  // on the song's clock. The song starts that far in (or, for a negative offset, that much later),
+  // so the road, the levels and z = 7 x note time stay as they are. A looping track is not a clock.
+  const double offset = loopSong ? 0.0 : AudioOffsetSeconds();
+  if (offset < 0) {
+    Invoke([this] { StartSong(0); }, static_cast<float>(-offset));
+    return;
+  }
+  StartSong(offset);
+}
+
+void LevelGenerator::StartSong(double from) {
+  if (!MyAudioSource) return;
   MyAudioSource->Play();
+  if (from > 0) MyAudioSource->SetTime(from);
 }
 
 void LevelGenerator::PauseAudio() {

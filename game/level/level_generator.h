@@ -82,6 +82,7 @@ class LevelGenerator : public Component, public LevelAuthoring {
 
  private:
   void SpawnGoal();
+  void StartSong(double from);  // plays the song from `from` seconds in
   void ColourInstance(GameObject& instance);
 
   Subscription<> onGameStarted_, onGameLost_, onRevive_;

@@ -12,22 +12,30 @@
 #include "game/player/keyboard_drawing.h"
 #include "game/core/patterns.h"
 #include "game/player/point_number.h"
+#include "game/pictures/cue_marks.h"
 #include "game/pictures/shape_glyphs.h"
 
 namespace glyph {
 namespace {
 
 constexpr Color kPlate{0.02f, 0.02f, 0.08f, 0.45f};
-constexpr Color kPlateCorrect{0.1f, 0.55f, 0.3f, 0.6f};
-constexpr Color kPlateIncorrect{0.65f, 0.08f, 0.12f, 0.6f};
 constexpr float kDimAlpha = 0.45f;
 
-// The plate flashes a colour and settles back over the reaction's length.
-void AddReaction(Animator& animator, Image& plate, const std::string& name, Color flash) {
+// The plate flashes the pass or miss colour (of the player's palette) and settles back over the
+// reaction's length, while the mark over the dots (a tick or a cross) says the same in shape.
+void AddReaction(Animator& animator, Image& plate, Image& mark, const std::string& name, bool pass) {
   Image* image = &plate;
-  animator.AddState({name, 0.35f, false, [image, flash](float t) {
+  Image* sign = &mark;
+  animator.AddState({name, 0.35f, false, [image, sign, pass](float t) {
                        float k = std::sin(3.14159265f * Clamp01(t));
+                       const CuePalette palette = CurrentCueColours();
+                       Color flash = pass ? palette.pass : palette.miss;
+                       flash.a = 0.6f;
                        image->color = Color::Lerp(kPlate, flash, k);
+                       sign->sprite = Sprite{CueMark(pass)};
+                       Color c = pass ? palette.pass : palette.miss;
+                       c.a = k;
+                       sign->color = c;
                      }});
   animator.AddTransition({"", name, {{Animator::Condition::Mode::If, name, 0}}, false, 1});
   animator.AddTransition({name, "Idle", {{Animator::Condition::Mode::IfNot, name, 0}}, true, 1});
@@ -75,10 +83,22 @@ DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout
     point->MyImage = image;
   }
 
+  RegisterCueMarks();
+  GameObject* markObject = world.CreateObject("CueMark", &panel.transform());
+  auto* markRect = markObject->AddComponent<RectTransform>();
+  markRect->anchorMin = markRect->anchorMax = {0.5f, 0.5f};
+  markRect->sizeDelta = {layout.size * 0.5f, layout.size * 0.5f};
+  auto* mark = markObject->AddComponent<Image>();
+  mark->raycastTarget = false;
+  mark->color = {1, 1, 1, 0};
+
   auto* animator = panel.AddComponent<Animator>();
-  animator->AddState({"Idle", 1, true, [plate](float) { plate->color = kPlate; }});
-  AddReaction(*animator, *plate, "Correct", kPlateCorrect);
-  AddReaction(*animator, *plate, "Incorrect", kPlateIncorrect);
+  animator->AddState({"Idle", 1, true, [plate, mark](float) {
+                        plate->color = kPlate;
+                        mark->color.a = 0;
+                      }});
+  AddReaction(*animator, *plate, *mark, "Correct", true);
+  AddReaction(*animator, *plate, *mark, "Incorrect", false);
 
   auto* controller = panel.AddComponent<DrawingController>();
   controller->UI_Line = line;

@@ -16,6 +16,7 @@
 #include "game/obstacles/enemy_tag.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/core/object_pooler.h"
+#include "game/player/contact_mark.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/player_movement.h"
 #include "game/progress/haptics.h"
@@ -116,7 +117,12 @@ void PlayerController::OnTriggerEnter(Collider& other) {
   else if (object->CompareTag(kTagGoal)) ReachGoal();
 }
 
+void PlayerController::ShowMark(bool pass) {
+  if (mark) mark->Show(pass);
+}
+
 void PlayerController::Pass(GameObject& obstacle) {
+  ShowMark(true);
   SpawnParticle("correct", {2, 2, 2});
   world().Destroy(&obstacle);
 }
@@ -172,6 +178,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   }
   if (tutorialObstacle) {
     // The tutorial puts the figure back before the obstacle, which stays; no life is lost.
+    ShowMark(false);
     if (TutorialController* lesson = TutorialController::Instance) {
       lesson->StartCoroutine(lesson->Fade(tutorial->ResetPoint));
       lesson->HideAllTutorials();
@@ -180,6 +187,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
     return;
   }
   ++contacts.hit;
+  ShowMark(false);
   StartCoroutine(Invulnerabililty(2));
   ActivateInvulnerableAnimation();
   if (run) {
@@ -294,6 +302,15 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
   auto* pooler = effects->AddComponent<ObjectPooler>();
   pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 26, true), 3, "correct"});
   pooler->ObjectsToPool.push_back({BurstTemplate(kCoinSpark, 18, true), 3, "coin"});
+  // The pass or miss mark, above the figure's head.
+  GameObject* markObject = world.CreateObject("Contact Mark", &look.transform());
+  markObject->transform().localPosition = {0, 2.0f, 0};
+  auto* markSprite = markObject->AddComponent<SpriteRenderer>();
+  markSprite->size = {0.7f, 0.7f};
+  markSprite->sortingOrder = 12;
+  markSprite->SetEnabled(false);
+  auto* mark = markObject->AddComponent<ContactMark>();
+  mark->sprite = markSprite;
   GameObject* spawn = world.CreateObject("Particle Spawn", &figure.transform());
   spawn->transform().localPosition = {0, 0.8f, 0.4f};
 
@@ -309,6 +326,7 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
   controller->coinParticle = BurstTemplate(kCoinSpark, 18, false);
   controller->particleSpawn = &spawn->transform();
   controller->movement_controller = movement;
+  controller->mark = mark;
   controller->myAnimator = animator;
   controller->god_mode = options.godMode;
   controller->invulnerability_time = options.invulnerabilityTime;

@@ -14,6 +14,7 @@
 namespace glyph {
 
 class Animator;
+class ContactMark;
 class ObjectPooler;
 class PlayerMovement;
 class SpriteRenderer;
@@ -30,6 +31,7 @@ class PlayerController : public Component {
   Transform* particleSpawn = nullptr;           // where every effect shows
   PlayerMovement* movement_controller = nullptr;
   Animator* myAnimator = nullptr;               // flags "Change" and "Invulnerable", a playback speed
+  ContactMark* mark = nullptr;                  // the tick or cross over the figure at a gate
   bool god_mode = false;                        // a wrong shape counts as the right one
   bool invulnerable = false;
   float invulnerability_time = 3;               // the window after a revive, seconds
@@ -52,6 +54,7 @@ class PlayerController : public Component {
   Routine Invulnerabililty(float time);
   void ActivateInvulnerableAnimation();
   void StopCorrutines();
+  void ShowMark(bool pass);
 
   void Start() override;
   void OnDestroy() override;

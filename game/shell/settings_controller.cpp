@@ -12,6 +12,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/progress/player_data.h"
+#include "game/shell/calibration.h"
 #include "game/shell/scene_navigator.h"
 
 namespace glyph {
@@ -131,7 +132,7 @@ SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibra
   more->onClick.Add([settings] { settings->NudgeOffset(10); });
   if (calibrate) {
     Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, -88}, {260, 50}, {0.25f, 0.3f, 0.55f, 1});
-    calibrateButton->onClick.Add([] { TravelTo("Calibration"); });
+    calibrateButton->onClick.Add([] { TravelTo(kCalibrationScene); });
   }
 
   settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter, {0, -156}, {420, 54}, settings->UnSelectedColor);
