@@ -1,0 +1,171 @@
+// analytics_suite.cpp: the store's owner and the suite's operations.
+#include "game/analytics/analytics_suite.h"
+
+#include <atomic>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "game/analytics/sqlite_db.h"
+
+namespace glyph {
+namespace {
+
+struct StorageState {
+  std::mutex mutex;
+  std::unique_ptr<EventStore> store;
+  std::optional<AnalyticsSettings> settings;
+  std::string session = NewSessionId();
+};
+StorageState& Storage() {
+  static StorageState state;
+  return state;
+}
+
+std::atomic<bool> g_collection{false};
+
+// Checks in flight; joined at exit (a check takes milliseconds). Made after the storage, so it
+// goes first at exit while the storage still lives.
+struct Checks {
+  Checks() { Storage(); }
+  ~Checks() { JoinAll(); }
+  void JoinAll() {
+    std::vector<std::thread> running;
+    {
+      std::lock_guard lock(mutex);
+      running.swap(threads);
+    }
+    for (std::thread& t : running) t.join();
+  }
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+};
+Checks& RunningChecks() {
+  static Checks checks;
+  return checks;
+}
+
+DependencyStatus ProbeStore(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return DependencyStatus::UnavailableMissing;
+  std::string error;
+  EventStore* store = AnalyticsStorage::Acquire(&error);
+  if (!store) return std::filesystem::exists(path.parent_path()) ? DependencyStatus::UnavailablePermission
+                                                                 : DependencyStatus::UnavailableMissing;
+  // The store answers reads on its own connection; a write is proved by a transaction that
+  // takes the write lock and gives it back.
+  auto db = SqliteDb::Open(path, SqliteDb::Mode::ReadWriteCreate);
+  if (!db) return DependencyStatus::UnavailablePermission;
+  if (!(*db)->Exec("BEGIN IMMEDIATE") || !(*db)->Exec("ROLLBACK")) return DependencyStatus::UnavailablePermission;
+  return DependencyStatus::Available;
+}
+
+}  // namespace
+
+std::string_view DependencyStatusName(DependencyStatus status) {
+  switch (status) {
+    case DependencyStatus::Available: return "Available";
+    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+  }
+  return "UnavailableOther";
+}
+
+AnalyticsParameter MakeParameter(std::string name, std::string value) { return {std::move(name), std::move(value)}; }
+AnalyticsParameter MakeParameter(std::string name, int64_t value) { return {std::move(name), value}; }
+AnalyticsParameter MakeParameter(std::string name, double value) { return {std::move(name), value}; }
+
+EventStore* AnalyticsStorage::Acquire(std::string* error) {
+  StorageState& s = Storage();
+  std::lock_guard lock(s.mutex);
+  if (s.store) return s.store.get();
+  const AnalyticsSettings settings = s.settings ? *s.settings : LoadAnalyticsSettings();
+  EventStoreOptions options;
+  options.path = AnalyticsStorePath();
+  options.maxBytes = settings.storeMaxBytes;
+  if (settings.logCommits) {
+    // The crash test reads these lines: a batch named here is on disk.
+    options.onCommit = [](int64_t batchId, size_t rows) {
+      std::fprintf(stderr, "analytics: committed batch %lld (%zu rows)\n", static_cast<long long>(batchId), rows);
+      std::fflush(stderr);
+    };
+  }
+  auto store = EventStore::Open(std::move(options));
+  if (!store) {
+    if (error) *error = store.message();
+    return nullptr;
+  }
+  s.store = std::move(*store);
+  return s.store.get();
+}
+
+EventStore* AnalyticsStorage::Current() {
+  std::lock_guard lock(Storage().mutex);
+  return Storage().store.get();
+}
+
+const std::string& AnalyticsStorage::Session() { return Storage().session; }
+
+void AnalyticsStorage::Close() {
+  std::unique_ptr<EventStore> store;
+  {
+    std::lock_guard lock(Storage().mutex);
+    store = std::move(Storage().store);
+  }
+  store.reset();  // its destructor commits what is queued
+}
+
+void AnalyticsStorage::UseSettings(const AnalyticsSettings& settings) {
+  std::lock_guard lock(Storage().mutex);
+  Storage().settings = settings;
+}
+
+AnalyticsSettings AnalyticsStorage::Settings() {
+  {
+    std::lock_guard lock(Storage().mutex);
+    if (Storage().settings) return *Storage().settings;
+  }
+  return LoadAnalyticsSettings();
+}
+
+void AnalyticsSuite::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+  Checks& checks = RunningChecks();
+  std::lock_guard lock(checks.mutex);
+  checks.threads.emplace_back([done = std::move(done)] {
+    const DependencyStatus status = ProbeStore(AnalyticsStorePath());
+    if (done) done(status);
+  });
+}
+
+void AnalyticsSuite::SetAnalyticsCollectionEnabled(bool enabled) { g_collection.store(enabled, std::memory_order_relaxed); }
+bool AnalyticsSuite::collectionEnabled() { return g_collection.load(std::memory_order_relaxed); }
+
+void AnalyticsSuite::LogEvent(std::string_view name) { LogEvent(name, {}); }
+
+void AnalyticsSuite::LogEvent(std::string_view name, std::vector<AnalyticsParameter> parameters) {
+  EventStore* store = AnalyticsStorage::Current();
+  if (!store) throw AnalyticsSuiteError("the analytics suite is not initialised (no store)");
+  if (!collectionEnabled()) return;
+  StoredEvent event;
+  event.timeMs = NowUnixMs();
+  event.session = AnalyticsStorage::Session();
+  event.backend = kAnalyticsBackend;
+  event.name = std::string(name);
+  event.params = std::move(parameters);
+  store->Append(std::move(event));
+}
+
+void AnalyticsSuite::SetUserProperty(std::string_view name, std::string_view value) {
+  EventStore* store = AnalyticsStorage::Current();
+  if (!store) return;
+  store->SetUserProperty(std::string(name), std::string(value), kAnalyticsBackend, AnalyticsStorage::Session());
+}
+
+void AnalyticsSuite::Reset() {
+  RunningChecks().JoinAll();
+  g_collection.store(false);
+}
+
+}  // namespace glyph
