@@ -6,6 +6,8 @@
 #include <optional>
 #include <thread>
 
+#include "engine/log.h"
+#include "game/analytics/http_sink.h"
 #include "game/analytics/sqlite_db.h"
 
 namespace glyph {
@@ -14,8 +16,15 @@ namespace {
 struct StorageState {
   std::mutex mutex;
   std::unique_ptr<EventStore> store;
+  std::unique_ptr<HttpSink> sink;
+  std::atomic<HttpSink*> liveSink{nullptr};  // read by the store's worker after each commit
   std::optional<AnalyticsSettings> settings;
   std::string session = NewSessionId();
+  // At exit the store goes first: its last commits may still nudge the sink.
+  ~StorageState() {
+    store.reset();
+    sink.reset();
+  }
 };
 StorageState& Storage() {
   static StorageState state;
@@ -85,19 +94,35 @@ EventStore* AnalyticsStorage::Acquire(std::string* error) {
   EventStoreOptions options;
   options.path = AnalyticsStorePath();
   options.maxBytes = settings.storeMaxBytes;
-  if (settings.logCommits) {
-    // The crash test reads these lines: a batch named here is on disk.
-    options.onCommit = [](int64_t batchId, size_t rows) {
+  const bool logCommits = settings.logCommits;
+  options.onCommit = [logCommits, &s](int64_t batchId, size_t rows) {
+    if (logCommits) {
+      // The crash test reads these lines: a batch named here is on disk.
       std::fprintf(stderr, "analytics: committed batch %lld (%zu rows)\n", static_cast<long long>(batchId), rows);
       std::fflush(stderr);
-    };
-  }
+    }
+    if (HttpSink* sink = s.liveSink.load(std::memory_order_acquire)) sink->Nudge();
+  };
   auto store = EventStore::Open(std::move(options));
   if (!store) {
     if (error) *error = store.message();
     return nullptr;
   }
   s.store = std::move(*store);
+  if (!settings.collectorUrl.empty()) {
+    HttpSinkOptions sinkOptions;
+    sinkOptions.storePath = AnalyticsStorePath();
+    sinkOptions.url = settings.collectorUrl;
+    sinkOptions.batchEvents = settings.collectorBatchEvents;
+    sinkOptions.timeoutMs = settings.collectorTimeoutMs;
+    auto sink = HttpSink::Start(std::move(sinkOptions));
+    if (!sink) {
+      Log::Error("Analytics collector: " + sink.message());
+    } else {
+      s.sink = std::move(*sink);
+      s.liveSink.store(s.sink.get(), std::memory_order_release);
+    }
+  }
   return s.store.get();
 }
 
@@ -110,11 +135,15 @@ const std::string& AnalyticsStorage::Session() { return Storage().session; }
 
 void AnalyticsStorage::Close() {
   std::unique_ptr<EventStore> store;
+  std::unique_ptr<HttpSink> sink;
   {
     std::lock_guard lock(Storage().mutex);
+    Storage().liveSink.store(nullptr, std::memory_order_release);
+    sink = std::move(Storage().sink);
     store = std::move(Storage().store);
   }
-  store.reset();  // its destructor commits what is queued
+  store.reset();  // its destructor commits what is queued; no commit calls the sink after it
+  sink.reset();   // after the request in flight; what is unsent waits in the store
 }
 
 void AnalyticsStorage::UseSettings(const AnalyticsSettings& settings) {

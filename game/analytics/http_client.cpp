@@ -1,0 +1,101 @@
+// http_client.cpp: libcurl's easy interface, one handle per exchange.
+#include "game/analytics/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+
+namespace glyph {
+namespace {
+
+struct Received {
+  std::string* body;
+  size_t limit;
+  bool cut = false;
+  long retryAfter = -1;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Received*>(user);
+  const size_t n = size * count;
+  if (r->body->size() + n > r->limit) {
+    r->cut = true;
+    return 0;  // stops the transfer: a response this large is not ours
+  }
+  r->body->append(data, n);
+  return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Received*>(user);
+  const size_t n = size * count;
+  std::string line(data, n);
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.rfind("retry-after:", 0) == 0) {
+    char* end = nullptr;
+    const long seconds = std::strtol(line.c_str() + 12, &end, 10);
+    if (end != line.c_str() + 12 && seconds >= 0) r->retryAfter = seconds;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool IsHttpUrl(const std::string& source) {
+  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
+}
+
+HttpExchange PerformHttp(const HttpRequest& request) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  HttpExchange out;
+  if (!IsHttpUrl(request.url)) {
+    out.error = "only http:// and https:// addresses are fetched";
+    return out;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    out.error = "the HTTP client could not start";
+    return out;
+  }
+  Received received{&out.body, request.maxResponseBytes};
+  curl_slist* headers = nullptr;
+  for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+  char errorText[CURL_ERROR_SIZE] = {0};
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  // Redirects could lead anywhere (another scheme included): they are not followed.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (request.method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+  const CURLcode rc = curl_easy_perform(curl);
+  if (rc == CURLE_OK) {
+    out.reached = true;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
+    out.retryAfterSeconds = received.retryAfter;
+  } else if (received.cut) {
+    out.error = "the response is larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+  } else {
+    out.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return out;
+}
+
+}  // namespace glyph

@@ -1,0 +1,31 @@
+// http_client.h: one blocking HTTP exchange through libcurl, for the worker threads of the
+// remote configuration and the collector sink (never called on the main thread).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace glyph {
+
+struct HttpExchange {
+  bool reached = false;       // a response came back (any status)
+  long status = 0;            // its HTTP status
+  std::string body;           // its body, up to the size limit
+  long retryAfterSeconds = -1;  // the Retry-After header, when it gave seconds
+  std::string error;          // why nothing came back (or why the body was cut)
+};
+
+struct HttpRequest {
+  std::string method = "GET";  // GET or POST
+  std::string url;             // http:// or https:// only
+  std::vector<std::string> headers;  // "Name: value"
+  std::string body;
+  long timeoutMs = 5000;
+  size_t maxResponseBytes = 1 << 20;
+};
+
+HttpExchange PerformHttp(const HttpRequest& request);
+
+// Whether a source names a web address (else it is a file or a file:// URL).
+bool IsHttpUrl(const std::string& source);
+
+}  // namespace glyph

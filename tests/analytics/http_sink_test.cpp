@@ -1,0 +1,147 @@
+// The collector sink against a collector on loopback: every event arrives at least once and every
+// batch id is acknowledged once, across an outage in the middle; a sink started later sends what
+// an earlier run left in the store; a collector that is not there loses nothing.
+#include "game/analytics/http_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "engine/log.h"
+#include "game/analytics/event_store.h"
+#include "tests/analytics/loopback_collector.h"
+#include "tests/analytics/store_reading.h"
+#include "tests/support/temp_dir.h"
+
+namespace glyph {
+namespace {
+
+std::unique_ptr<EventStore> OpenStore(const std::filesystem::path& path) {
+  EventStoreOptions options;
+  options.path = path;
+  options.durable = false;
+  options.batchWindowMs = 5;
+  auto store = EventStore::Open(options);
+  EXPECT_TRUE(store.ok());
+  return store ? std::move(*store) : nullptr;
+}
+
+std::unique_ptr<HttpSink> StartSink(const std::filesystem::path& path, const std::string& url) {
+  HttpSinkOptions options;
+  options.storePath = path;
+  options.url = url;
+  options.batchEvents = 50;
+  options.timeoutMs = 2000;
+  options.firstRetryMs = 20;
+  options.longestRetryMs = 200;
+  options.idleMs = 20;
+  auto sink = HttpSink::Start(options);
+  EXPECT_TRUE(sink.ok()) << (sink.ok() ? "" : sink.message());
+  return sink ? std::move(*sink) : nullptr;
+}
+
+void LogTicks(EventStore& store, int from, int to) {
+  for (int n = from; n < to; ++n) {
+    StoredEvent e;
+    e.timeMs = NowUnixMs();
+    e.session = "s";
+    e.backend = kAnalyticsBackend;
+    e.name = "tick";
+    e.params = {{"n", int64_t{n}}};
+    store.Append(std::move(e));
+  }
+  store.Flush();
+}
+
+// Waits (on the wall clock, bounded) until the collector has acknowledged every event in the store.
+bool WaitForAllAcknowledged(const std::filesystem::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int64_t acked = test::QueryOne(path, "SELECT value FROM counters WHERE name = 'sink_acked_through'");
+    const int64_t last = test::QueryOne(path, "SELECT max(id) FROM events");
+    const int64_t waiting = test::QueryOne(path, "SELECT count(*) FROM sink_outbox");
+    if (last > 0 && acked == last && waiting == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::set<int64_t> ReceivedTicks(const test::LoopbackCollector& collector) {
+  std::set<int64_t> ticks;
+  for (const std::string& line : collector.lines()) {
+    auto j = nlohmann::json::parse(line);
+    EXPECT_EQ(j["name"], "tick");
+    EXPECT_EQ(j.size(), 5u) << line;  // time, session, backend, name, params
+    ticks.insert(j["params"]["n"].get<int64_t>());
+  }
+  return ticks;
+}
+
+TEST(HttpSink, EveryEventArrivesAndEveryBatchIsAcknowledgedOnceAcrossAnOutage) {
+  LogCapture quiet;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  test::LoopbackCollector collector;
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, collector.url());
+  LogTicks(*store, 0, 300);
+  collector.SetOutage(true);
+  LogTicks(*store, 300, 600);
+  const auto outageEnds = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  while (std::chrono::steady_clock::now() < outageEnds) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  collector.SetOutage(false);
+  LogTicks(*store, 600, 900);
+  ASSERT_TRUE(WaitForAllAcknowledged(path));
+
+  const std::set<int64_t> ticks = ReceivedTicks(collector);
+  EXPECT_EQ(ticks.size(), 900u);
+  EXPECT_EQ(*ticks.begin(), 0);
+  EXPECT_EQ(*ticks.rbegin(), 899);
+  EXPECT_GT(sink->Stats().failedAttempts, 0);  // the outage was met, and batches were sent again
+  for (const auto& [batch, acks] : collector.acknowledged()) {
+    EXPECT_FALSE(batch.empty());
+    EXPECT_EQ(acks, 1) << "batch " << batch;
+  }
+  EXPECT_GT(collector.lines().size(), 900u);  // some lines came twice: at least once, not exactly once
+}
+
+TEST(HttpSink, WhatARunLeftUnsentIsSentByTheNextRun) {
+  LogCapture quiet;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  {
+    // The collector hangs up on every batch: the batch waits in the store.
+    test::LoopbackCollector gone;
+    const std::string url = gone.url();
+    gone.SetOutage(true);
+    auto store = OpenStore(path);
+    auto sink = StartSink(path, url);
+    LogTicks(*store, 0, 120);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sink->Stats().failedAttempts < 2 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(sink->Stats().failedAttempts, 2);
+  }
+  EXPECT_GE(test::QueryOne(path, "SELECT count(*) FROM sink_outbox"), 1);
+  test::LoopbackCollector collector;
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, collector.url());
+  ASSERT_TRUE(WaitForAllAcknowledged(path));
+  EXPECT_EQ(ReceivedTicks(collector).size(), 120u);
+}
+
+TEST(HttpSink, OnlyWebAddressesAreCollectors) {
+  test::TempDir dir;
+  for (const char* url : {"file:///tmp/x", "ftp://host/x", "", "127.0.0.1:9/x"}) {
+    HttpSinkOptions options;
+    options.storePath = dir / "analytics.sqlite";
+    options.url = url;
+    EXPECT_FALSE(HttpSink::Start(options).ok()) << url;
+  }
+}
+
+}  // namespace
+}  // namespace glyph
