@@ -54,30 +54,30 @@ Checks& RunningChecks() {
   return checks;
 }
 
-DependencyStatus ProbeStore(const std::filesystem::path& path) {
+SuiteDependencyStatus ProbeStore(const std::filesystem::path& path) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return DependencyStatus::UnavailableMissing;
+  if (ec) return SuiteDependencyStatus::UnavailableMissing;
   std::string error;
   EventStore* store = AnalyticsStorage::Acquire(&error);
-  if (!store) return std::filesystem::exists(path.parent_path()) ? DependencyStatus::UnavailablePermission
-                                                                 : DependencyStatus::UnavailableMissing;
+  if (!store) return std::filesystem::exists(path.parent_path()) ? SuiteDependencyStatus::UnavailablePermission
+                                                                 : SuiteDependencyStatus::UnavailableMissing;
   // The store answers reads on its own connection; a write is proved by a transaction that
   // takes the write lock and gives it back.
   auto db = SqliteDb::Open(path, SqliteDb::Mode::ReadWriteCreate);
-  if (!db) return DependencyStatus::UnavailablePermission;
-  if (!(*db)->Exec("BEGIN IMMEDIATE") || !(*db)->Exec("ROLLBACK")) return DependencyStatus::UnavailablePermission;
-  return DependencyStatus::Available;
+  if (!db) return SuiteDependencyStatus::UnavailablePermission;
+  if (!(*db)->Exec("BEGIN IMMEDIATE") || !(*db)->Exec("ROLLBACK")) return SuiteDependencyStatus::UnavailablePermission;
+  return SuiteDependencyStatus::Available;
 }
 
 }  // namespace
 
-std::string_view DependencyStatusName(DependencyStatus status) {
+std::string_view DependencyStatusName(SuiteDependencyStatus status) {
   switch (status) {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case SuiteDependencyStatus::Available: return "Available";
+    case SuiteDependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case SuiteDependencyStatus::UnavailablePermission: return "UnavailablePermission";
+    case SuiteDependencyStatus::UnavailableOther: return "UnavailableOther";
   }
   return "UnavailableOther";
 }
@@ -159,11 +159,11 @@ AnalyticsSettings AnalyticsStorage::Settings() {
   return LoadAnalyticsSettings();
 }
 
-void AnalyticsSuite::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
+void AnalyticsSuite::CheckAndFixDependenciesAsync(std::function<void(SuiteDependencyStatus)> done) {
   Checks& checks = RunningChecks();
   std::lock_guard lock(checks.mutex);
   checks.threads.emplace_back([done = std::move(done)] {
-    const DependencyStatus status = ProbeStore(AnalyticsStorePath());
+    const SuiteDependencyStatus status = ProbeStore(AnalyticsStorePath());
     if (done) done(status);
   });
 }

@@ -17,13 +17,13 @@
 namespace glyph {
 
 // The suite's dependency status: 0 is available; the rest say why not.
-enum class DependencyStatus : int32_t {
+enum class SuiteDependencyStatus : int32_t {
   Available = 0,
   UnavailableMissing = 3,     // the store's folder or file cannot be made
   UnavailablePermission = 4,  // the store cannot be written
   UnavailableOther = 7,       // anything else (also the value before any check)
 };
-std::string_view DependencyStatusName(DependencyStatus status);
+std::string_view DependencyStatusName(SuiteDependencyStatus status);
 
 // A parameter record of the suite: a name with a text, a 64-bit integer or a 64-bit float.
 using AnalyticsParameter = StoredParam;
@@ -54,7 +54,7 @@ class AnalyticsSuite {
  public:
   // Checks on a worker thread that the store opens and takes a write, then calls `done` there
   // with the outcome.
-  static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
+  static void CheckAndFixDependenciesAsync(std::function<void(SuiteDependencyStatus)> done);
   static void SetAnalyticsCollectionEnabled(bool enabled);
   static bool collectionEnabled();
   // Queue one event for the store (the frame never waits on the disk). Throws AnalyticsSuiteError

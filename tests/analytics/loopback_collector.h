@@ -43,6 +43,13 @@ class LoopbackCollector {
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/events"; }
   void SetOutage(bool down) { outage_ = down; }
+  // What every request is answered with from now on (a document to fetch, a refusal).
+  void SetAnswer(int status, std::string body, std::string extraHeaders = "") {
+    std::lock_guard lock(mutex_);
+    status_ = status;
+    body_ = std::move(body);
+    extraHeaders_ = std::move(extraHeaders);
+  }
 
   // Lines received (duplicates included), and how many times each batch id got a 200.
   std::vector<std::string> lines() const {
@@ -85,15 +92,17 @@ class LoopbackCollector {
     const std::string head = data.substr(0, headerEnd);
     const std::string body = data.substr(headerEnd + 4, length);
     const std::string batch = HeaderText(head, "x-glyph-batch-id");
+    std::string answer;
     {
       std::lock_guard lock(mutex_);
       size_t start = 0;
       for (size_t end; (end = body.find('\n', start)) != std::string::npos; start = end + 1)
         lines_.push_back(body.substr(start, end - start));
-      if (!outage_) ++acks_[batch];
+      if (!outage_ && status_ / 100 == 2) ++acks_[batch];
+      answer = "HTTP/1.1 " + std::to_string(status_) + " Answer\r\nContent-Length: " + std::to_string(body_.size()) +
+               "\r\nConnection: close\r\n" + extraHeaders_ + "\r\n" + body_;
     }
     if (outage_) return;  // hang up: the sender never learns the batch arrived
-    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
     ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
   }
 
@@ -125,6 +134,9 @@ class LoopbackCollector {
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
   std::map<std::string, int> acks_;
+  int status_ = 200;
+  std::string body_ = "ok";
+  std::string extraHeaders_;
 };
 
 }  // namespace glyph::test
