@@ -37,7 +37,9 @@ struct MessagingState {
   std::thread watch;
   std::shared_ptr<std::atomic<bool>> stopWatch;  // each watch has its own flag
   std::condition_variable wake;
-  std::mutex pollMutex;  // one inbox reader at a time
+  // Held while handlers run (polls and the token report): one inbox reader at a time, and a
+  // removed handler is never called after RemoveHandler returns. Recursive: a handler may remove.
+  std::recursive_mutex deliveryMutex;
   ~MessagingState() { StopWatch(); }
 
   void StopWatch() {
@@ -67,6 +69,7 @@ void WatchLoop(std::shared_ptr<std::atomic<bool>> stop) {
     reportToken = s.tokenOnInit;
   }
   if (reportToken) {
+    std::lock_guard delivering(s.deliveryMutex);
     const std::string token = PushMessaging::DeviceToken();
     std::vector<PushMessaging::TokenHandler> handlers;
     {
@@ -165,6 +168,7 @@ void PushMessaging::RemoveHandler(int token) {
     last = !HasHandlers(s);
   }
   if (last) s.StopWatch();
+  std::lock_guard delivered(s.deliveryMutex);  // waits for a delivery in progress
 }
 
 void PushMessaging::SubscribeAsync(const std::string& topic) {
@@ -211,7 +215,7 @@ std::optional<PushMessage> PushMessaging::ParseMessage(const std::string& text, 
 
 int PushMessaging::PollInbox() {
   MessagingState& s = State();
-  std::lock_guard poll(s.pollMutex);
+  std::lock_guard poll(s.deliveryMutex);
   const auto inbox = InboxPath();
   std::error_code ec;
   if (!std::filesystem::is_directory(inbox, ec)) return 0;

@@ -37,12 +37,18 @@ TEST(AnalyticsCrashSafety, KilledWritersLeaveAWholeStoreWithEveryCommittedBatch)
   { std::ofstream(dir / "analytics-settings.json") << R"({"log_commits": true})"; }
   const auto store = dir / "analytics.sqlite";
   std::mt19937 random(11);
-  std::uniform_int_distribution<int> waitMs(40, 250);
+  std::uniform_int_distribution<int> waitMs(0, 150);
   const std::regex committed(R"(analytics: committed batch (\d+) \((\d+) rows\))");
   int64_t batchesSeen = 0;
   for (int kill = 0; kill < 25; ++kill) {
     const auto errPath = dir / ("writer-" + std::to_string(kill) + ".err");
     pid_t pid = StartWriter(dir.path(), errPath);
+    // The kill comes while events are being written: after the writer's first commit (a slow
+    // start, under a sanitizer say, is waited for on the wall clock), at a random moment.
+    const auto startBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (test::ReadWhole(errPath).find("committed batch") == std::string::npos &&
+           std::chrono::steady_clock::now() < startBy)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
