@@ -88,11 +88,24 @@ AnalyticsParameter MakeParameter(std::string name, double value) { return {std::
 
 EventStore* AnalyticsStorage::Acquire(std::string* error) {
   StorageState& s = Storage();
-  std::lock_guard lock(s.mutex);
-  if (s.store) return s.store.get();
+  std::unique_lock lock(s.mutex);
+  const std::filesystem::path path = AnalyticsStorePath();
+  if (s.store && s.store->path() == path) return s.store.get();
+  if (s.store) {
+    // The data folder changed (a test, a tool that points at another folder): the old store is
+    // closed, what it holds committed, and the new folder's store opened.
+    s.liveSink.store(nullptr, std::memory_order_release);
+    auto oldStore = std::move(s.store);
+    auto oldSink = std::move(s.sink);
+    lock.unlock();
+    oldStore.reset();
+    oldSink.reset();
+    lock.lock();
+    if (s.store) return s.store.get();
+  }
   const AnalyticsSettings settings = s.settings ? *s.settings : LoadAnalyticsSettings();
   EventStoreOptions options;
-  options.path = AnalyticsStorePath();
+  options.path = path;
   options.maxBytes = settings.storeMaxBytes;
   const bool logCommits = settings.logCommits;
   options.onCommit = [logCommits, &s](int64_t batchId, size_t rows) {
@@ -111,7 +124,7 @@ EventStore* AnalyticsStorage::Acquire(std::string* error) {
   s.store = std::move(*store);
   if (!settings.collectorUrl.empty()) {
     HttpSinkOptions sinkOptions;
-    sinkOptions.storePath = AnalyticsStorePath();
+    sinkOptions.storePath = path;
     sinkOptions.url = settings.collectorUrl;
     sinkOptions.batchEvents = settings.collectorBatchEvents;
     sinkOptions.timeoutMs = settings.collectorTimeoutMs;

@@ -1,0 +1,19 @@
+// google_service_checker.cpp: starting the check and publishing its outcome.
+#include "game/analytics/google_service_checker.h"
+
+#include <string>
+
+#include "engine/log.h"
+
+namespace glyph {
+
+void GoogleServiceChecker::Startup() {
+  AnalyticsSuite::CheckAndFixDependenciesAsync([state = state_](SuiteDependencyStatus status) {
+    state->status.store(static_cast<int32_t>(status), std::memory_order_relaxed);
+    state->finished.store(true, std::memory_order_release);  // after the status: see the header
+    if (status != SuiteDependencyStatus::Available)
+      Log::Error("Could not resolve all Firebase dependencies: " + std::string(DependencyStatusName(status)));
+  });
+}
+
+}  // namespace glyph
