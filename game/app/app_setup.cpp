@@ -3,6 +3,7 @@
 
 #include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "game/analytics/song_moments.h"
 #include "game/app/run_dresser.h"
 #include "game/app/song_list_scene.h"
 #include "game/audio/sfx.h"
@@ -42,6 +43,7 @@ void RegisterGameContent() {
   if (!dressed) {
     dressed = true;
     AddGameSceneDresser(DressGameSceneForRun);
+    AddGameSceneDresser(DressGameSceneForAnalytics);  // the run's moments for the studio
   }
 }
 

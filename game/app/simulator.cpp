@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/analytics/song_moments.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
 #include "game/app/song_list_scene.h"
@@ -46,6 +47,8 @@ double Rounded(double value, double step) { return std::round(value / step) * st
 
 // Frames the selection scene shows before the bot picks its song (a player reads the list first).
 constexpr int kChooseFrame = 20;
+// The longest wait for the analytics check before the first tap (it takes milliseconds).
+constexpr double kAnalyticsCheckSeconds = 5;
 
 }  // namespace
 
@@ -109,6 +112,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   sim->parts_ = RunSceneParts::Instance;
   if (!sim->parts_) return MakeError("the scene " + song->scene + " has no run");
   sim->driver_ = std::make_unique<RunDriver>(options.bot, options.seed, options.revive);
+  RunAnalytics::itemSource = "simulator";  // a studio tells bots' runs from players'
   return sim;
 }
 
@@ -163,6 +167,10 @@ void RunSimulation::Step() {
       return;
     }
   }
+  // Before the tap the analytics suite's check (started on the first frame) is waited for on the
+  // wall clock, so the run's first events are not dropped while it runs; frames do not change.
+  if (!driver_->tapped() && steps_ > 0) WaitForAnalyticsCheck(kAnalyticsCheckSeconds);
+  ++steps_;
   const bool before = driver_->tapped();
   driver_->BeforeFrame(*parts_);
   world_->Step();

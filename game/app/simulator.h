@@ -103,6 +103,7 @@ class RunSimulation {
   double startGame_ = 0;
   double wallStart_ = 0;       // steady clock seconds at the first tap
   double wallEnd_ = -1;
+  int64_t steps_ = 0;          // frames stepped
 };
 
 // Simulate and report (the `simulate` command).

@@ -23,3 +23,15 @@ glyph_analytics_cli(bad_since "-DCOMMAND=${_tool}|export|--since|yesterday|--dat
                     "-DSTDERR_REGEX='yesterday' is not a time")
 glyph_analytics_cli(missing_store "-DCOMMAND=${_tool}|report|--data-dir|${_awork}/none" -DEXIT_CODE=1 -DSTDOUT_EMPTY=1
                     "-DSTDERR_REGEX=no analytics store at .*none/analytics.sqlite")
+
+# Through the real binaries: three simulated runs, then the report and the sqlite3 shell.
+find_program(GLYPH_SQLITE3 sqlite3)
+if(GLYPH_SQLITE3)
+  add_test(NAME analytics.cli.simulate_then_report
+           COMMAND ${CMAKE_COMMAND} -DGLYPHRUN=$<TARGET_FILE:glyphrun> -DTOOL=${_tool} -DSQLITE3=${GLYPH_SQLITE3}
+                   -DDATA=${_awork}/three-runs -P ${CMAKE_CURRENT_LIST_DIR}/simulate_report.cmake)
+  set_tests_properties(analytics.cli.simulate_then_report PROPERTIES LABELS "cli" TIMEOUT 300
+    ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
+else()
+  message(STATUS "sqlite3 not found: the store's command-line test is skipped (scripts/setup installs it)")
+endif()

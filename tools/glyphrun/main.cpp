@@ -7,6 +7,7 @@
 #include "engine/data_folder_lock.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "game/analytics/analytics_suite.h"
 #include "game/selection/background_queue.h"
 #include "tools/glyphrun/commands.h"
 

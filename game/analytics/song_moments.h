@@ -1,0 +1,52 @@
+// song_moments.h: the moments of play a studio reads, reported through the engagement catalogue:
+// a run's start, clear, game over and revive (RunAnalytics, in every game scene), and the song
+// list's preview, click and unlock (calls for the selection screen's cards). Each fills the
+// catalogue's context from what the game knows, then logs the event; without a container or an
+// analytics back end nothing happens.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/component.h"
+#include "engine/event.h"
+
+namespace glyph {
+
+class GameController;
+class IEngagementAnalytics;
+class World;
+struct GameSceneContext;
+
+// The song list's moments. `songKey` is the song's key in the save ("Level01", "midi:NAME").
+void ReportSongPreview(const std::string& songKey);
+void ReportSongClick(const std::string& songKey);
+// `method` says how it was unlocked ("currency" or "video"); `unlockedSongs` how many songs the
+// player has unlocked with this one.
+void ReportSongUnlock(const std::string& songKey, std::string_view method, int unlockedSongs);
+
+// Follows the run of one game scene and reports its moments: "song_start" at the first tap,
+// "song_fail" at game over, "song_revive" when the run goes on, "song_result" on a clear.
+class RunAnalytics : public Component {
+ public:
+  // Where runs come from, for the "item_source" parameter ("song_list"; the simulator says so).
+  static inline std::string itemSource = "song_list";
+
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  void Report(void (*log)(IEngagementAnalytics&));
+  void FillRun(IEngagementAnalytics& engagement, GameController& run) const;
+  Subscription<> started_, lost_, revived_;
+  double startedAt_ = -1;  // real seconds at the first tap
+  bool clearReported_ = false;
+};
+
+// The dresser that puts RunAnalytics into every game scene.
+void DressGameSceneForAnalytics(World& world, GameSceneContext& context);
+
+// The simulator's first tap waits (on the wall clock, at most `seconds`) for the analytics
+// suite's dependency check, so a simulated run does not lose its first events to the check.
+void WaitForAnalyticsCheck(double seconds);
+
+}  // namespace glyph
