@@ -1,6 +1,7 @@
 // song_moments.cpp: filling the engagement context from the song and the run.
 #include "game/analytics/song_moments.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -9,7 +10,7 @@
 #include "engine/world.h"
 #include "game/analytics/engagement_analytics.h"
 #include "game/analytics/google_service_checker.h"
-#include "game/display/progress_manager.h"
+#include "game/core/vocabulary.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
@@ -31,6 +32,15 @@ void FillSong(EngagementContext& c, const std::string& songKey, DIFFICULTY_TAG t
   c.SongType = std::string(ToString(mode));
   c.Obstacle = c.SongType;
   c.Unlock = std::string(ToString(song ? song->lock : LEVEL_BUTTON_STATUS::UNLOCKED));
+}
+
+// How far along the road the figure is, in percent of the way from the start to the goal.
+int32_t ProgressPercent(World* world) {
+  GameObject* figure = world ? world->FindWithTag(kTagPlayer) : nullptr;
+  GameObject* goal = world ? world->FindWithTag(kTagGoal) : nullptr;
+  if (!figure || !goal || goal->transform().position().z <= 0) return 0;
+  const double share = figure->transform().position().z / goal->transform().position().z;
+  return static_cast<int32_t>(std::lround(100.0 * std::clamp(share, 0.0, 1.0)));
 }
 
 IEngagementAnalytics* Engagement() { return Bootstrap::GetService<IEngagementAnalytics>(); }
@@ -101,10 +111,7 @@ void RunAnalytics::FillRun(IEngagementAnalytics& engagement, GameController& run
   c.CurrencyType = "coins";
   c.PlayTime = startedAt_ < 0 ? 0 : static_cast<int32_t>(std::lround(Time::unscaledTime() - startedAt_));
   World* world = &World::Current();
-  ProgressManager* progress = world ? world->FindObjectOfType<ProgressManager>() : nullptr;
-  c.Progress = run.IS_GAME_CLEAR() ? 100
-                                   : progress ? static_cast<int32_t>(std::lround(100.0 * progress->GetDistancePercentage()))
-                                              : 0;
+  c.Progress = run.IS_GAME_CLEAR() ? 100 : ProgressPercent(world);
   LevelGenerator* generator = world ? world->FindObjectOfType<LevelGenerator>() : nullptr;
   c.NoteMidi = generator ? static_cast<int32_t>(generator->Level.Obstacles.size()) : 0;
   c.PlayTimeMidi = generator && generator->LevelSong ? static_cast<int32_t>(std::lround(generator->LevelSong->length())) : 0;
