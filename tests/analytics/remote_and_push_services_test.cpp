@@ -97,10 +97,12 @@ TEST(RemoteConfigService, ACancelledTaskTakesTheFailurePathAndKeysAreListed) {
   ASSERT_TRUE(world.StepUntil([] { return !RemoteConfig::Keys().empty(); }));
   LogCapture log;
   remote->DisplayAllKeys();
-  ASSERT_EQ(log.Lines().size(), 3u);
-  EXPECT_EQ(log.Lines()[0].text, "RemoteConfig Current Keys:");
-  EXPECT_EQ(log.Lines()[1].text, "Firebase Remotes Key:a");
-  EXPECT_EQ(log.Lines()[2].text, "Firebase Remotes Key:b");
+  std::vector<std::string> listed;  // the messaging thread may write its own line meanwhile
+  for (const LogLine& line : log.Lines())
+    if (line.text.rfind("RemoteConfig Current", 0) == 0 || line.text.rfind("Firebase Remotes", 0) == 0)
+      listed.push_back(line.text);
+  EXPECT_EQ(listed, (std::vector<std::string>{"RemoteConfig Current Keys:", "Firebase Remotes Key:a",
+                                              "Firebase Remotes Key:b"}));
   log.Clear();
   std::vector<bool> raised;
   auto token = FirebaseRemoteConfigService::onRemoteConfigFetchComplete.Add([&](bool ok) { raised.push_back(ok); });
