@@ -38,7 +38,7 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  glyph::Folders::Configure(argc, argv);
+  if (glyph::Status folders = glyph::Folders::Configure(argc, argv); !folders) return Usage(folders.message());
   std::vector<std::string> args(argv + 1, argv + argc);
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
