@@ -21,6 +21,12 @@ void Component::SetEnabled(bool enabled) {
   else world().DisableComponent(*this);
 }
 
+void Component::SetResting(bool resting) {
+  if (resting_ == resting) return;
+  resting_ = resting;
+  if (owner_) world().RefreshUpdating(*this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy_; }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {

@@ -51,6 +51,9 @@ class Component {
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
+  // Creation order: the owner's creation, then the component's place on it. Whatever the engine
+  // keeps in lists without order (renderers, colliders) is put back in this order where it shows.
+  uint64_t creationOrder() const { return order_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -70,10 +73,21 @@ class Component {
   void CancelInvoke();
   bool IsInvoking() const;
 
+ protected:
+  // A component with nothing to do in Update until something changes takes itself out of the
+  // frame's Update list (true) and puts itself back (false) when woken; it still gets every other
+  // call. Resting is kept across disable and enable.
+  void SetResting(bool resting);
+  bool resting() const { return resting_; }
+
  private:
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
+  uint64_t order_ = 0;
+  int32_t slot_ = -1;     // place in the world's unordered list of its kind (renderers, cameras, canvases)
+  uint8_t kind_ = 0;      // which of those lists, if any
+  bool resting_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -23,6 +23,8 @@ void GameObject::OnParentChanged() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
+  c->order_ = (id_ << 20) | static_cast<uint64_t>(components_.size());
+  world_->Classify(*c);
   components_.push_back(std::move(component));
   if (activeInHierarchy_ && !building_) world_->EnableComponent(*c);
 }

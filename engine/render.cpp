@@ -47,13 +47,15 @@ Ray CameraView::ScreenRay(Vec2 s) const {
 
 Camera* Camera::main() {
   if (!World::HasCurrent()) return nullptr;
+  // The first in creation order of the tagged ones, else of all.
   Camera* first = nullptr;
-  for (Camera* c : World::Current().FindObjectsOfType<Camera>()) {
+  Camera* tagged = nullptr;
+  for (Camera* c : World::Current().liveCameras()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (c->CompareTag("MainCamera")) return c;
-    if (!first) first = c;
+    if (!first || c->creationOrder() < first->creationOrder()) first = c;
+    if (c->CompareTag("MainCamera") && (!tagged || c->creationOrder() < tagged->creationOrder())) tagged = c;
   }
-  return first;
+  return tagged ? tagged : first;
 }
 
 CameraView Camera::View(Vec2 screen) const {
@@ -238,6 +240,69 @@ void Renderer::SetTextureOffset(const std::string& property, Vec2 offset) {
 
 float Renderer::SortDepth(const CameraView& view) const { return view.ToCamera(transform().position()).z; }
 
+bool Renderer::WorldBounds(Vec3&, Vec3&) const { return false; }
+
+bool OutsideView(const CameraView& view, Vec3 center, Vec3 half) {
+  // Each corner against each side of the view in camera space; out when all lie beyond one side.
+  const float right = view.screen.x - view.center.x, bottom = view.screen.y - view.center.y;
+  unsigned all = 0x3f;
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? half.y : -half.y),
+                center.z + ((i & 4) ? half.z : -half.z)};
+    Vec3 c = view.ToCamera(corner);
+    unsigned out = 0;
+    if (c.z <= view.nearPlane) out |= 1;
+    if (c.z > view.farPlane) out |= 2;
+    if (view.focal * c.x + view.center.x * c.z < 0) out |= 4;   // left of the screen
+    if (view.focal * c.x - right * c.z > 0) out |= 8;           // right of it
+    if (view.focal * c.y - view.center.y * c.z > 0) out |= 16;  // above it
+    if (view.focal * c.y + bottom * c.z < 0) out |= 32;         // below it
+    all &= out;
+    if (!all) return false;
+  }
+  return all != 0;
+}
+
+namespace {
+// The box around points, its half extents doubled: a painter's texts may reach past its quad.
+void BoundsOf(const Vec3* points, int count, Vec3& center, Vec3& half) {
+  Vec3 lo = points[0], hi = points[0];
+  for (int i = 1; i < count; ++i) {
+    lo = {std::min(lo.x, points[i].x), std::min(lo.y, points[i].y), std::min(lo.z, points[i].z)};
+    hi = {std::max(hi.x, points[i].x), std::max(hi.y, points[i].y), std::max(hi.z, points[i].z)};
+  }
+  center = (lo + hi) / 2;
+  half = hi - lo;
+}
+}  // namespace
+
+bool SpriteRenderer::WorldBounds(Vec3& center, Vec3& half) const {
+  const Transform& t = transform();
+  const float hw = size.x / 2, hh = size.y / 2;
+  switch (facing) {
+    case Facing::Camera: {
+      Vec3 s = t.lossyScale();
+      float r = std::max(std::fabs(size.x * s.x), std::fabs(size.y * s.y));
+      center = t.position();
+      half = {r, r, r};
+      return true;
+    }
+    case Facing::Upright: {
+      Vec3 p[4] = {t.TransformPoint({-hw, hh, 0}), t.TransformPoint({hw, hh, 0}), t.TransformPoint({hw, -hh, 0}),
+                   t.TransformPoint({-hw, -hh, 0})};
+      BoundsOf(p, 4, center, half);
+      return true;
+    }
+    case Facing::Ground: {
+      Vec3 p[4] = {t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}), t.TransformPoint({hw, 0, -hh}),
+                   t.TransformPoint({-hw, 0, -hh})};
+      BoundsOf(p, 4, center, half);
+      return true;
+    }
+  }
+  return false;
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
   Transform& t = transform();
   float hw = size.x / 2, hh = size.y / 2;
@@ -306,6 +371,20 @@ Mesh Mesh::Box(Vec3 s) {
   return m;
 }
 
+bool MeshRenderer::WorldBounds(Vec3& center, Vec3& half) const {
+  if (mesh.vertices.empty()) return false;
+  Vec3 lo = mesh.vertices[0], hi = mesh.vertices[0];
+  for (const Vec3& v : mesh.vertices) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i)
+    corners[i] = transform().TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+  BoundsOf(corners, 8, center, half);
+  return true;
+}
+
 void MeshRenderer::Draw(RenderContext& ctx) {
   if (mesh.vertices.empty() || mesh.triangles.size() < 3) return;
   Transform& t = transform();
@@ -354,8 +433,15 @@ void BuildFrame(World& world, DrawList& frame) {
     std::vector<Item> items;
     DrawList batch;
     RenderContext ctx(view, batch);
-    for (Renderer* r : world.FindObjectsOfType<Renderer>()) {
+    // The live renderers in creation order (ties of the sort below keep it), less those whose
+    // bounds lie outside the view.
+    std::vector<Renderer*> renderers = world.liveRenderers();
+    std::sort(renderers.begin(), renderers.end(),
+              [](const Renderer* a, const Renderer* b) { return a->creationOrder() < b->creationOrder(); });
+    for (Renderer* r : renderers) {
       if (!r->isActiveAndEnabled()) continue;
+      Vec3 center, half;
+      if (r->WorldBounds(center, half) && OutsideView(view, center, half)) continue;
       ctx.itemStart_ = batch.commands.size();
       r->Draw(ctx);
       ctx.Flush();

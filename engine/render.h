@@ -123,7 +123,15 @@ class Renderer : public Component {
   virtual void Draw(RenderContext& context) = 0;
   // Distance used to sort far to near; the object's depth by default.
   virtual float SortDepth(const CameraView& view) const;
+  // A world box (centre, half extents) holding all this renderer draws, so the frame can leave
+  // out what lies behind the camera, beyond its far plane or beside the view without asking it
+  // to draw. False (the default) when it cannot tell: it is always asked.
+  virtual bool WorldBounds(Vec3& center, Vec3& half) const;
 };
+
+// Whether nothing of the box (centre, half extents) can show in the view: all of it behind the
+// near plane, beyond the far plane, or beyond one edge of the screen.
+bool OutsideView(const CameraView& view, Vec3 center, Vec3 half);
 
 // A sprite on a quad: facing the camera, standing in the object's local x-y plane, or lying on the
 // ground in its local x-z plane (far edge at +z).
@@ -138,6 +146,7 @@ class SpriteRenderer : public Renderer {
   bool flipX = false, flipY = false;
 
   void Draw(RenderContext& context) override;
+  bool WorldBounds(Vec3& center, Vec3& half) const override;
 };
 
 // Triangles in the object's local space.
@@ -159,6 +168,7 @@ class MeshRenderer : public Renderer {
   std::string texture;  // "" = the vertex colours (or the tint) alone
 
   void Draw(RenderContext& context) override;
+  bool WorldBounds(Vec3& center, Vec3& half) const override;
 };
 
 // Draws the frame: world renderers through the main camera far to near, then the canvases.

@@ -65,7 +65,9 @@ Vec2 ScreenOf(const GameObject& o) { return o.world().backend().screenSize(); }
 
 std::vector<const Canvas*> RootCanvases(World& world) {
   std::vector<const Canvas*> out;
-  for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+  std::vector<Canvas*> live = world.liveCanvases();
+  std::sort(live.begin(), live.end(), [](const Canvas* a, const Canvas* b) { return a->creationOrder() < b->creationOrder(); });
+  for (Canvas* c : live) {
     if (!c->isActiveAndEnabled()) continue;
     const GameObject* root = nullptr;
     if (RootCanvasOf(*c->gameObject(), &root) == c) out.push_back(c);

@@ -12,12 +12,16 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "engine/render.h"
 #include "engine/routine_runner.h"
 #include "engine/scene_manager.h"
+#include "engine/ui.h"
 
 namespace glyph {
 namespace {
 World* g_current = nullptr;
+constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2;
+enum Kind : uint8_t { kNone = 0, kRenderer = 1, kCamera = 2, kCanvas = 3 };
 }
 
 World::World(std::unique_ptr<Backend> backend)
@@ -97,16 +101,71 @@ void World::EnableComponent(Component& c) {
   }
   if (c.enabled_ && !c.live_) {
     c.live_ = true;
+    Slot(c);
     c.OnEnable();
     if (!c.started_) pendingStart_.push_back(&c);
+    RefreshUpdating(c);
   }
 }
 
 void World::DisableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  Unslot(c);
+  RefreshUpdating(c);
   routines_->StopAll(&c);
   c.OnDisable();
+}
+
+bool World::Wants(const Component& c, int list) const {
+  static constexpr uint8_t kIdleBits[3] = {Component::kIdleFixedUpdate, Component::kIdleUpdate, Component::kIdleLateUpdate};
+  return c.live_ && c.started_ && !c.destroyed_ && !(c.idle_ & kIdleBits[list]) && !(list == kUpdateList && c.resting_);
+}
+
+void World::RefreshUpdating(Component& c) {
+  for (int list = 0; list < 3; ++list) {
+    if (Wants(c, list)) updating_[list].insert(&c);
+    else Unlist(c, list);
+  }
+}
+
+void World::Unlist(Component& c, int list) {
+  // The component a pass is calling stays until its call returns; the pass takes it off then.
+  if (visiting_ == &c && visitingList_ == list) return;
+  updating_[list].erase(&c);
+}
+
+void World::Classify(Component& c) {
+  if (dynamic_cast<Renderer*>(&c)) c.kind_ = kRenderer;
+  else if (dynamic_cast<Camera*>(&c)) c.kind_ = kCamera;
+  else if (dynamic_cast<Canvas*>(&c)) c.kind_ = kCanvas;
+}
+
+void World::Slot(Component& c) {
+  if (c.slot_ >= 0) return;
+  switch (c.kind_) {
+    case kRenderer: c.slot_ = static_cast<int32_t>(renderers_.size()); renderers_.push_back(static_cast<Renderer*>(&c)); break;
+    case kCamera: c.slot_ = static_cast<int32_t>(cameras_.size()); cameras_.push_back(static_cast<Camera*>(&c)); break;
+    case kCanvas: c.slot_ = static_cast<int32_t>(canvases_.size()); canvases_.push_back(static_cast<Canvas*>(&c)); break;
+    default: break;
+  }
+}
+
+void World::Unslot(Component& c) {
+  if (c.slot_ < 0) return;
+  auto take = [&c](auto& list) {
+    auto* last = list.back();
+    list[static_cast<size_t>(c.slot_)] = last;
+    static_cast<Component*>(last)->slot_ = c.slot_;
+    list.pop_back();
+  };
+  switch (c.kind_) {
+    case kRenderer: take(renderers_); break;
+    case kCamera: take(cameras_); break;
+    case kCanvas: take(canvases_); break;
+    default: break;
+  }
+  c.slot_ = -1;
 }
 
 void World::Activate(GameObject& o) {
@@ -266,27 +325,33 @@ void World::RunStarts() {
       if (c->started_ || c->destroyed_ || !c->live_) continue;
       c->started_ = true;
       c->Start();
+      RefreshUpdating(*c);
     }
   }
 }
 
 void World::ForEachLive(void (Component::*method)()) {
-  // Calls a component's class leaves to the base are skipped once the base has been reached.
-  const uint8_t idle = method == &Component::FixedUpdate ? Component::kIdleFixedUpdate
-                       : method == &Component::Update    ? Component::kIdleUpdate
-                       : method == &Component::LateUpdate ? Component::kIdleLateUpdate
-                                                          : 0;
-  // Objects made during this pass wait for the next frame.
-  size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    GameObject* o = objects_[i].get();
-    if (o->destroyed_ || !o->activeInHierarchy_) continue;
-    size_t n = o->components_.size();
-    for (size_t j = 0; j < n; ++j) {
-      Component* c = o->components_[j].get();
-      if (c->live_ && c->started_ && !c->destroyed_ && !(c->idle_ & idle)) (c->*method)();
-      if (o->destroyed_ || !o->activeInHierarchy_) break;
+  // Only what has something to do is on a list, in creation order (objects, then their
+  // components). A component enabled during the pass is called in it when it comes later in that
+  // order, as a walk over every object would; what is made during the pass has not started and
+  // waits for the next frame.
+  const int list = method == &Component::FixedUpdate ? kFixedList : method == &Component::Update ? kUpdateList : kLateList;
+  auto& components = updating_[list];
+  for (auto it = components.begin(); it != components.end();) {
+    Component* c = *it;
+    if (!Wants(*c, list)) {
+      it = components.erase(it);
+      continue;
     }
+    if (c->owner_->activeInHierarchy_) {
+      visiting_ = c;
+      visitingList_ = list;
+      (c->*method)();  // a class leaving the call to the base is marked idle here and leaves
+      visiting_ = nullptr;
+      visitingList_ = -1;
+    }
+    if (!Wants(*c, list)) it = components.erase(it);
+    else ++it;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,10 @@
 namespace glyph {
 
 class Backend;
+class Camera;
+class Canvas;
 class Physics;
+class Renderer;
 class RoutineRunner;
 class SceneManager;
 class DrawList;
@@ -86,6 +90,12 @@ class World {
   }
   size_t objectCount() const;  // live objects
 
+  // The enabled renderers, cameras and canvases of active objects, kept as they are enabled and
+  // disabled (constant time each), in no particular order: sort by creationOrder() where order shows.
+  const std::vector<Renderer*>& liveRenderers() const { return renderers_; }
+  const std::vector<Camera*>& liveCameras() const { return cameras_; }
+  const std::vector<Canvas*>& liveCanvases() const { return canvases_; }
+
   // The loop.
   void Step();                                         // one frame
   void RunFrames(int frames);
@@ -132,6 +142,14 @@ class World {
   void DestroyComponentNow(Component& c);
   void RunStarts();
   void ForEachLive(void (Component::*method)());
+  // The per-frame lists: a component is on the list of FixedUpdate, Update or LateUpdate while it
+  // is live and started, its class overrides the call and (for Update) it is not resting.
+  bool Wants(const Component& c, int list) const;
+  void RefreshUpdating(Component& c);
+  void Unlist(Component& c, int list);
+  void Classify(Component& c);  // notes whether it is a renderer, a camera or a canvas
+  void Slot(Component& c);
+  void Unslot(Component& c);
   void Sweep();
   void RenderFrame();
 
@@ -142,6 +160,16 @@ class World {
   std::unique_ptr<FrameTimer> timer_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStart_;
+  struct ByCreation {
+    bool operator()(const Component* a, const Component* b) const { return a->creationOrder() < b->creationOrder(); }
+  };
+  std::set<Component*, ByCreation> updating_[3];  // FixedUpdate, Update, LateUpdate
+  Component* visiting_ = nullptr;   // the component a pass is calling
+  int visitingList_ = -1;
+  bool visitingLeft_ = false;       // it left the list during its call
+  std::vector<Renderer*> renderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Canvas*> canvases_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   Clock clock_;

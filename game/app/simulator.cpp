@@ -82,6 +82,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   if (options.audio && !options.songCache.empty()) {
     if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();
   }
+  if (options.beforeScene) options.beforeScene();
 
   HeadlessOptions headless;
   headless.keepFrames = options.keepFrames;

@@ -33,6 +33,9 @@ struct SimulateOptions {
   // one picks `song` on the selection scene and plays it.
   bool fromStart = false;
   double maxSeconds = 1800;          // simulated seconds before a run that never ends is given up
+  // Runs once the game's content (levels, the song's audio) is registered and before the song's
+  // scene is built: benchmarks stretch a song here by registering a longer level and clip.
+  std::function<void()> beforeScene;
 };
 
 // What a run came to: the simulator's one JSON line.
