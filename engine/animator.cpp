@@ -1,29 +1,44 @@
 // animator.cpp: parameters, state time, transitions and end events.
 #include "engine/animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/time.h"
+#include "engine/world.h"
 
 namespace glyph {
 
-void Animator::SetBool(const std::string& n, bool v) { params_[n] = {Param::Kind::Bool, v ? 1.0f : 0.0f}; }
+void Animator::SetBool(const std::string& n, bool v) {
+  Wake();
+  params_[n] = {Param::Kind::Bool, v ? 1.0f : 0.0f};
+}
 bool Animator::GetBool(const std::string& n) const {
   auto it = params_.find(n);
   return it != params_.end() && it->second.kind == Param::Kind::Bool && it->second.value != 0;
 }
-void Animator::SetFloat(const std::string& n, float v) { params_[n] = {Param::Kind::Float, v}; }
+void Animator::SetFloat(const std::string& n, float v) {
+  Wake();
+  params_[n] = {Param::Kind::Float, v};
+}
 float Animator::GetFloat(const std::string& n) const {
   auto it = params_.find(n);
   return it != params_.end() && it->second.kind == Param::Kind::Float ? it->second.value : 0.0f;
 }
-void Animator::SetInteger(const std::string& n, int v) { params_[n] = {Param::Kind::Int, static_cast<float>(v)}; }
+void Animator::SetInteger(const std::string& n, int v) {
+  Wake();
+  params_[n] = {Param::Kind::Int, static_cast<float>(v)};
+}
 int Animator::GetInteger(const std::string& n) const {
   auto it = params_.find(n);
   return it != params_.end() && it->second.kind == Param::Kind::Int ? static_cast<int>(it->second.value) : 0;
 }
-void Animator::SetTrigger(const std::string& n) { params_[n] = {Param::Kind::Trigger, 1}; }
+void Animator::SetTrigger(const std::string& n) {
+  Wake();
+  params_[n] = {Param::Kind::Trigger, 1};
+}
 void Animator::ResetTrigger(const std::string& n) {
+  Wake();
   auto it = params_.find(n);
   if (it != params_.end() && it->second.kind == Param::Kind::Trigger) it->second.value = 0;
 }
@@ -33,12 +48,16 @@ bool Animator::IsTriggerSet(const std::string& n) const {
 }
 
 void Animator::AddState(State state) {
+  Wake();
   bool first = states_.empty();
   states_.push_back(std::move(state));
   if (first && current_.empty() && isActiveAndEnabled()) Enter(states_.front().name, 0);
 }
 
-void Animator::AddTransition(Transition t) { transitions_.push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) {
+  Wake();
+  transitions_.push_back(std::move(t));
+}
 
 bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
 
@@ -54,6 +73,7 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 }
 
 void Animator::Enter(const std::string& state, float normalizedTime) {
+  Wake();
   const State* s = Find(state);
   current_ = state;
   time_ = s ? normalizedTime * s->length : 0;
@@ -61,10 +81,46 @@ void Animator::Enter(const std::string& state, float normalizedTime) {
   onStateEnter.Raise(state);
 }
 
+float Animator::stateTime() const { return time_ + RestedSeconds(); }
+
 float Animator::normalizedTime() const {
   const State* s = Find(current_);
   if (!s || s->length <= 0) return 1;
-  return time_ / s->length;
+  return stateTime() / s->length;
+}
+
+double Animator::Clock() const { return useUnscaledTime ? Time::unscaledTime() : Time::time(); }
+
+float Animator::RestedSeconds() const {
+  if (!resting()) return 0;
+  // The frames after the one it rested in; the current frame's own step is Update's.
+  const auto& clock = world().clock();
+  const double now = Clock() - (useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
+  float owed = static_cast<float>(std::max(0.0, now - restedSince_)) * speed;
+  const State* s = Find(current_);
+  if (s && !s->loop && s->length > 0) owed = std::min(owed, std::max(0.0f, s->length - time_));
+  return owed;
+}
+
+void Animator::Wake() {
+  if (!resting()) return;
+  time_ += RestedSeconds();
+  SetResting(false);
+}
+
+bool Animator::CanRest() const {
+  const State* s = Find(current_);
+  if (!s || s->onUpdate) return false;
+  if (!s->loop && !ended_ && s->length > 0) return false;  // still on its way to its end
+  for (const auto& t : transitions_) {
+    if (!t.from.empty() && t.from != current_) continue;
+    if (t.from.empty() && t.to == current_) continue;
+    if (t.hasExitTime) return false;  // leaves when its time comes
+    bool ok = true;
+    for (const auto& c : t.conditions) ok = ok && Holds(c);
+    if (ok) return false;  // leaves at the next step
+  }
+  return true;
 }
 
 bool Animator::Holds(const Condition& c) const {
@@ -85,9 +141,19 @@ void Animator::Start() {
   if (current_.empty() && !states_.empty()) Enter(states_.front().name, 0);
 }
 
-void Animator::Update() { Advance((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+void Animator::OnDisable() { Wake(); }  // a disabled controller's time stands still
+
+void Animator::Update() {
+  Wake();
+  Advance((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+  if (CanRest()) {
+    restedSince_ = Clock();
+    SetResting(true);
+  }
+}
 
 void Animator::Advance(float seconds) {
+  Wake();
   const State* s = Find(current_);
   if (s) {
     time_ += seconds;

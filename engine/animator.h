@@ -2,7 +2,10 @@
 // components set, simple states with a length in seconds, transitions on those parameters, and
 // events when a state is entered and when a played non-looping state reaches its end. A state's
 // time advances by deltaTime × speed in Update (real time when useUnscaledTime is set); what a
-// state shows is up to the game, through the state's onUpdate(normalizedTime).
+// state shows is up to the game, through the state's onUpdate(normalizedTime). A controller with
+// nothing to do (its state has no onUpdate and cannot end or leave by itself) rests out of the
+// frame's Update list until a parameter is set or a state is played; its state time still counts
+// the frames it rested.
 #pragma once
 #include <functional>
 #include <map>
@@ -59,13 +62,14 @@ class Animator : public Component {
   void Play(const std::string& state, float normalizedTime = 0);
   const std::string& currentState() const { return current_; }
   bool IsInState(const std::string& name) const { return current_ == name; }
-  float stateTime() const { return time_; }  // seconds into the current state
+  float stateTime() const;                   // seconds into the current state
   float normalizedTime() const;              // 0..1 for a single play; grows past 1 when looping
 
   // Advances by a time step (the Update does this with the frame's time).
   void Advance(float seconds);
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   struct Param {
@@ -75,6 +79,11 @@ class Animator : public Component {
   const State* Find(const std::string& name) const;
   bool Holds(const Condition& c) const;
   void Enter(const std::string& state, float normalizedTime);
+  bool CanRest() const;
+  void Wake();
+  double Clock() const;         // the time the state advances by (game or real seconds)
+  float RestedSeconds() const;  // state time owed for the frames spent resting
+  double restedSince_ = 0;      // Clock() at the last frame it advanced before resting
   std::map<std::string, Param> params_;
   std::vector<State> states_;
   std::vector<Transition> transitions_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/game_object.h"
 #include "engine/world.h"
@@ -34,26 +35,62 @@ void Rigidbody::OnDestroy() { world().physics().RemoveBody(gameObject()); }
 
 void Physics::RemoveBody(const GameObject* owner) {
   auto it = bodies_.find(owner);
-  if (it != bodies_.end() && --it->second <= 0) bodies_.erase(it);
+  if (it != bodies_.end() && --it->second <= 0) {
+    bodies_.erase(it);
+    sorted_ = false;
+  }
+}
+
+void Collider::Measure() {
+  boundsCenter_ = WorldCenter();
+  boundsHalf_ = WorldHalfExtents();
+  boundsRadius_ = WorldRadius();
 }
 
 void Physics::Add(Collider* c) {
-  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
-  previous_[c] = c->WorldCenter();  // the first sweep starts where it was enabled
+  if (c->slot_ < 0) {
+    c->slot_ = static_cast<int32_t>(colliders_.size());
+    colliders_.push_back(c);
+    sorted_ = false;
+  }
+  c->Measure();
+  c->previous_ = c->boundsCenter_;  // the first sweep starts where it was enabled
 }
 
 void Physics::Teleport(Collider* c) {
-  if (previous_.count(c)) previous_[c] = c->WorldCenter();
+  if (c->slot_ < 0) return;
+  c->Measure();
+  c->previous_ = c->boundsCenter_;
+  sorted_ = false;
 }
 
 void Physics::Remove(Collider* c) {
-  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  previous_.erase(c);
-  // A contact with a collider that goes away ends silently (no exit call to a disabled object).
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->first == c || it->second == c) it = contacts_.erase(it);
-    else ++it;
+  if (c->slot_ >= 0) {
+    Collider* last = colliders_.back();
+    colliders_[static_cast<size_t>(c->slot_)] = last;
+    last->slot_ = c->slot_;
+    colliders_.pop_back();
+    c->slot_ = -1;
+    sorted_ = false;
   }
+  // A contact with a collider that goes away ends silently (no exit call to a disabled object).
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [c](const auto& p) { return p.first == c || p.second == c; }),
+                  contacts_.end());
+}
+
+void Physics::Sort() {
+  movers_.clear();
+  still_.clear();
+  for (Collider* c : colliders_) (HasBody(c->gameObject()) ? movers_ : still_).push_back(c);
+  auto byCreation = [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); };
+  std::sort(movers_.begin(), movers_.end(), byCreation);
+  std::stable_sort(still_.begin(), still_.end(), [](const Collider* a, const Collider* b) {
+    return a->boundsCenter_.z < b->boundsCenter_.z;
+  });
+  stillReachZ_ = 0;
+  for (Collider* c : still_) stillReachZ_ = std::max(stillReachZ_, c->boundsHalf_.z);
+  sorted_ = true;
 }
 
 bool Physics::SweptBoxHitsBox(Vec3 a, Vec3 b, Vec3 half, Vec3 c, Vec3 h) {
@@ -85,54 +122,55 @@ bool Physics::SegmentNearPoint(Vec3 a, Vec3 b, Vec3 p, float distance) {
 }
 
 void Physics::Step() {
-  // Each collider's bounds and whether it moves, once per step: the pair checks below read them
-  // many times, and nothing moves while they run.
-  struct Bounds {
-    Collider* collider;
-    GameObject* object;
-    Vec3 center, half;
-    float radius;
-    bool mover;
+  if (!sorted_) Sort();
+  // Movers are measured every step; what lies still is measured as a mover comes within reach.
+  for (Collider* m : movers_) m->Measure();
+  auto byCreation = [](const std::pair<Collider*, Collider*>& a, const std::pair<Collider*, Collider*>& b) {
+    if (a.first->creationOrder() != b.first->creationOrder()) return a.first->creationOrder() < b.first->creationOrder();
+    return a.second->creationOrder() < b.second->creationOrder();
   };
-  std::vector<Bounds> all;
-  all.reserve(colliders_.size());
-  for (Collider* c : colliders_) {
-    all.push_back({c, c->gameObject(), c->WorldCenter(), c->WorldHalfExtents(), c->WorldRadius(),
-                   HasBody(c->gameObject())});
-  }
-  std::set<std::pair<Collider*, Collider*>> now;
-  for (const Bounds& m : all) {
-    if (!m.mover) continue;
-    auto prev = previous_.find(m.collider);
-    Vec3 from = prev != previous_.end() ? prev->second : m.center;
-    for (const Bounds& o : all) {
-      if (o.collider == m.collider || o.object == m.object) continue;
-      if (!m.collider->isTrigger && !o.collider->isTrigger) continue;
-      // A pair of two movers is checked once.
-      if (o.mover && o.collider < m.collider) continue;
-      const bool touches = m.radius >= 0 && o.radius >= 0
-                               ? SegmentNearPoint(from, m.center, o.center, m.radius + o.radius)
-                               : SweptBoxHitsBox(from, m.center, m.half, o.center, o.half);
-      if (touches) now.insert({m.collider, o.collider});
+  std::vector<std::pair<Collider*, Collider*>> now;
+  bool moved = false;  // something still was found away from where it was sorted
+  auto test = [&now](Collider* m, Vec3 from, Collider* o) {
+    if (o == m || o->gameObject() == m->gameObject()) return;
+    if (!m->isTrigger && !o->isTrigger) return;
+    const bool touches = m->boundsRadius_ >= 0 && o->boundsRadius_ >= 0
+                             ? SegmentNearPoint(from, m->boundsCenter_, o->boundsCenter_, m->boundsRadius_ + o->boundsRadius_)
+                             : SweptBoxHitsBox(from, m->boundsCenter_, m->boundsHalf_, o->boundsCenter_, o->boundsHalf_);
+    if (touches) now.emplace_back(m, o);
+  };
+  constexpr float kSlack = 4;  // how far along z something still may have been moved and still be found
+  for (Collider* m : movers_) {
+    const Vec3 from = m->previous_;
+    const float reach = m->boundsHalf_.z + stillReachZ_ + kSlack;
+    const float lo = std::min(from.z, m->boundsCenter_.z) - reach, hi = std::max(from.z, m->boundsCenter_.z) + reach;
+    auto first = std::lower_bound(still_.begin(), still_.end(), lo,
+                                  [](const Collider* c, float z) { return c->boundsCenter_.z < z; });
+    for (auto it = first; it != still_.end() && (*it)->boundsCenter_.z <= hi; ++it) {
+      Collider* o = *it;
+      const float sortedAt = o->boundsCenter_.z;
+      o->Measure();
+      if (o->boundsCenter_.z != sortedAt) moved = true;
+      test(m, from, o);
+    }
+    // A pair of two movers is checked once, from the one made first.
+    for (Collider* o : movers_) {
+      if (o->creationOrder() > m->creationOrder()) test(m, from, o);
     }
   }
-  for (const Bounds& m : all) {
-    if (m.mover) previous_[m.collider] = m.center;
-  }
+  for (Collider* m : movers_) m->previous_ = m->boundsCenter_;
+  if (moved) sorted_ = false;
+  std::sort(now.begin(), now.end(), byCreation);
+  now.erase(std::unique(now.begin(), now.end()), now.end());
 
   std::vector<std::pair<Collider*, Collider*>> began, ended;
-  for (auto& p : now) {
-    if (!contacts_.count(p)) began.push_back(p);
-  }
-  for (auto& p : contacts_) {
-    if (!now.count(p)) ended.push_back(p);
-  }
+  std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(began), byCreation);
+  std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended), byCreation);
   contacts_ = std::move(now);
 
-  auto deliver = [this](Collider* to, Collider* other, bool enter) {
+  auto deliver = [](Collider* to, Collider* other, bool enter) {
     // The collider may have been removed by an earlier callback of this step.
-    if (std::find(colliders_.begin(), colliders_.end(), to) == colliders_.end()) return;
-    if (std::find(colliders_.begin(), colliders_.end(), other) == colliders_.end()) return;
+    if (to->slot_ < 0 || other->slot_ < 0) return;
     GameObject* obj = to->gameObject();
     size_t count = obj->components().size();
     for (size_t i = 0; i < count && i < obj->components().size(); ++i) {

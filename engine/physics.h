@@ -4,9 +4,14 @@
 // fast mover cannot pass through a thin trigger between two steps. OnTriggerEnter(other) goes to
 // both objects once when a contact begins, OnTriggerExit once when it ends. A pair makes contact
 // when at least one of its two colliders is a trigger.
+//
+// The step meets only what can touch: colliders without a body lie sorted along z, and each mover
+// is tested against those within its sweep's reach along z (they are measured anew as they come
+// into reach). A collider without a body is meant to stay where it is; one moved by hand is seen at
+// its new place once a mover comes near its old place along z, or at once after Teleport or being
+// enabled again. Contacts begin and end in creation order of the pairs (the mover first).
 #pragma once
 #include <cstdint>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -28,6 +33,14 @@ class Collider : public Component {
   virtual float WorldRadius() const { return -1; }  // spheres only
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  friend class Physics;
+  void Measure();  // the bounds below, now
+  int32_t slot_ = -1;  // place in the physics' list while enabled
+  Vec3 previous_;      // a mover's centre at the last step
+  Vec3 boundsCenter_, boundsHalf_;
+  float boundsRadius_ = -1;
 };
 
 class BoxCollider : public Collider {
@@ -69,15 +82,20 @@ class Physics {
 
   // The objects that carry a live Rigidbody (kept by the bodies themselves, so a step need not
   // look through every collider's components).
-  void AddBody(const GameObject* owner) { ++bodies_[owner]; }
+  void AddBody(const GameObject* owner) {
+    if (++bodies_[owner] == 1) sorted_ = false;
+  }
   void RemoveBody(const GameObject* owner);
   bool HasBody(const GameObject* owner) const { return bodies_.count(owner) > 0; }
 
  private:
+  void Sort();  // the colliders without a body, by centre z
   World& world_;
-  std::vector<Collider*> colliders_;
-  std::unordered_map<Collider*, Vec3> previous_;  // mover centres at the last step
-  std::set<std::pair<Collider*, Collider*>> contacts_;
+  std::vector<Collider*> colliders_;  // in no order: added and removed in constant time
+  std::vector<Collider*> movers_, still_;
+  bool sorted_ = false;                // movers_ and still_ match colliders_ and the bodies
+  float stillReachZ_ = 0;              // the largest half extent along z of a collider in still_
+  std::vector<std::pair<Collider*, Collider*>> contacts_;  // sorted by creation order
   std::unordered_map<const GameObject*, int> bodies_;
 };
 

@@ -42,11 +42,13 @@ void AddTrigger(GameObject& root, Vec3 size, Vec3 center) {
   box->center = center;
 }
 
-// Waiting (hidden, nothing drawn big enough to see) until "Enter", then the entrance once.
-Animator* AddEntrance(GameObject& root, std::function<void(float)> waiting, std::function<void(float)> entering,
-                      bool loopAfter = false, std::function<void(float)> after = {}) {
+// Waiting (hidden, nothing drawn big enough to see) until "Enter", then the entrance once. The
+// waiting pose is the one the template leaves, so Waiting has nothing to do each frame and the
+// controllers of the obstacles far down the road rest until their entrance.
+Animator* AddEntrance(GameObject& root, std::function<void(float)> entering, bool loopAfter = false,
+                      std::function<void(float)> after = {}) {
   auto* animator = root.AddComponent<Animator>();
-  animator->AddState({"Waiting", 1, true, std::move(waiting)});
+  animator->AddState({"Waiting", 1, true, {}});
   animator->AddState({"Enter", kEntranceSeconds, false, std::move(entering)});
   animator->AddTransition({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter", 0}}, false, 1});
   if (after) {
@@ -91,8 +93,7 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
         tagSprite->transform().localScale = {scale, scale, 1};
       };
       pose(0.0f);
-      Animator* animator = AddEntrance(
-          root, [pose](float) { pose(0.0f); }, [pose](float t) { pose(0.35f + 0.65f * Pop(t)); });
+      Animator* animator = AddEntrance(root, [pose](float t) { pose(0.35f + 0.65f * Pop(t)); });
       animator->onStateEnter.Add([frame, tagSprite](const std::string& state) {
         if (state != "Enter") return;
         frame->GetComponent<CenterObstacle>()->Move();
@@ -109,7 +110,7 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
         tagSprite->transform().localPosition.y = y;
       };
       pose(0);
-      AddEntrance(root, [pose](float) { pose(0); }, pose);
+      AddEntrance(root, pose);
     }
   };
 }
@@ -126,7 +127,7 @@ Template CoinTemplate() {
     coin->transform().localScale = {0, 0, 1};
     // Pops up out of the road, then turns on the spot.
     AddEntrance(
-        root, [coin](float) { coin->transform().localScale = {0, 0, 1}; },
+        root,
         [coin](float t) {
           const float s = Pop(t);
           coin->transform().localScale = {s, s, 1};

@@ -1,5 +1,8 @@
 // road_loop.h: a piece of road that lays the next piece ahead when the figure enters it.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/component.h"
 #include "engine/world.h"
 
@@ -11,6 +14,11 @@ class RoadLoop : public Component {
   Transform* SpawnPoint = nullptr;  // where the next piece is laid (a node on this piece)
 
   void OnTriggerEnter(Collider& other) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The enabled pieces of every world, in no order (each is added and removed in constant time).
+  static const std::vector<RoadLoop*>& Live();
 
   // The piece this one laid, once the figure has entered it; null before.
   GameObject* laidPiece() const { return laid_.get(); }
@@ -21,6 +29,7 @@ class RoadLoop : public Component {
   // must not stack a second copy on the first.
   bool hasLaid_ = false;
   Ref<GameObject> laid_;
+  int32_t slot_ = -1;
 };
 
 }  // namespace glyph

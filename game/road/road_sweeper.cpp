@@ -1,6 +1,9 @@
 // road_sweeper.cpp: destroying the pieces left behind.
 #include "game/road/road_sweeper.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/world.h"
 #include "game/road/road_loop.h"
 #include "game/road/road_piece.h"
@@ -14,7 +17,13 @@ void RoadSweeper::Update() {
   GameObject* figure = world().FindWithTag(kTagPlayer);
   if (!figure) return;
   const float behind = figure->transform().position().z - keepBehind;
-  for (RoadLoop* piece : world().FindObjectsOfType<RoadLoop>()) {
+  // This world's pieces in the order they were laid.
+  std::vector<RoadLoop*> pieces;
+  for (RoadLoop* piece : RoadLoop::Live())
+    if (&piece->world() == &world() && piece->isActiveAndEnabled()) pieces.push_back(piece);
+  std::sort(pieces.begin(), pieces.end(),
+            [](const RoadLoop* a, const RoadLoop* b) { return a->creationOrder() < b->creationOrder(); });
+  for (RoadLoop* piece : pieces) {
     // A piece runs from its origin along +z; one that has not laid its next one is never behind.
     if (!piece->hasLaid() || piece->transform().position().z + kRoadPieceLength >= behind) continue;
     world().Destroy(piece->gameObject());
