@@ -5,12 +5,27 @@
 #include <cmath>
 #include <map>
 
+#include "engine/audio_stream.h"
 #include "engine/game_object.h"
 
 namespace glyph {
 
 // ---- clips ----
 double AudioClip::length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0.0; }
+
+int64_t AudioClip::frames() const {
+  if (stream) return stream->frames();
+  return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromStream(std::string name, int sampleRate, std::shared_ptr<AudioStream> stream) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = sampleRate;
+  clip->channels = stream ? std::clamp(stream->channels(), 1, 2) : 2;
+  clip->stream = std::move(stream);
+  return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples) {
   auto clip = std::make_shared<AudioClip>();
@@ -57,7 +72,28 @@ struct AudioMixer::Voice {
   double blockStartPosition = 0;
   double blockStartTime = 0;
   double blockSeconds = 0;
+  // A streamed clip's block read ahead: frames [windowStart, windowStart + windowFrames).
+  std::vector<float> window;
+  int64_t windowStart = 0, windowFrames = 0;
+  const float* Frame(int64_t f);
 };
+
+namespace {
+constexpr int64_t kStreamBlockFrames = 16384;  // about 0.37 s at 44.1 kHz: 128 KB of floats a voice
+}
+
+const float* AudioMixer::Voice::Frame(int64_t f) {
+  const int ch = clip->channels;
+  if (!clip->stream) return clip->samples.data() + static_cast<size_t>(f) * static_cast<size_t>(ch);
+  if (f < windowStart || f >= windowStart + windowFrames) {
+    const int sc = clip->stream->channels();
+    window.resize(static_cast<size_t>(kStreamBlockFrames) * static_cast<size_t>(sc));
+    windowStart = f;
+    windowFrames = clip->stream->Read(f, kStreamBlockFrames, window.data());
+    if (windowFrames <= 0) return nullptr;
+  }
+  return window.data() + static_cast<size_t>(f - windowStart) * static_cast<size_t>(clip->stream->channels());
+}
 
 AudioMixer& AudioMixer::Instance() {
   static AudioMixer mixer;
@@ -158,12 +194,17 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
         }
       }
       int64_t f = static_cast<int64_t>(v.position);
+      const float* frame = v.Frame(f);
+      if (!frame) {  // a stream that cannot be read any more ends its voice
+        v.active = false;
+        break;
+      }
       float l, r;
       if (clip.channels == 2) {
-        l = clip.samples[static_cast<size_t>(f) * 2];
-        r = clip.samples[static_cast<size_t>(f) * 2 + 1];
+        l = frame[0];
+        r = frame[1];
       } else {
-        l = r = clip.samples[static_cast<size_t>(f)];
+        l = r = frame[0];
       }
       out[i * 2] += l * gain;
       out[i * 2 + 1] += r * gain;

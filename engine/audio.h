@@ -16,17 +16,22 @@
 
 namespace glyph {
 
-// PCM audio, interleaved float samples.
+class AudioStream;
+
+// PCM audio: interleaved float samples in memory, or streamed from a file as it plays (a song:
+// its memory then stays a few blocks however long it is).
 class AudioClip {
  public:
   std::string name;
   int sampleRate = 44100;
   int channels = 2;
-  std::vector<float> samples;
+  std::vector<float> samples;           // empty when streamed
+  std::shared_ptr<AudioStream> stream;  // the samples' source when streamed
 
   double length() const;  // seconds
-  int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  int64_t frames() const;
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples);
+  static std::shared_ptr<AudioClip> FromStream(std::string name, int sampleRate, std::shared_ptr<AudioStream> stream);
   // A clip stored in the resource store by name (sound effects, rendered songs).
   static void Register(const std::string& name, std::shared_ptr<AudioClip> clip);
   static std::shared_ptr<AudioClip> Find(const std::string& name);
@@ -81,7 +86,9 @@ class AudioDevice {
   virtual double DeviceTime() const = 0;
 };
 
-// Mixes voices; thread safe (the device thread pulls, the main thread controls).
+// Mixes voices; thread safe (the device thread pulls, the main thread controls). A streamed clip
+// is read ahead in blocks by whoever mixes: the device thread on the desktop, the main thread
+// (synchronously, so runs repeat exactly) headless.
 class AudioMixer {
  public:
   static AudioMixer& Instance();

@@ -58,10 +58,9 @@ Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& ca
   if (!song && OwnSongLibrary::Get().Entry(songKey)) return OwnSongLibrary::Get().Prepare(songKey, cacheDir);
   if (!song) return MakeError("unknown song '" + songKey + "'");
   if (AudioClip::Find(SongClipName(*song))) return {};
-  auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song->midiFile, cacheDir);
-  if (!audio) return MakeError("the song " + songKey + " could not be loaded: " + audio.message());
-  AudioClip::Register(SongClipName(*song), AudioClip::FromSamples(SongClipName(*song), audio->sampleRate,
-                                                                 audio->channels, std::move(audio->samples)));
+  auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song->midiFile, cacheDir, SongClipName(*song));
+  if (!clip) return MakeError("the song " + songKey + " could not be loaded: " + clip.message());
+  AudioClip::Register(SongClipName(*song), std::move(*clip));
   return {};
 }
 

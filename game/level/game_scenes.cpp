@@ -220,15 +220,14 @@ SceneDefinition GameSceneDefinition(const GameSceneSettings& settings) {
     }
     RenderOptions render;
     render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
-    auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song.midiFile, DefaultSongCacheDir(),
-                                  [&progress](double f) { progress(static_cast<float>(f)); }, render);
-    if (!audio) {
+    auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song.midiFile, DefaultSongCacheDir(), SongClipName(song),
+                             [&progress](double f) { progress(static_cast<float>(f)); }, render);
+    if (!clip) {
       if (SceneManager::PreparationCancelled()) return;
-      Log::Error("The song of " + s->scene + " could not be loaded: " + audio.message());
+      Log::Error("The song of " + s->scene + " could not be loaded: " + clip.message());
       return;
     }
-    AudioClip::Register(SongClipName(song), AudioClip::FromSamples(SongClipName(song), audio->sampleRate,
-                                                                   audio->channels, std::move(audio->samples)));
+    AudioClip::Register(SongClipName(song), std::move(*clip));
     progress(1);
   };
   return scene;

@@ -2,11 +2,14 @@
 #include "game/song/song_cache.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "engine/audio_stream.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -93,29 +96,76 @@ Status WriteSongCache(const fs::path& path, const std::string& key, const PcmAud
   return WriteFileAtomic(path, bytes);
 }
 
+namespace {
+// What the header says, checked against the file's size.
+struct CacheLayout {
+  int sampleRate = 0, channels = 0;
+  uint64_t frames = 0, checksum = 0;
+};
+
+Result<CacheLayout> CheckHeader(const uint8_t* b, uint64_t size, const std::string& key, const std::string& where) {
+  if (size < kHeaderSize || std::memcmp(b, kMagic, 8) != 0) return MakeError(where + " is not a song cache");
+  if (Get<uint32_t>(b + 8) != kVersion) return MakeError(where + " has another version");
+  CacheLayout layout;
+  layout.sampleRate = int(Get<uint32_t>(b + 12));
+  layout.channels = int(Get<uint32_t>(b + 16));
+  layout.frames = Get<uint64_t>(b + 20);
+  if (Get<uint64_t>(b + 28) != KeyNumber(key)) return MakeError(where + " belongs to another render");
+  if (layout.channels < 1 || layout.channels > 8 || layout.sampleRate <= 0 ||
+      layout.frames > (size - kHeaderSize) / 2 / uint64_t(layout.channels) ||
+      size != kHeaderSize + layout.frames * uint64_t(layout.channels) * 2)
+    return MakeError(where + " has the wrong size");
+  layout.checksum = Get<uint64_t>(b + 36);
+  return layout;
+}
+}  // namespace
+
 Result<PcmAudio> ReadSongCache(const fs::path& path, const std::string& key) {
   auto bytes = ReadFileBytes(path);
   if (!bytes) return bytes.error();
   const auto& b = *bytes;
   const std::string where = "cache file " + path.string();
-  if (b.size() < kHeaderSize || std::memcmp(b.data(), kMagic, 8) != 0) return MakeError(where + " is not a song cache");
-  if (Get<uint32_t>(b.data() + 8) != kVersion) return MakeError(where + " has another version");
-  PcmAudio audio;
-  audio.sampleRate = int(Get<uint32_t>(b.data() + 12));
-  audio.channels = int(Get<uint32_t>(b.data() + 16));
-  const uint64_t frames = Get<uint64_t>(b.data() + 20);
-  if (Get<uint64_t>(b.data() + 28) != KeyNumber(key)) return MakeError(where + " belongs to another render");
-  if (audio.channels < 1 || audio.channels > 8 || audio.sampleRate <= 0 ||
-      frames > (b.size() - kHeaderSize) / 2 / uint64_t(audio.channels) ||
-      b.size() != kHeaderSize + frames * uint64_t(audio.channels) * 2)
-    return MakeError(where + " has the wrong size");
+  auto layout = CheckHeader(b.data(), b.size(), key, where);
+  if (!layout) return layout.error();
   Fnv sum;
   sum.Add(b.data() + kHeaderSize, b.size() - kHeaderSize);
-  if (Get<uint64_t>(b.data() + 36) != sum.h) return MakeError(where + " fails its checksum");
-  audio.samples.resize(size_t(frames) * size_t(audio.channels));
+  if (layout->checksum != sum.h) return MakeError(where + " fails its checksum");
+  PcmAudio audio;
+  audio.sampleRate = layout->sampleRate;
+  audio.channels = layout->channels;
+  audio.samples.resize(size_t(layout->frames) * size_t(audio.channels));
   const uint8_t* p = b.data() + kHeaderSize;
   for (size_t i = 0; i < audio.samples.size(); ++i, p += 2) audio.samples[i] = float(Get<int16_t>(p)) / 32767.0f;
   return audio;
+}
+
+Result<std::shared_ptr<AudioClip>> OpenSongCache(const fs::path& path, const std::string& key, const std::string& clipName) {
+  const std::string where = "cache file " + path.string();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return MakeError(where + ": " + std::strerror(errno));
+  std::error_code ec;
+  const uint64_t size = fs::file_size(path, ec);
+  uint8_t header[kHeaderSize];
+  const bool headerRead = !ec && std::fread(header, 1, kHeaderSize, file) == kHeaderSize;
+  auto layout = headerRead ? CheckHeader(header, size, key, where) : Result<CacheLayout>(MakeError(where + " is not a song cache"));
+  if (!layout) {
+    std::fclose(file);
+    return layout.error();
+  }
+  Fnv sum;
+  std::vector<uint8_t> block(1 << 20);
+  uint64_t left = size - kHeaderSize;
+  while (left > 0) {
+    const size_t n = std::fread(block.data(), 1, size_t(std::min<uint64_t>(left, block.size())), file);
+    if (n == 0) break;
+    sum.Add(block.data(), n);
+    left -= n;
+  }
+  std::fclose(file);
+  if (left != 0 || layout->checksum != sum.h) return MakeError(where + " fails its checksum");
+  auto stream = PcmFileStream::Open(path, kHeaderSize, layout->channels, int64_t(layout->frames));
+  if (!stream) return stream.error();
+  return AudioClip::FromStream(clipName, layout->sampleRate, std::move(*stream));
 }
 
 Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
@@ -141,6 +191,36 @@ Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cach
   if (auto written = WriteSongCache(cacheFile, key, *audio); !written)
     Log::Warning("cannot write the song cache: " + written.message());
   return audio;
+}
+
+Result<std::shared_ptr<AudioClip>> LoadSongClip(const fs::path& midiPath, const fs::path& cacheDir, const std::string& clipName,
+                                                const ProgressFn& progress, const RenderOptions& options, SongLoadInfo* info) {
+  auto midi = ReadFileBytes(midiPath);
+  if (!midi) return midi.error();
+  const std::string key = SongCacheKey(*midi, options);
+  const fs::path cacheFile = SongCachePath(cacheDir, key);
+  if (info) *info = {false, cacheFile};
+  std::error_code ec;
+  if (fs::exists(cacheFile, ec)) {
+    auto cached = OpenSongCache(cacheFile, key, clipName);
+    if (cached) {
+      if (info) info->fromCache = true;
+      if (progress) progress(1.0);
+      return cached;
+    }
+    Log::Warning(cached.message() + "; rendering " + midiPath.filename().string() + " again");
+  }
+  auto audio = RenderSong(*midi, options, progress);
+  if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
+  RemoveStaleAtomicTemps(cacheFile);
+  if (auto written = WriteSongCache(cacheFile, key, *audio); !written) {
+    Log::Warning("cannot write the song cache: " + written.message() + "; the song is kept in memory");
+  } else if (auto streamed = OpenSongCache(cacheFile, key, clipName)) {
+    return streamed;
+  } else {
+    Log::Warning(streamed.message() + "; the song is kept in memory");
+  }
+  return AudioClip::FromSamples(clipName, audio->sampleRate, audio->channels, std::move(audio->samples));
 }
 
 }  // namespace glyph

@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/result.h"
 #include "game/song/song_render.h"
 
@@ -21,6 +23,10 @@ std::filesystem::path DefaultSongCacheDir();  // Folders::PersistentDataPath() /
 // The cache file: "GLYPHPCM", version, sample rate, channels, frames, key, checksum, then 16-bit samples.
 Status WriteSongCache(const std::filesystem::path& path, const std::string& key, const PcmAudio& audio);
 Result<PcmAudio> ReadSongCache(const std::filesystem::path& path, const std::string& key);
+// The same checks (the whole file read once for its checksum, a block at a time), then a clip
+// that streams its samples from the file as it plays instead of holding them.
+Result<std::shared_ptr<AudioClip>> OpenSongCache(const std::filesystem::path& path, const std::string& key,
+                                                 const std::string& clipName);
 
 struct SongLoadInfo {
   bool fromCache = false;
@@ -32,5 +38,11 @@ struct SongLoadInfo {
 Result<PcmAudio> LoadOrRenderSong(const std::filesystem::path& midiPath, const std::filesystem::path& cacheDir,
                                   const ProgressFn& progress = {}, const RenderOptions& options = {},
                                   SongLoadInfo* info = nullptr);
+
+// The song's clip for playing: streamed from its cache file, rendered and cached first when there
+// is no valid one. Held in memory only when the cache file cannot be written or read back.
+Result<std::shared_ptr<AudioClip>> LoadSongClip(const std::filesystem::path& midiPath, const std::filesystem::path& cacheDir,
+                                                const std::string& clipName, const ProgressFn& progress = {},
+                                                const RenderOptions& options = {}, SongLoadInfo* info = nullptr);
 
 }  // namespace glyph

@@ -2,6 +2,7 @@
 // keys follow the MIDI bytes and the settings; unreadable songs are errors.
 #include <gtest/gtest.h>
 
+#include "engine/audio_stream.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -90,6 +91,49 @@ TEST_F(SongCache, CorruptCacheIsRenderedAgain) {
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, "rendering short.mid again")) << "damage " << i;
     EXPECT_EQ(audio->samples, original->samples);
     EXPECT_EQ(*ReadFileBytes(info.cacheFile), *bytes) << "the cache file is whole again";
+  }
+}
+
+TEST_F(SongCache, TheSongClipStreamsFromTheCacheFile) {
+  SongLoadInfo rendered, cached;
+  auto first = LoadSongClip(midiPath_, dir_ / "cache", "short", {}, FastOptions(), &rendered);
+  ASSERT_TRUE(first.ok()) << first.message();
+  EXPECT_FALSE(rendered.fromCache);
+  auto clip = LoadSongClip(midiPath_, dir_ / "cache", "short", {}, FastOptions(), &cached);
+  ASSERT_TRUE(clip.ok()) << clip.message();
+  EXPECT_TRUE(cached.fromCache);
+  auto audio = Load(nullptr);
+  ASSERT_TRUE(audio.ok());
+  // Both clips stream: no samples held, the same length as the samples read whole.
+  for (const auto& c : {*first, *clip}) {
+    EXPECT_NE(c->stream, nullptr);
+    EXPECT_TRUE(c->samples.empty());
+    EXPECT_EQ(c->name, "short");
+    EXPECT_EQ(c->frames(), static_cast<int64_t>(audio->Frames()));
+    EXPECT_EQ(c->sampleRate, audio->sampleRate);
+  }
+  std::vector<float> streamed(audio->samples.size());
+  ASSERT_EQ((*clip)->stream->Read(0, (*clip)->frames(), streamed.data()), (*clip)->frames());
+  EXPECT_EQ(streamed, audio->samples);  // bit for bit
+}
+
+TEST_F(SongCache, ADamagedCacheFileIsNotStreamed) {
+  SongLoadInfo info;
+  ASSERT_TRUE(Load(&info).ok());
+  auto bytes = *ReadFileBytes(info.cacheFile);
+  const std::string key = info.cacheFile.stem().string().substr(5);
+  ASSERT_TRUE(OpenSongCache(info.cacheFile, key, "short").ok());
+  EXPECT_FALSE(OpenSongCache(info.cacheFile, "0123456789abcdef", "short").ok());
+  const std::vector<std::function<void(std::vector<uint8_t>&)>> damages = {
+      [](auto& b) { b[b.size() / 2] ^= 0x40; },
+      [](auto& b) { b.resize(b.size() - 3); },
+      [](auto& b) { b.resize(10); },
+  };
+  for (size_t i = 0; i < damages.size(); ++i) {
+    auto damaged = bytes;
+    damages[i](damaged);
+    ASSERT_TRUE(WriteFileAtomic(info.cacheFile, std::string_view(reinterpret_cast<const char*>(damaged.data()), damaged.size())).ok());
+    EXPECT_FALSE(OpenSongCache(info.cacheFile, key, "short").ok()) << "damage " << i;
   }
 }
 
