@@ -1,6 +1,16 @@
 // MIDI reader throughput: a generated 200,000-note song (8 tracks, running status, a tempo change every
 // 16 bars), read whole, read cheaply for a song list, and read into the notes of a tab.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
 
 #include "game/song/midi_file.h"
 #include "game/song/midi_writer.h"
@@ -56,6 +66,72 @@ void BM_ReadMidi(benchmark::State& state) {
   state.counters["notes"] = double(notes);
 }
 BENCHMARK(BM_ReadMidi)->Unit(benchmark::kMillisecond);
+
+// The file on disk, for the command below and the read it is measured against.
+const std::filesystem::path& SongFile() {
+  static const std::filesystem::path path = [] {
+    auto p = std::filesystem::temp_directory_path() / "glyphrun-bench" / "midi-200k.mid";
+    const auto& bytes = Song(false);
+    (void)WriteFileAtomic(p, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return p;
+  }();
+  return path;
+}
+
+double g_readFileMs = 0;
+
+// What any command on the file must do: read it from disk and read its notes.
+void BM_ReadMidiFile(benchmark::State& state) {
+  const auto& path = SongFile();
+  for (auto _ : state) {
+    auto bytes = ReadFileBytes(path);
+    auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
+    benchmark::DoNotOptimize(file);
+  }
+}
+BENCHMARK(BM_ReadMidiFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `glyphrun-author midi` on the same file, the whole process (its JSON to /dev/null), against the
+// read above in the same run (`vs_read`).
+void BM_AuthorMidiCommand(benchmark::State& state) {
+  const auto& path = SongFile();
+  const auto author = std::filesystem::canonical("/proc/self/exe").parent_path() / "glyphrun-author";
+  // The read's own figure first, measured here so the ratio is of one run.
+  {
+    auto bytes = ReadFileBytes(path);
+    benchmark::DoNotOptimize(ReadMidi(*bytes, {.notes = true, .texts = false}));
+    constexpr int kReads = 20;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kReads; ++i) {
+      auto again = ReadFileBytes(path);
+      benchmark::DoNotOptimize(ReadMidi(*again, {.notes = true, .texts = false}));
+    }
+    g_readFileMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kReads;
+  }
+  double total = 0;
+  for (auto _ : state) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::string exe = author.string(), command = "midi", file = path.string();
+    char* args[] = {exe.data(), command.data(), file.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, exe.c_str(), &actions, nullptr, args, environ);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("glyphrun-author midi failed");
+      return;
+    }
+  }
+  const double ms = total / static_cast<double>(state.iterations());
+  state.counters["read_ms"] = g_readFileMs;
+  state.counters["vs_read"] = g_readFileMs > 0 ? ms / g_readFileMs : 0;
+}
+BENCHMARK(BM_AuthorMidiCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 // Baselines in the same binary: touching every byte of the file, and writing 200,000 fresh notes
 // (the allocation and the stores that any reader must do to hand its notes back).

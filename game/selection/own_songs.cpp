@@ -205,11 +205,11 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     clip = SongClipName(it->second->entry);
   }
   if (!AudioClip::Find(clip)) {
-    auto audio = LoadOrRenderSong(path, cacheDir, [&progress](double f) {
+    auto loaded = LoadSongClip(path, cacheDir, clip, [&progress](double f) {
       if (progress) progress(static_cast<float>(f));
     });
-    if (!audio) return MakeError("the music of " + key + " could not be rendered: " + audio.message());
-    AudioClip::Register(clip, AudioClip::FromSamples(clip, audio->sampleRate, audio->channels, std::move(audio->samples)));
+    if (!loaded) return MakeError("the music of " + key + " could not be rendered: " + loaded.message());
+    AudioClip::Register(clip, std::move(*loaded));
   }
   std::lock_guard lock(mutex_);
   if (auto it = records_.find(key); it != records_.end() && it->second->song.state != OwnSongState::Unreadable) {
