@@ -149,11 +149,11 @@ void BM_SongLength(benchmark::State& state) {
     const int64_t before = (*sim)->world().clock().frameCount;
     const auto start = std::chrono::steady_clock::now();
     state.ResumeTiming();
-    Status done = (*sim)->RunToEnd();
+    const bool done = (*sim)->RunToEnd();
     state.PauseTiming();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!done) {
-      state.SkipWithError(done.message().c_str());
+      state.SkipWithError("the run did not end");
       return;
     }
     songSeconds += (*sim)->songSeconds();

@@ -183,14 +183,13 @@ Status LoadTutorialTrack(const std::filesystem::path& cacheDir, const std::funct
   RenderOptions render;
   render.tailSeconds = 0;  // the loop ends on its bar line and starts again at once
   render.cancelled = [] { return SceneManager::PreparationCancelled(); };
-  auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song.midiFile, cacheDir,
-                                [&progress](double f) {
-                                  if (progress) progress(static_cast<float>(f));
-                                },
-                                render);
-  if (!audio) return audio.error();
-  AudioClip::Register(SongClipName(song), AudioClip::FromSamples(SongClipName(song), audio->sampleRate,
-                                                                 audio->channels, std::move(audio->samples)));
+  auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song.midiFile, cacheDir, SongClipName(song),
+                           [&progress](double f) {
+                             if (progress) progress(static_cast<float>(f));
+                           },
+                           render);
+  if (!clip) return clip.error();
+  AudioClip::Register(SongClipName(song), std::move(*clip));
   if (progress) progress(1);
   return {};
 }

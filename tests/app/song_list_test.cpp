@@ -88,24 +88,25 @@ TEST_F(SongListTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheL
   SongListController* list = Open();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
-  // Keys: down twice to the third song, then Space.
-  for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Space}) {
+  // Keys: down twice to the third song, then Space. The list goes with its scene at the end of
+  // the frame that plays, so what the press did is read from the carrier after that frame.
+  for (KeyCode key : {KeyCode::Down, KeyCode::Down}) {
     Input::QueueKeyDown(key);
     world->Step();
     Input::QueueKeyUp(key);
     world->Step();
-    if (list->loading()) break;
   }
-  ASSERT_TRUE(list->loading());
   EXPECT_EQ(list->selected, 2);
+  Ref<SongListController> shown = list;
+  Input::QueueKeyDown(KeyCode::Space);
+  world->Step();
+  Input::QueueKeyUp(KeyCode::Space);
+  EXPECT_FALSE(shown) << "the song list is left for the loading scene";
   LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
   ASSERT_NE(carrier, nullptr);
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
   EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::HARD);
   EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
-  // A second press before the list is left changes nothing.
-  list->Play(0);
-  EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
   ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
   EXPECT_EQ(SceneLoader::TargetScene, "Level3");
   ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
@@ -116,6 +117,17 @@ TEST_F(SongListTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheL
   EXPECT_EQ(run->Level_Name, "Accord_Quennaro");
   EXPECT_EQ(run->Difficulty(), DIFFICULTY_TAG::HARD);
   EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
+}
+
+TEST_F(SongListTest, ASecondPressBeforeTheListIsLeftChangesNothing) {
+  SongListController* list = Open();
+  ASSERT_NE(list, nullptr);
+  list->Play(2);
+  ASSERT_TRUE(list->loading());
+  list->Play(0);
+  EXPECT_EQ(list->selected, 2);
+  ASSERT_NE(LevelCustomizationManager::Instance, nullptr);
+  EXPECT_EQ(LevelCustomizationManager::Instance->GetSongName(), "Accord Quennaro");
 }
 
 TEST_F(SongListTest, WithoutACarrierTheChoiceIsLoggedAndNotCarried) {
