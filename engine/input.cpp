@@ -21,6 +21,7 @@ struct InputState {
   std::map<int, Pointer> pointers;
   bool pointerDown = false, pointerUp = false, pointerHeld = false;
   Vec2 position, previous;
+  float scroll = 0;
   bool quit = false;
 };
 InputState& S() {
@@ -34,6 +35,7 @@ bool Input::GetMouseButton(int b) { return b == 0 && S().pointerHeld; }
 bool Input::GetMouseButtonUp(int b) { return b == 0 && S().pointerUp; }
 Vec2 Input::mousePosition() { return S().position; }
 Vec2 Input::previousMousePosition() { return S().previous; }
+float Input::mouseScrollDelta() { return S().scroll; }
 int Input::touchCount() { return static_cast<int>(S().pointers.size()); }
 Touch Input::GetTouch(int index) {
   int i = 0;
@@ -57,6 +59,7 @@ void Input::QueuePointerMove(Vec2 p, int id) { Queue({InputEvent::Type::PointerM
 void Input::QueuePointerUp(Vec2 p, int id) { Queue({InputEvent::Type::PointerUp, id, p}); }
 void Input::QueueKeyDown(KeyCode k) { Queue({InputEvent::Type::KeyDown, 0, {}, k}); }
 void Input::QueueKeyUp(KeyCode k) { Queue({InputEvent::Type::KeyUp, 0, {}, k}); }
+void Input::QueueScroll(float notches) { Queue({InputEvent::Type::Scroll, 0, {}, KeyCode::None, notches}); }
 
 const std::vector<InputEvent>& Input::BeginFrame() {
   InputState& s = S();
@@ -69,6 +72,7 @@ const std::vector<InputEvent>& Input::BeginFrame() {
   s.down.clear();
   s.up.clear();
   s.pointerDown = s.pointerUp = false;
+  s.scroll = 0;
   // Ended touches leave; the rest become stationary/moved only through events.
   for (auto it = s.pointers.begin(); it != s.pointers.end();) {
     if (it->second.phase == PointerPhase::Ended) it = s.pointers.erase(it);
@@ -111,6 +115,9 @@ const std::vector<InputEvent>& Input::BeginFrame() {
       case InputEvent::Type::Quit:
         s.quit = true;
         break;
+      case InputEvent::Type::Scroll:
+        s.scroll += e.scroll;
+        break;
     }
   }
   return s.frame;
@@ -127,6 +134,7 @@ void Input::Reset() {
   s.pointers.clear();
   s.pointerDown = s.pointerUp = s.pointerHeld = false;
   s.position = s.previous = {};
+  s.scroll = 0;
   s.quit = false;
 }
 

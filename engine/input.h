@@ -19,10 +19,11 @@ enum class KeyCode : int32_t {
 enum class PointerPhase { Began, Moved, Ended };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit } type;
+  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Scroll } type;
   int pointerId = 0;  // 0 = mouse / first finger
   Vec2 position;      // screen pixels, y down
   KeyCode key = KeyCode::None;
+  float scroll = 0;   // Scroll: wheel notches, positive away from the player (the view moves up)
 };
 
 struct Touch {
@@ -39,6 +40,7 @@ class Input {
   static bool GetMouseButtonUp(int button);
   static Vec2 mousePosition();
   static Vec2 previousMousePosition();  // where the pointer was at the end of the last frame
+  static float mouseScrollDelta();      // wheel notches this frame, positive away from the player
   static int touchCount();
   static Touch GetTouch(int index);
   static bool GetKey(KeyCode key);
@@ -54,6 +56,7 @@ class Input {
   static void QueuePointerUp(Vec2 position, int pointerId = 0);
   static void QueueKeyDown(KeyCode key);
   static void QueueKeyUp(KeyCode key);
+  static void QueueScroll(float notches);
 
   // The frame loop: applies queued events, returns them (the UI dispatches pointer events).
   static const std::vector<InputEvent>& BeginFrame();

@@ -210,6 +210,22 @@ std::vector<std::vector<Vec2>> Image::FillRegions(Rect r) const {
 
 void Image::DrawUi(UiDrawContext& ctx, Rect r) {
   Color c = drawColor();
+  // A turn of the element in its plane (a spinning record) turns its picture about its centre.
+  const Vec3 right = transform().localRotation.Rotate({1, 0, 0});
+  if ((type == Type::Simple || fillAmount >= 1) && std::fabs(right.y) > 1e-5f) {
+    DrawList turned;
+    Textures::Draw(turned, sprite.name, r, c);
+    const Vec2 center = r.Center();
+    const float cs = right.x, sn = -right.y;  // screen y points down
+    for (DrawCommand& command : turned.commands) {
+      for (Vertex& v : command.vertices) {
+        const Vec2 d{v.position.x - center.x, v.position.y - center.y};
+        v.position = {center.x + d.x * cs - d.y * sn, center.y + d.x * sn + d.y * cs};
+      }
+      ctx.list.commands.push_back(std::move(command));
+    }
+    return;
+  }
   if (type == Type::Simple || fillAmount >= 1) {
     Textures::Draw(ctx.list, sprite.name, r, c);
     return;

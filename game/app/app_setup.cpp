@@ -5,7 +5,6 @@
 #include "engine/world.h"
 #include "game/analytics/song_moments.h"
 #include "game/app/run_dresser.h"
-#include "game/app/song_list_scene.h"
 #include "game/audio/sfx.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/level/game_scenes.h"
@@ -20,6 +19,7 @@
 #include "game/shell/scene_loader.h"
 #include "game/shell/splash_controller.h"
 #include "game/tutorial/tutorial_scene.h"
+#include "game/selection/selection_scene.h"
 
 namespace glyph {
 
@@ -27,7 +27,7 @@ void RegisterGameContent() {
   // The splash first: it is the scene a start lands in (build index 0).
   SceneManager::Register(SplashSceneDefinition());
   SceneManager::Register(LoadingSceneDefinition());
-  SceneManager::Register(SongListSceneDefinition());
+  SceneManager::Register(SelectionSceneDefinition());
   RegisterGameScenes();
   SceneManager::Register(OwnSongSceneDefinition());
   RegisterTutorialScene();

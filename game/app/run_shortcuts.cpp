@@ -7,8 +7,8 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/app/song_list_scene.h"
 #include "game/pictures/hud_sprites.h"
+#include "game/selection/selection_scene.h"
 #include "game/display/ui_kit.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
@@ -110,8 +110,8 @@ RunShortcuts* AddRunShortcuts(World& world, const RunHud& hud) {
 void ReturnToSongList(World& world) {
   Time::SetTimeScale(1);
   AudioListener::SetPause(false);
-  if (SceneNavigator::Instance) SceneNavigator::Instance->TravelToScene(std::string(kSongListScene));
-  else world.scenes().LoadScene(std::string(kSongListScene));  // a bare scene in a test
+  if (SceneNavigator::Instance) SceneNavigator::Instance->TravelToScene(std::string(kSelectionScene));
+  else world.scenes().LoadScene(std::string(kSelectionScene));  // a bare scene in a test
 }
 
 }  // namespace glyph

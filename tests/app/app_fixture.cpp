@@ -9,7 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "game/app/app_setup.h"
-#include "game/app/song_list_scene.h"
+#include "game/selection/song_choice.h"
 #include "game/level/song_table.h"
 
 namespace glyph::test {

@@ -12,7 +12,7 @@
 #include "engine/world.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_shortcuts.h"
-#include "game/app/song_list_scene.h"
+#include "game/selection/selection_scene.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/player_controller.h"
 #include "game/road/road_loop.h"
@@ -106,7 +106,7 @@ TEST_F(RunSceneTest, TheFinalGameOverPanelLeadsBackToTheSongList) {
   EXPECT_EQ(shortcuts->hint->text, "Click or press Space for the song list");
   Press(KeyCode::Space);
   EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");  // on the way to the list
-  EXPECT_EQ(SceneLoader::TargetScene, kSongListScene);
+  EXPECT_EQ(SceneLoader::TargetScene, kSelectionScene);
   EXPECT_EQ(RunSceneParts::Instance, nullptr);
   EXPECT_EQ(Time::timeScale(), 1);
 }
@@ -118,7 +118,7 @@ TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
   ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
   Press(KeyCode::Backspace);
   EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");
-  EXPECT_EQ(SceneLoader::TargetScene, kSongListScene);
+  EXPECT_EQ(SceneLoader::TargetScene, kSelectionScene);
   EXPECT_EQ(Time::timeScale(), 1);
 }
 

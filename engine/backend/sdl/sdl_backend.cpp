@@ -95,6 +95,11 @@ class SdlBackend : public Backend {
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;
           Input::QueuePointerMove({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, 0);
           break;
+        case SDL_MOUSEWHEEL: {
+          const float y = static_cast<float>(e.wheel.y);
+          Input::QueueScroll(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y);
+          break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: Finger(e.tfinger, e.type); break;

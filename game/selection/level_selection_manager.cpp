@@ -1,0 +1,199 @@
+// level_selection_manager.cpp: selection, the action buttons, buying, the video unlock, the
+// carousel's mode and the start of the song.
+#include "game/selection/level_selection_manager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
+#include "game/level/level_customization_manager.h"
+#include "game/progress/player_data.h"
+#include "game/core/revive_request.h"
+#include "game/selection/level_button.h"
+#include "game/shell/level_select_sound_player.h"
+#include "game/selection/on_swipe_listener.h"
+#include "game/selection/own_songs.h"
+
+namespace glyph {
+namespace {
+
+void Show(GameObject* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// A whole amount as its digits ("150"); others in the shortest general form.
+std::string GeneralNumber(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+}  // namespace
+
+void LevelSelectionManager::Awake() {}
+
+void LevelSelectionManager::Start() {
+  tutorial_displayed = PlayerPrefs::GetInt(tutorial_key, 0);
+  if (LevelCustomizationManager::Instance) LevelCustomizationManager::Instance->SetObstacleType(LEVEL_OBSTACLES::PANEL);
+  UpdateCurrencyText();
+  Instance = this;
+  Show(PurchaseButtton, false);
+  Show(WatchVideoButton, false);
+  Show(PlayLevelButton, false);
+  if (SongName) SongName->text.clear();
+  if (AddManager) rewardToken_ = AddManager->OnRewardWATCHED.Add([this] { OnAdWatched(); });
+}
+
+void LevelSelectionManager::OnDestroy() {
+  if (AddManager && rewardToken_) AddManager->OnRewardWATCHED.Remove(rewardToken_);
+  rewardToken_ = 0;
+  if (Instance == this) Instance = nullptr;
+}
+
+void LevelSelectionManager::Update() {
+  if (WatchVideoButton && WatchVideoButton->activeInHierarchy() && VideoButtonComponent)
+    VideoButtonComponent->interactable = AddManager && AddManager->ServiceAvailable();
+  if (SelectedLevel) SelectedLevel->UpdatePreview();  // a preview that was being made plays when ready
+  if (modeNotice) {
+    const bool patternOpen = SelectedLevel && SelectedLevel->patten_obstacle_unlocked;
+    Show(modeNotice, tutorial_displayed == 0 && patternOpen);
+  }
+}
+
+void LevelSelectionManager::SelectLevel(LevelButton* level) {
+  if (SelectedLevel && SelectedLevel != level) SelectedLevel->Unselect();
+  SelectedLevel = level;
+  Obstacle_Type = LEVEL_OBSTACLES::PANEL;
+  ManageUIStatus();
+  ManageObstacleButtons();
+  if (SongName && level) SongName->text = level->song_name;
+}
+
+void LevelSelectionManager::PlayMusic(std::shared_ptr<AudioClip> clip) {
+  if (Sound_Player) Sound_Player->SetClip(std::move(clip));
+}
+
+void LevelSelectionManager::GoToLevel() {
+  if (travelling_) return;  // the chosen song's scene is on its way
+  if (!SelectedLevel || !PlayerData::Instance || !PlayerData::Instance->IsLevelRegistered(SelectedLevel->level_id)) return;
+  if (LevelCustomizationManager* carrier = LevelCustomizationManager::Instance) {
+    carrier->SetObstacleType(Obstacle_Type);
+    carrier->SetDifficulty(SelectedLevel->GetDifficity());
+    carrier->SetSongName(SelectedLevel->song_name);
+  }
+  // The player's songs share one game scene: it plays the one chosen here.
+  if (SelectedLevel->own_song) OwnSongLibrary::Get().Choose(SelectedLevel->level_id);
+  if (travel) {
+    travelling_ = true;
+    travel(SelectedLevel->scene_name);
+  }
+}
+
+void LevelSelectionManager::CallAdd() {
+  if (!AddManager || !AddManager->ServiceAvailable()) return;
+  // The reward unlocks the card the video was asked for, whichever card is selected when it comes
+  // (a test-mode reward arrives inside CallAd itself).
+  videoRequest_ = SelectedLevel;
+  AddManager->CallAd();
+}
+
+void LevelSelectionManager::OnAdWatched() { UnlockSong(); }
+
+void LevelSelectionManager::UnlockSong() {
+  LevelButton* card = videoRequest_;
+  videoRequest_ = nullptr;
+  if (!card) return;  // a reward nobody on this screen asked for
+  card->UnlockLevel();
+  ManageUIStatus();
+  Log::Info("Button Clicked");
+}
+
+void LevelSelectionManager::PurchaseSong() {
+  if (SelectedLevel) SelectedLevel->PurchaseLevelUnlock();
+  UpdateCurrencyText();
+  ManageUIStatus();
+  Log::Info("Button Clicked");
+}
+
+void LevelSelectionManager::UpdateCurrencyText() {
+  if (CurrencyText && PlayerData::Instance) CurrencyText->text = GeneralNumber(PlayerData::Instance->GetCurrency());
+}
+
+void LevelSelectionManager::ManageUIStatus() {
+  Show(Header, false);
+  Show(SelectionAnimation, true);
+  if (!SelectedLevel) return;
+  switch (SelectedLevel->Button_status) {
+    case LEVEL_BUTTON_STATUS::UNLOCKED:
+      Show(PurchaseButtton, false);
+      Show(WatchVideoButton, false);
+      Show(PlayLevelButton, true);
+      break;
+    case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED:
+      Show(PurchaseButtton, true);
+      Show(WatchVideoButton, false);
+      Show(PlayLevelButton, false);
+      if (PriceText) PriceText->text = std::to_string(SelectedLevel->unlock_price);
+      break;
+    case LEVEL_BUTTON_STATUS::VIDEO_LOCKED:
+      Show(PurchaseButtton, false);
+      Show(WatchVideoButton, true);
+      Show(PlayLevelButton, false);
+      break;
+  }
+}
+
+void LevelSelectionManager::ManageObstacleButtons() {
+  ResetSwipeListeners();
+  if (!SelectedLevel) return;
+  const bool pattern = SelectedLevel->patten_obstacle_unlocked;
+  if (PatternObstacleBtn) PatternObstacleBtn->interactable = pattern;
+  SetSwipeStatus(pattern);
+  Show(obstacleInstructions, !pattern);
+}
+
+void LevelSelectionManager::SetSwipeStatus(bool status) {
+  for (OnSwipeListener* card : SwiperListeners)
+    if (card) card->CanSwipe = status;
+}
+
+void LevelSelectionManager::ResetSwipeListeners() {
+  for (OnSwipeListener* card : SwiperListeners)
+    if (card) card->ResetPositions();
+  // The PANEL card is back at the centre: the run starts in what is shown.
+  Obstacle_Type = LEVEL_OBSTACLES::PANEL;
+}
+
+void LevelSelectionManager::SetObstacleType(LEVEL_OBSTACLES obstacle) { Obstacle_Type = obstacle; }
+
+void LevelSelectionManager::SelectPanelMode() {
+  if (!SelectedLevel) return;
+  SelectedLevel->obstacle_type = LEVEL_OBSTACLES::PANEL;
+  ManageObstacleButtons();
+}
+
+void LevelSelectionManager::SelectPatternMode() {
+  if (!SelectedLevel) return;
+  SelectedLevel->obstacle_type = LEVEL_OBSTACLES::PATTERN;
+  ManageObstacleButtons();
+}
+
+void LevelSelectionManager::OpenModeSelect() {
+  ManageObstacleButtons();
+  if (tutorial_displayed == 0) {
+    tutorial_displayed = 1;
+    PlayerPrefs::SetInt(tutorial_key, 1);
+  }
+}
+
+void LevelSelectionManager::DissmissTutorial() {
+  if (tutorial_displayed == 0) {
+    tutorial_displayed = 1;
+    PlayerPrefs::SetInt(tutorial_key, 1);
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,96 @@
+// level_selection_manager.h: the song selection scene ("LevelSelect"): the currency, the one
+// selected card, the action that fits it (buy, watch a video, play), its preview, the obstacle mode
+// on the mode carousel, and the start of the chosen song through the carrier and the scene change.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/component.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "game/core/vocabulary.h"
+
+namespace glyph {
+
+class Button;
+class GameObject;
+class LevelButton;
+class LevelSelectSoundPlayer;
+class OnSwipeListener;
+class RewardedVideoTrigger;
+class Text;
+
+class LevelSelectionManager : public Component {
+ public:
+  static inline LevelSelectionManager* Instance = nullptr;
+  static constexpr const char* kTutorialKey = "change_mode_tutorial";
+
+  // Set with the screen.
+  Text* SongName = nullptr;
+  GameObject* PurchaseButtton = nullptr;
+  GameObject* WatchVideoButton = nullptr;
+  Button* VideoButtonComponent = nullptr;
+  GameObject* PlayLevelButton = nullptr;
+  Button* PanelObstaclesBtn = nullptr;  // not used
+  Button* PatternObstacleBtn = nullptr;
+  Color PanelSelectedColor, PanelUnselectedColor, PatternSelectedColor, PatternUnselectedColor;  // not used
+  Text* PriceText = nullptr;
+  Text* CurrencyText = nullptr;
+  GameObject* AnimatedBars = nullptr;  // not used
+  GameObject* SelectionAnimation = nullptr;
+  GameObject* Header = nullptr;
+  std::vector<OnSwipeListener*> SwiperListeners;
+  GameObject* obstacleInstructions = nullptr;
+  RewardedVideoTrigger* AddManager = nullptr;
+  LevelSelectSoundPlayer* Sound_Player = nullptr;
+  // Ours: the mode-change notice, shown until it has been seen.
+  GameObject* modeNotice = nullptr;
+  // How the chosen song's scene is reached (the scene change through the loading scene).
+  std::function<void(const std::string& scene)> travel;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void SelectLevel(LevelButton* level);
+  void PlayMusic(std::shared_ptr<AudioClip> clip);
+  void GoToLevel();
+  void CallAdd();
+  void OnAdWatched();
+  void UnlockSong();
+  void PurchaseSong();
+  void UpdateCurrencyText();
+  void ManageUIStatus();
+  void ManageObstacleButtons();
+  void SetSwipeStatus(bool status);
+  void ResetSwipeListeners();
+  void SetObstacleType(LEVEL_OBSTACLES obstacle);
+  void SelectPanelMode();
+  void SelectPatternMode();
+  void OpenModeSelect();
+  void DissmissTutorial();
+  void CloseModeSelect() {}
+  void CheckTutorial() {}
+
+  LevelButton* Selected() const { return SelectedLevel; }
+  LEVEL_OBSTACLES ObstacleType() const { return Obstacle_Type; }
+  int32_t TutorialDisplayed() const { return tutorial_displayed; }
+  // The card a video was asked for, until its reward arrives (null when none is pending).
+  LevelButton* VideoRequestedFor() const { return videoRequest_; }
+
+ private:
+  LevelButton* SelectedLevel = nullptr;
+  LEVEL_OBSTACLES Obstacle_Type = LEVEL_OBSTACLES::PANEL;
+  int32_t tutorial_displayed = 0;
+  std::string tutorial_key = kTutorialKey;
+  LevelButton* videoRequest_ = nullptr;
+  bool travelling_ = false;
+  Event<>::Token rewardToken_ = 0;
+};
+
+}  // namespace glyph

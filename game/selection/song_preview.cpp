@@ -1,0 +1,101 @@
+// song_preview.cpp: finding the lively stretch, the fades, and the background cut.
+#include "game/selection/song_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <set>
+
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "game/selection/background_queue.h"
+#include "game/song/song_cache.h"
+
+namespace glyph {
+namespace {
+
+std::mutex g_mutex;
+std::set<std::string> g_pending;
+
+}  // namespace
+
+std::string PreviewClipName(const std::string& songFile) { return "Audio/" + songFile; }
+
+double PreviewStart(const PcmAudio& song, double seconds) {
+  const size_t rate = static_cast<size_t>(std::max(1, song.sampleRate));
+  const size_t channels = static_cast<size_t>(std::max(1, song.channels));
+  const size_t frames = song.Frames();
+  const size_t window = static_cast<size_t>(seconds * static_cast<double>(rate));
+  if (frames <= window) return 0;
+  // Energy per half second, then the window of whole blocks with the most of it.
+  const size_t block = rate / 2;
+  std::vector<double> energy;
+  for (size_t start = 0; start + block <= frames; start += block) {
+    double e = 0;
+    for (size_t i = start * channels; i < (start + block) * channels; ++i) e += double(song.samples[i]) * song.samples[i];
+    energy.push_back(e);
+  }
+  const size_t span = window / block;
+  const size_t first = energy.size() / 10;
+  if (energy.size() < span + first) return 0;
+  double sum = 0;
+  for (size_t i = first; i < first + span; ++i) sum += energy[i];
+  double best = sum;
+  size_t bestStart = first;
+  for (size_t i = first + 1; i + span <= energy.size(); ++i) {
+    sum += energy[i + span - 1] - energy[i - 1];
+    if (sum > best + 1e-9) {
+      best = sum;
+      bestStart = i;
+    }
+  }
+  return static_cast<double>(bestStart * block) / static_cast<double>(rate);
+}
+
+PcmAudio CutPreview(const PcmAudio& song, double seconds, double fade) {
+  PcmAudio out;
+  out.sampleRate = song.sampleRate;
+  out.channels = song.channels;
+  const size_t channels = static_cast<size_t>(std::max(1, song.channels));
+  const size_t from = static_cast<size_t>(PreviewStart(song, seconds) * song.sampleRate);
+  const size_t frames = std::min(song.Frames() - std::min(from, song.Frames()),
+                                 static_cast<size_t>(seconds * song.sampleRate));
+  out.samples.assign(song.samples.begin() + static_cast<std::ptrdiff_t>(from * channels),
+                     song.samples.begin() + static_cast<std::ptrdiff_t>((from + frames) * channels));
+  const size_t fadeFrames = std::min(frames / 2, static_cast<size_t>(fade * song.sampleRate));
+  for (size_t f = 0; f < fadeFrames; ++f) {
+    const float gain = static_cast<float>(f) / static_cast<float>(fadeFrames);
+    for (size_t c = 0; c < channels; ++c) {
+      out.samples[f * channels + c] *= gain;
+      out.samples[(frames - 1 - f) * channels + c] *= gain;
+    }
+  }
+  return out;
+}
+
+bool PreviewPending(const std::string& songFile) {
+  std::lock_guard lock(g_mutex);
+  return g_pending.count(songFile) > 0;
+}
+
+void RequestPreview(const std::string& songFile, const std::filesystem::path& midi, const std::filesystem::path& cacheDir) {
+  if (AudioClip::Find(PreviewClipName(songFile))) return;
+  {
+    std::lock_guard lock(g_mutex);
+    if (!g_pending.insert(songFile).second) return;
+  }
+  BackgroundQueue::Get().PushFront([songFile, midi, cacheDir] {
+    auto song = LoadOrRenderSong(midi, cacheDir);
+    if (song) {
+      PcmAudio preview = CutPreview(*song);
+      const std::string name = PreviewClipName(songFile);
+      AudioClip::Register(name, AudioClip::FromSamples(name, preview.sampleRate, preview.channels, std::move(preview.samples)));
+    } else {
+      Log::Warning("No preview of " + midi.string() + ": " + song.message());
+    }
+    std::lock_guard lock(g_mutex);
+    g_pending.erase(songFile);
+  });
+}
+
+}  // namespace glyph

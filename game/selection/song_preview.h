@@ -1,0 +1,30 @@
+// song_preview.h: a song's preview: about fifteen seconds of its own rendered music from its
+// liveliest stretch, faded in and out. Cut on the background queue from the song cache (rendering
+// the song first when the cache lacks it) and registered as the clip "Audio/<name>", which the
+// song's card loads when it is selected.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "game/song/song_render.h"
+
+namespace glyph {
+
+inline constexpr double kPreviewSeconds = 15;
+inline constexpr double kPreviewFadeSeconds = 1.5;
+
+// The preview clip's resource name: "Audio/" + the card's song_file.
+std::string PreviewClipName(const std::string& songFile);
+
+// The loudest stretch of `seconds` (after the opening tenth of the song, where intros sit quiet),
+// faded in and out over `fade` seconds; the whole song, faded, when it is shorter.
+PcmAudio CutPreview(const PcmAudio& song, double seconds = kPreviewSeconds, double fade = kPreviewFadeSeconds);
+// Where the stretch starts, in seconds.
+double PreviewStart(const PcmAudio& song, double seconds = kPreviewSeconds);
+
+// Queues the preview's making ahead of other background work; nothing when the clip exists or is
+// already being made. A failure is logged; the card then stays without a preview.
+void RequestPreview(const std::string& songFile, const std::filesystem::path& midi, const std::filesystem::path& cacheDir);
+bool PreviewPending(const std::string& songFile);
+
+}  // namespace glyph

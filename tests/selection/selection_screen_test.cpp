@@ -1,0 +1,550 @@
+// The song selection screen on the headless back end, through the real save file: the cards in the
+// table's order with their locks, prices, difficulty and best grade; buying and the video unlock;
+// the mode carousel and its reset; the mode-change notice's preference; the list's scrolling; and
+// playing, which carries the choice into the song's scene through a background load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/app/app_setup.h"
+#include "game/app/run_dresser.h"
+#include "game/app/run_driver.h"
+#include "game/display/display_player_rank.h"
+#include "game/level/level_customization_manager.h"
+#include "game/level/level_generator.h"
+#include "game/level/song_table.h"
+#include "game/player/player_controller.h"
+#include "game/road/rotation.h"
+#include "game/progress/haptics.h"
+#include "game/progress/player_data.h"
+#include "game/progress/save_codec.h"
+#include "game/run/game_controller.h"
+#include "game/core/revive_request.h"
+#include "game/selection/background_queue.h"
+#include "game/selection/level_button.h"
+#include "game/shell/level_select_sound_player.h"
+#include "game/selection/level_selection_manager.h"
+#include "game/selection/on_swipe_listener.h"
+#include "game/selection/own_songs.h"
+#include "game/selection/selection_scene.h"
+#include "game/selection/song_choice.h"
+#include "game/selection/song_preview.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/midi_builder.h"
+
+namespace glyph {
+namespace {
+
+// A rewarded video we hold in our hand: available or not, rewarding at once (test mode) or when
+// the test says so.
+class FakeVideo : public Component, public RewardedVideoTrigger {
+ public:
+  bool available = true;
+  bool rewardAtOnce = false;
+  int shown = 0;
+  bool ServiceAvailable() const override { return available; }
+  void CallAd() override {
+    ++shown;
+    if (rewardAtOnce) OnRewardWATCHED.Raise();
+  }
+};
+
+class SelectionTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    test::AppTest::SetUp();
+    // The built-in songs' previews are made once here, quiet and short, so selecting a card never
+    // renders a whole song in these tests (the player's songs below show the real making).
+    for (const SongEntry& song : SongTable()) {
+      const std::string name = PreviewClipName(song.key);
+      if (!AudioClip::Find(name)) AudioClip::Register(name, AudioClip::FromSamples(name, 44100, 2, std::vector<float>(8820, 0.1f)));
+    }
+  }
+  void TearDown() override {
+    BackgroundQueue::Get().Drain();
+    world.reset();
+    OwnSongLibrary::Get().Clear();
+    test::AppTest::TearDown();
+  }
+  // The screen as a start shows it, after `setup` (a save written by an earlier start).
+  LevelSelectionManager* Open(const std::function<void(PlayerData&)>& setup = {}) {
+    if (setup) {
+      OpenScene(std::string(kSelectionScene));
+      setup(*PlayerData::Instance);
+      world.reset();
+    }
+    RegisterGameContent();
+    world = std::make_unique<World>();
+    CreateAppObjects(*world);
+    EXPECT_TRUE(world->scenes().LoadSceneNow(std::string(kSelectionScene)));
+    screen = world->FindObjectOfType<LevelSelectionManager>();
+    video = world->CreateObject("Video")->AddComponent<FakeVideo>();
+    if (screen) screen->AddManager = video;  // the scene's rewarded-video trigger
+    world->Step();
+    return screen;
+  }
+  LevelButton* Card(const std::string& key) {
+    for (LevelButton* b : List()->cards)  // scrolled-away cards too
+      if (b->level_id == key) return b;
+    ADD_FAILURE() << "no card " << key;
+    return nullptr;
+  }
+  CardList* List() { return world->FindObjectOfType<CardList>(); }
+  static bool Shown(GameObject* o) { return o && o->activeInHierarchy(); }
+  SaveData SaveOnDisk() {
+    auto save = LoadSaveFile(data / "glyphrun.save");
+    EXPECT_TRUE(save) << save.message();
+    return save ? *save : SaveData{};
+  }
+  static const LevelScores* Entry(const SaveData& save, const std::string& key) {
+    for (const LevelScores& s : *save.LevelScores)
+      if (s.levelName == key) return &s;
+    return nullptr;
+  }
+  void Press(KeyCode key) {
+    Input::QueueKeyDown(key);
+    world->Step();
+    Input::QueueKeyUp(key);
+    world->Step();
+  }
+  // Frames until the carousel's cards are at rest.
+  void SettleCarousel() {
+    for (int i = 0; i < 300; ++i) {
+      bool moving = false;
+      for (OnSwipeListener* c : screen->SwiperListeners) moving = moving || c->moving;
+      if (!moving) return;
+      world->Step();
+    }
+    ADD_FAILURE() << "the carousel did not come to rest";
+  }
+
+  LevelSelectionManager* screen = nullptr;
+  FakeVideo* video = nullptr;
+};
+
+TEST_F(SelectionTest, OnEnteringEveryCardShowsItsLockAndNoActionYet) {
+  ASSERT_NE(Open([](PlayerData& p) { p.AddCurrency(150); }), nullptr);
+  EXPECT_FALSE(Shown(screen->PurchaseButtton));
+  EXPECT_FALSE(Shown(screen->WatchVideoButton));
+  EXPECT_FALSE(Shown(screen->PlayLevelButton));
+  EXPECT_EQ(screen->SongName->text, "");
+  EXPECT_EQ(screen->CurrencyText->text, "150");
+  ASSERT_EQ(List()->cards.size(), SongTable().size());
+  for (size_t i = 0; i < SongTable().size(); ++i) {
+    const SongEntry& song = SongTable()[i];
+    LevelButton* card = List()->cards[i];
+    SCOPED_TRACE(song.key);
+    EXPECT_EQ(card->level_id, song.key);
+    EXPECT_EQ(card->SongNameText->text, song.displayName);
+    EXPECT_EQ(card->GetDifficity(), song.difficulty);
+    EXPECT_EQ(card->EASY_TAG->activeSelf(), song.difficulty == DIFFICULTY_TAG::EASY);  // the card may be scrolled away
+    EXPECT_EQ(card->HARD_TAG->activeSelf(), song.difficulty == DIFFICULTY_TAG::HARD);
+    EXPECT_EQ(card->MaxRank(), RANK::NONE);
+    for (GameObject* star : card->Stars_manager->Stars) EXPECT_FALSE(star->activeSelf());
+    // The first three are every player's; the later ones keep the table's lock.
+    const LEVEL_BUTTON_STATUS status = i < 3 ? LEVEL_BUTTON_STATUS::UNLOCKED : song.lock;
+    EXPECT_EQ(card->Button_status, status);
+    EXPECT_EQ(card->Price->activeSelf(), status == LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+    const char* icon = status == LEVEL_BUTTON_STATUS::UNLOCKED          ? "selection/play"
+                       : status == LEVEL_BUTTON_STATUS::CURRENCY_LOCKED ? "selection/lock_coin"
+                                                                       : "selection/lock_video";
+    EXPECT_EQ(card->Icon->sprite.name, icon);
+  }
+}
+
+TEST_F(SelectionTest, BuyingWithEnoughCurrencyUnlocksAndSavesAndWithoutChangesNothing) {
+  const SongEntry& song = *FindSongByKey("Orsolina_Drift");
+  ASSERT_EQ(song.lock, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+  struct Case {
+    int currency;
+    bool bought;
+  };
+  for (const Case c : {Case{song.price, true}, Case{song.price - 1, false}}) {
+    SCOPED_TRACE(c.currency);
+    std::filesystem::remove(data / "glyphrun.save");
+    Open([&c](PlayerData& p) { p.AddCurrency(static_cast<float>(c.currency)); });
+    LevelButton* card = Card(song.key);
+    card->OnIconPress();
+    EXPECT_EQ(screen->Selected(), card);
+    ASSERT_TRUE(Shown(screen->PurchaseButtton));
+    EXPECT_EQ(screen->PriceText->text, std::to_string(song.price));
+    screen->PurchaseSong();
+    const SaveData saved = SaveOnDisk();
+    if (c.bought) {
+      EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+      EXPECT_EQ(screen->CurrencyText->text, "0");
+      EXPECT_TRUE(Shown(screen->PlayLevelButton));
+      EXPECT_FALSE(Shown(screen->PurchaseButtton));
+      EXPECT_NE(Entry(saved, song.key), nullptr);
+      EXPECT_EQ(saved.currency, 0);
+    } else {
+      EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+      EXPECT_EQ(screen->CurrencyText->text, std::to_string(c.currency));
+      EXPECT_TRUE(Shown(screen->PurchaseButtton));
+      EXPECT_EQ(Entry(saved, song.key), nullptr);
+      EXPECT_EQ(saved.currency, c.currency);
+    }
+  }
+}
+
+TEST_F(SelectionTest, AVideoLockedSongAsksForTheVideoAndItsButtonIsGreyWhileNoneCanShow) {
+  Open();
+  video->available = false;
+  LevelButton* card = Card("Kelvara_Dusk");
+  card->OnIconPress();
+  EXPECT_EQ(video->shown, 0);  // none could show
+  ASSERT_TRUE(Shown(screen->WatchVideoButton));
+  world->Step();
+  EXPECT_FALSE(screen->VideoButtonComponent->interactable);
+  video->available = true;
+  world->Step();
+  EXPECT_TRUE(screen->VideoButtonComponent->interactable);
+  // A tap on the card asks at once; the reward (here inside the call) unlocks it.
+  video->rewardAtOnce = true;
+  card->OnIconPress();
+  EXPECT_EQ(video->shown, 1);
+  EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+  EXPECT_TRUE(Shown(screen->PlayLevelButton));
+  EXPECT_NE(Entry(SaveOnDisk(), "Kelvara_Dusk"), nullptr);
+}
+
+// The reward unlocks the card the video was asked for, not whichever card is selected when it
+// arrives; a reward nobody asked for unlocks nothing.
+TEST_F(SelectionTest, AVideoRewardUnlocksTheRequestedCardEvenAfterTheSelectionMoved) {
+  Open();
+  LevelButton* videoCard = Card("Kelvara_Dusk");
+  LevelButton* bought = Card("Tamburo_Vesk");
+  video->OnRewardWATCHED.Raise();  // nothing asked for
+  EXPECT_EQ(videoCard->Button_status, LEVEL_BUTTON_STATUS::VIDEO_LOCKED);
+  videoCard->OnIconPress();  // the video starts
+  ASSERT_EQ(video->shown, 1);
+  bought->OnIconPress();     // the player looks at another song meanwhile
+  video->OnRewardWATCHED.Raise();
+  EXPECT_EQ(videoCard->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+  EXPECT_EQ(bought->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+  const SaveData saved = SaveOnDisk();
+  EXPECT_NE(Entry(saved, "Kelvara_Dusk"), nullptr);
+  EXPECT_EQ(Entry(saved, "Tamburo_Vesk"), nullptr);
+  EXPECT_EQ(screen->VideoRequestedFor(), nullptr);
+  video->OnRewardWATCHED.Raise();  // a second reward for the same request
+  EXPECT_EQ(bought->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+}
+
+TEST_F(SelectionTest, ASavedKeyUnlocksWhateverTheCardsLockSays) {
+  Open([](PlayerData& p) { p.UnlockLevel("Kelvara_Dusk"); p.UpdateLevelScore("Kelvara_Dusk", 9, 20, RANK::GOOD, false); });
+  LevelButton* card = Card("Kelvara_Dusk");
+  EXPECT_TRUE(card->isUnlockedByVideo);
+  EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+  int stars = 0;
+  for (GameObject* star : card->Stars_manager->Stars) stars += star->activeSelf();
+  EXPECT_EQ(stars, 2);
+}
+
+TEST_F(SelectionTest, GoToLevelOnALockedSongDoesNothing) {
+  Open();
+  LevelButton* card = Card("Orsolina_Drift");
+  card->OnIconPress();
+  LevelCustomizationManager::Instance->SetSongName("before");
+  screen->GoToLevel();
+  card->OnIconPress();  // a second tap on a locked card only selects it again
+  world->Step();
+  EXPECT_EQ(LevelCustomizationManager::Instance->GetSongName(), "before");
+  EXPECT_FALSE(world->FindObjectOfType<SelectionControls>()->loading());
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
+}
+
+TEST_F(SelectionTest, AnotherSongResetsTheModeToPanelAndTheCarousel) {
+  Open([](PlayerData& p) {
+    p.UpdateLevelScore("Level01", 30, 30, RANK::PERFECT, true);
+    p.UpdateLevelScore("Vidodi_Quennaro", 30, 30, RANK::PERFECT, true);
+  });
+  Card("Level01")->OnIconPress();
+  EXPECT_TRUE(screen->PatternObstacleBtn->interactable);
+  EXPECT_FALSE(Shown(screen->obstacleInstructions));
+  Press(KeyCode::Right);  // the PATTERN card comes to the centre
+  SettleCarousel();
+  EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PATTERN);
+  EXPECT_EQ(screen->SwiperListeners[1]->LocalX(), 0);
+  Card("Vidodi_Quennaro")->OnIconPress();
+  EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
+  for (OnSwipeListener* c : screen->SwiperListeners) {
+    EXPECT_EQ(c->current_step, 0);
+    EXPECT_EQ(c->LocalX(), c->InitalPostion.x);
+  }
+  // A song whose pattern mode is locked shows the hint, and the cards do not move.
+  Card("Accord_Quennaro")->OnIconPress();
+  EXPECT_TRUE(Shown(screen->obstacleInstructions));
+  EXPECT_FALSE(screen->PatternObstacleBtn->interactable);
+  Press(KeyCode::Right);
+  SettleCarousel();
+  EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
+  EXPECT_EQ(screen->SwiperListeners[0]->LocalX(), 0);
+}
+
+// The mode cards' reset puts PANEL back at the centre; the mode the run starts in follows it, so
+// what is shown is what is played.
+TEST_F(SelectionTest, AResetOfTheModeCardsResetsTheModeTheRunStartsIn) {
+  Open([](PlayerData& p) { p.UpdateLevelScore("Level01", 30, 30, RANK::PERFECT, true); });
+  for (auto reset : {&LevelSelectionManager::OpenModeSelect, &LevelSelectionManager::SelectPatternMode,
+                     &LevelSelectionManager::SelectPanelMode}) {
+    Card("Level01")->SelectThis();
+    Press(KeyCode::Right);
+    SettleCarousel();
+    ASSERT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PATTERN);
+    (screen->*reset)();
+    EXPECT_EQ(screen->SwiperListeners[0]->LocalX(), 0);
+    EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
+  }
+  std::string travelledTo;
+  screen->travel = [&travelledTo](const std::string& scene) { travelledTo = scene; };
+  screen->GoToLevel();
+  EXPECT_EQ(travelledTo, "Level1");
+  EXPECT_EQ(LevelCustomizationManager::Instance->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
+}
+
+TEST_F(SelectionTest, TheFirstOpeningOfTheModeSelectionIsRememberedOnce) {
+  Open([](PlayerData& p) { p.UpdateLevelScore("Level01", 30, 30, RANK::PERFECT, true); });
+  EXPECT_EQ(screen->TutorialDisplayed(), 0);
+  Card("Level01")->OnIconPress();
+  world->Step();
+  EXPECT_TRUE(Shown(screen->modeNotice));
+  Press(KeyCode::Right);  // the first touch of the carousel opens the mode selection
+  EXPECT_EQ(screen->TutorialDisplayed(), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(LevelSelectionManager::kTutorialKey), 1);
+  EXPECT_FALSE(Shown(screen->modeNotice));
+  // Later openings, in this visit or the next, write nothing: a removed file stays gone.
+  const auto prefs = PlayerPrefs::FilePath();
+  ASSERT_TRUE(std::filesystem::exists(prefs));
+  std::filesystem::remove(prefs);
+  screen->OpenModeSelect();
+  screen->DissmissTutorial();
+  EXPECT_FALSE(std::filesystem::exists(prefs));
+  PlayerPrefs::DeleteKey(LevelSelectionManager::kTutorialKey);
+  PlayerPrefs::SetInt(LevelSelectionManager::kTutorialKey, 1);  // as the first opening left it
+  PlayerPrefs::Reload();
+  world.reset();
+  Open();
+  EXPECT_EQ(screen->TutorialDisplayed(), 1);
+  std::filesystem::remove(prefs);
+  screen->OpenModeSelect();
+  screen->DissmissTutorial();
+  EXPECT_FALSE(std::filesystem::exists(prefs));
+}
+
+TEST_F(SelectionTest, WithUnlockAllEverySongAndPatternModeIsUnlockedAndSaved) {
+  Open([](PlayerData& p) { p.unlock_all = true; });
+  // The setting is the player data's own: set it for this start too.
+  world.reset();
+  RegisterGameContent();
+  world = std::make_unique<World>();
+  CreateAppObjects(*world).playerData->unlock_all = true;
+  ASSERT_TRUE(world->scenes().LoadSceneNow(std::string(kSelectionScene)));
+  world->Step();
+  const SaveData saved = SaveOnDisk();
+  for (const SongEntry& song : SongTable()) {
+    SCOPED_TRACE(song.key);
+    EXPECT_EQ(Card(song.key)->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+    EXPECT_TRUE(Card(song.key)->patten_obstacle_unlocked);
+    const LevelScores* entry = Entry(saved, song.key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->pattern_obstacle_unlocked);
+  }
+}
+
+TEST_F(SelectionTest, SelectingPlaysThePreviewSpinsTheDiscAndPulsesUnlessVibrationIsOff) {
+  Open();
+  Haptics::ResetCounters();
+  LevelButton* first = Card("Level01");
+  LevelButton* second = Card("Vidodi_Quennaro");
+  first->OnIconPress();
+  EXPECT_TRUE(first->IsSelected());
+  EXPECT_TRUE(first->Disc->GetComponent<Rotation>()->enabled());
+  EXPECT_EQ(first->MyButtonImage->sprite.name, "selection/card_selected");
+  EXPECT_EQ(screen->SongName->text, "Divevidav");
+  AudioSource* player = screen->Sound_Player->myAudioSource;
+  EXPECT_EQ(player->clip, AudioClip::Find(PreviewClipName("Level01")));
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(Haptics::pulsesDelivered(), 1);
+  // Another card moves the selection and the preview.
+  PlayerData::Instance->ToggleVibrations();
+  second->OnIconPress();
+  EXPECT_FALSE(first->IsSelected());
+  EXPECT_FALSE(first->Disc->GetComponent<Rotation>()->enabled());
+  EXPECT_EQ(player->clip, AudioClip::Find(PreviewClipName("Vidodi_Quennaro")));
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_EQ(Haptics::pulsesDelivered(), 1);  // vibration is off
+}
+
+TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
+  // Four songs of the player's make ten cards: five show at a time.
+  std::filesystem::create_directories(data / "songs");
+  for (int i = 0; i < 4; ++i) {
+    std::vector<test::SimpleNote> melody;
+    for (int b = 0; b < 12; ++b) melody.push_back({60 + b % 7, double(b), 0.9});
+    const auto bytes = test::ChartSong("Song " + std::to_string(i), 120, melody, {});
+    std::ofstream(data / "songs" / ("s" + std::to_string(i) + ".mid"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  Open();
+  CardList* list = List();
+  ASSERT_EQ(list->cards.size(), SongTable().size() + 4);
+  auto visible = [list] {
+    int n = 0;
+    for (LevelButton* c : list->cards) n += c->gameObject()->activeSelf();
+    return n;
+  };
+  EXPECT_EQ(visible(), 5);
+  EXPECT_EQ(list->firstShown(), 0);
+  const Rect area = list->viewport->ScreenRect();
+  const Vec2 middle = area.Center();
+  Input::QueuePointerMove(middle);
+  Input::QueueScroll(-2);  // toward the player: later cards
+  world->Step();
+  EXPECT_EQ(list->firstShown(), 2);
+  Input::QueueScroll(5);
+  world->Step();
+  EXPECT_EQ(list->firstShown(), 0);
+  // A drag up the list by two cards' height shows two later cards.
+  const float row = area.h / 5;
+  Input::QueuePointerDown(middle);
+  world->Step();
+  Input::QueuePointerMove({middle.x, middle.y - row * 2});
+  world->Step();
+  Input::QueuePointerUp({middle.x, middle.y - row * 2});
+  world->Step();
+  EXPECT_EQ(list->firstShown(), 2);
+  // The wheel outside the list moves nothing; Down past the window follows the selection.
+  Input::QueuePointerMove({area.x + area.w + 100, middle.y});
+  Input::QueueScroll(3);
+  world->Step();
+  EXPECT_EQ(list->firstShown(), 2);
+  for (int i = 0; i < 9; ++i) Press(KeyCode::Down);
+  EXPECT_EQ(list->SelectedIndex(), 8);
+  EXPECT_EQ(list->firstShown(), 4);
+  EXPECT_EQ(visible(), 5);
+}
+
+TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
+  std::filesystem::create_directories(data / "songs");
+  std::vector<test::SimpleNote> melody;
+  for (int b = 0; b < 16; ++b) melody.push_back({60 + (b * 3) % 12, double(b), 0.9});
+  const auto bytes = test::ChartSong("Quick One", 120, melody, {});
+  std::ofstream(data / "songs" / "quick.mid", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(data / "songs" / "broken.mid") << "not midi";
+  Open();
+  LevelButton* broken = Card("midi:broken");
+  LevelButton* quick = Card("midi:quick");
+  List()->ScrollTo(3);  // both in view
+  EXPECT_EQ(broken->StatusText->text.rfind("cannot be played: not a Standard MIDI File", 0), 0u) << broken->StatusText->text;
+  EXPECT_EQ(quick->ArtistNameText->text, "Your song");
+  EXPECT_EQ(quick->SongNameText->text, "Quick One");
+  EXPECT_EQ(quick->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+  EXPECT_TRUE(PlayerData::Instance->IsLevelRegistered("midi:quick"));
+  EXPECT_FALSE(PlayerData::Instance->IsLevelRegistered("midi:broken"));
+  // Its music renders in the background; the card says so until it is ready.
+  ASSERT_TRUE(StepUntilLoaded([] { return OwnSongLibrary::Get().Find("midi:quick")->state == OwnSongState::Ready; }));
+  world->Step();
+  EXPECT_EQ(quick->StatusText->text, "");
+  // Selecting it cuts its preview from that music and plays it once it is ready.
+  quick->OnIconPress();
+  EXPECT_TRUE(quick->previewLoading());
+  EXPECT_EQ(quick->StatusText->text, "loading the preview ...");
+  ASSERT_TRUE(StepUntilLoaded([this] { return screen->Sound_Player->myAudioSource->clip != nullptr; }));
+  EXPECT_EQ(screen->Sound_Player->myAudioSource->clip, AudioClip::Find(PreviewClipName("midi:quick")));
+  // The unreadable card selects but never starts anything.
+  broken->OnIconPress();
+  broken->OnIconPress();
+  world->Step();
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
+  EXPECT_FALSE(Shown(screen->PlayLevelButton) && world->FindObjectOfType<SelectionControls>()->loading());
+}
+
+TEST_F(SelectionTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground) {
+  Open();
+  ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
+  // Keys: down three times to the third song, then Space starts it.
+  for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Down}) Press(key);
+  EXPECT_EQ(List()->SelectedIndex(), 2);
+  Press(KeyCode::Space);
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  ASSERT_TRUE(controls->loading());
+  LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
+  EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::HARD);
+  EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
+  EXPECT_NE(controls->status->text.find("Preparing Accord Quennaro"), std::string::npos) << controls->status->text;
+  // A second start while it loads changes nothing.
+  Card("Level01")->OnIconPress();
+  screen->GoToLevel();
+  EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
+  world->Step();
+  GameController* run = RunSceneParts::Instance->hud.controller;
+  EXPECT_EQ(run->Song_Name, "Accord Quennaro");
+  EXPECT_EQ(run->Level_Name, "Accord_Quennaro");
+  EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
+}
+
+// Plays the scene's run with `driver` until `done`, a frame at a time.
+bool Drive(World& world, RunDriver& driver, const std::function<bool(GameController&)>& done) {
+  for (int frame = 0; frame < 60 * 400; ++frame) {
+    RunSceneParts* parts = RunSceneParts::Instance;
+    if (!parts) return false;
+    if (done(*parts->hud.controller)) return true;
+    driver.BeforeFrame(*parts);
+    world.Step();
+  }
+  return false;
+}
+
+TEST_F(SelectionTest, ASecondRunFromTheScreenStartsFresh) {
+  ASSERT_TRUE(LoadSongAudio("Level01", GLYPH_TEST_SONG_CACHE));
+  Open();
+  Card("Level01")->OnIconPress();
+  Card("Level01")->OnIconPress();  // the second tap on a playable card starts it
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
+  RunDriver perfect(BotKind::Perfect, 1, RevivePolicy::Never);
+  ASSERT_TRUE(Drive(*world, perfect, [](GameController& run) { return run.IS_GAME_CLEAR(); }));
+  EXPECT_EQ(GameController::Instance->CalculatePlayerRanking(), RANK::PERFECT);
+  // Back to the screen once the result is up, and the same song again, drawing nothing.
+  world->RunFor(3);
+  Press(KeyCode::Space);
+  ASSERT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
+  EXPECT_EQ(Time::timeScale(), 1);
+  screen = world->FindObjectOfType<LevelSelectionManager>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Card("Level01")->MaxRank(), RANK::PERFECT);
+  EXPECT_TRUE(Card("Level01")->patten_obstacle_unlocked);
+  Card("Level01")->OnIconPress();
+  screen->GoToLevel();
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  ASSERT_TRUE(Drive(*world, missAll, [](GameController& run) { return run.IS_GAME_OVER(); }));
+  GameController* second = GameController::Instance;
+  EXPECT_EQ(second->LIVES(), 0);
+  EXPECT_EQ(second->CurrentScore(), 0);
+  EXPECT_EQ(RunSceneParts::Instance->player->contacts.hit, 3);
+  EXPECT_TRUE(second->pattern_mode_unlocked);  // read from the first run's save
+}
+
+TEST_F(SelectionTest, WithoutACarrierTheChoiceIsLoggedAndNotCarried) {
+  LogCapture log;
+  ASSERT_EQ(LevelCustomizationManager::Instance, nullptr);
+  WriteSongChoice(SongTable().front(), LEVEL_OBSTACLES::PATTERN);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "No level customization instance"));
+}
+
+}  // namespace
+}  // namespace glyph
