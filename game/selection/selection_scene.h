@@ -80,6 +80,7 @@ class SelectionControls : public Component {
   // The first touch of the carousel in a visit opens the mode selection.
   void SwipeMode(SWIPE_DIRECTIONS direction);
   bool loading() const { return loading_ != nullptr; }
+  AsyncOperation* loadingOperation() const { return loading_.get(); }
 
  private:
   std::shared_ptr<AsyncOperation> loading_;

@@ -473,11 +473,16 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
 TEST_F(SelectionTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground) {
   Open();
   ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
+  // The scene waits for the test's word before it replaces the screen.
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  screen->travel = [controls](const std::string& scene) {
+    controls->Travel(scene);
+    controls->loadingOperation()->allowSceneActivation = false;
+  };
   // Keys: down three times to the third song, then Space starts it.
   for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Down}) Press(key);
   EXPECT_EQ(List()->SelectedIndex(), 2);
   Press(KeyCode::Space);
-  auto* controls = world->FindObjectOfType<SelectionControls>();
   ASSERT_TRUE(controls->loading());
   LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
@@ -488,6 +493,7 @@ TEST_F(SelectionTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackgroun
   Card("Level01")->OnIconPress();
   screen->GoToLevel();
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
+  controls->loadingOperation()->allowSceneActivation = true;
   ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
   world->Step();
