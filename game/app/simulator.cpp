@@ -26,7 +26,10 @@
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
 #include "game/run/revive_countdown.h"
+#include "game/selection/level_button.h"
+#include "game/selection/level_selection_manager.h"
 #include "game/selection/own_songs.h"
+#include "game/selection/selection_scene.h"
 #include "game/selection/song_choice.h"
 #include "game/selection/song_catalogue.h"
 #include "game/shell/persistent_components.h"
@@ -96,11 +99,13 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
       }
     }
     SetGameSceneAudio(true);
+    SelectionVideoUnit::testmode = true;  // the bot's videos: no ad network here, the reward at once
     SetPersistentSaveName(options.saveName);
     if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) return splash.error();
     sim->scenes_.push_back(std::string(kSplashScene));
     return sim;
   }
+  if (options.unlockAll) CreateAppObjects(world, options.saveName).playerData->unlock_all = true;
   CreateAppObjects(world, options.saveName);
   WriteSongChoice(*song, options.mode);
 
@@ -122,6 +127,7 @@ RunSimulation::~RunSimulation() {
 }
 
 void RunSimulation::FollowScenes() {
+  if (options_.unlockAll && PlayerData::Instance) PlayerData::Instance->unlock_all = true;
   const std::string active = world_->scenes().GetActiveScene().name;
   if (active != scenes_.back()) {
     scenes_.push_back(active);
@@ -133,22 +139,70 @@ void RunSimulation::FollowScenes() {
     driver_ = parts_ ? std::make_unique<RunDriver>(options_.bot, options_.seed, options_.revive) : nullptr;
     startReal_ = -1;
   }
-  if (active == kLevelSelectScene && !chosen_ && ++selectionFrames_ >= kChooseFrame) ChooseSong();
+  if (active == kLevelSelectScene && !chosen_ && !locked_ && ++selectionFrames_ >= kChooseFrame) ChooseSong();
 }
 
+namespace {
+// A tap at the middle of a control, as a player's finger gives it.
+void Tap(const Component* control) {
+  auto* rect = control ? control->GetComponent<RectTransform>() : nullptr;
+  if (!rect) return;
+  const Vec2 at = rect->ScreenRect().Center();
+  Input::QueuePointerDown(at);
+  Input::QueuePointerUp(at);
+}
+}  // namespace
+
 void RunSimulation::ChooseSong() {
-  // The bot presses the chosen song's PLAY, as a player would.
-  auto* list = world_->FindObjectOfType<SongListController>();
-  if (!list) return;
-  for (const SongListController::Row& row : list->rows) {
-    if (row.song->key != options_.song || !row.play) continue;
-    auto* rect = row.play->GetComponent<RectTransform>();
-    if (!rect) return;
-    Input::QueuePointerDown(rect->ScreenRect().Center());
-    Input::QueuePointerUp(rect->ScreenRect().Center());
-    chosen_ = true;
+  // The bot goes to the chosen song's card as a player would: it scrolls the list to it and taps
+  // it, buys it or watches its video when it is locked, turns the carousel to the mode asked for
+  // (when the song's pattern mode is open), and taps PLAY.
+  LevelSelectionManager* screen = LevelSelectionManager::Instance;
+  auto* list = world_->FindObjectOfType<CardList>();
+  if (!screen || !list) return;
+  LevelButton* card = nullptr;
+  int index = 0;
+  for (; index < static_cast<int>(list->cards.size()); ++index)
+    if (list->cards[static_cast<size_t>(index)]->level_id == options_.song) {
+      card = list->cards[static_cast<size_t>(index)];
+      break;
+    }
+  if (!card) {
+    locked_ = true;  // no card to go to
     return;
   }
+  if (screen->Selected() != card) {
+    list->EnsureVisible(index);
+    if (card->gameObject()->activeInHierarchy()) Tap(card);
+    return;
+  }
+  switch (card->Button_status) {
+    case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED:
+      if (unlockTried_ || !PlayerData::Instance ||
+          !PlayerData::Instance->CanAffordTransaction(static_cast<float>(card->unlock_price))) {
+        locked_ = true;
+        return;
+      }
+      unlockTried_ = true;
+      Tap(screen->PurchaseButtton ? screen->PurchaseButtton->GetComponent<Button>() : nullptr);
+      return;
+    case LEVEL_BUTTON_STATUS::VIDEO_LOCKED:
+      if (unlockTried_ || !screen->VideoButtonComponent || !screen->VideoButtonComponent->interactable) {
+        locked_ = true;
+        return;
+      }
+      unlockTried_ = true;
+      Tap(screen->VideoButtonComponent);
+      return;
+    case LEVEL_BUTTON_STATUS::UNLOCKED: break;
+  }
+  if (options_.mode == LEVEL_OBSTACLES::PATTERN && card->patten_obstacle_unlocked &&
+      screen->ObstacleType() != LEVEL_OBSTACLES::PATTERN) {
+    Tap(screen->PatternObstacleBtn);
+    return;
+  }
+  Tap(screen->PlayLevelButton ? screen->PlayLevelButton->GetComponent<Button>() : nullptr);
+  chosen_ = true;
 }
 
 bool RunSimulation::InFinalScene() const {
@@ -184,6 +238,7 @@ void RunSimulation::Step() {
 }
 
 bool RunSimulation::finished() const {
+  if (locked_) return true;
   if (options_.fromStart && !InFinalScene()) return false;
   if (!parts_) return false;
   GameController* run = parts_->hud.controller;
@@ -236,7 +291,7 @@ SimulationReport RunSimulation::Report() const {
   }
   GameController* run = parts_ ? parts_->hud.controller : nullptr;
   const bool cleared = run && run->IS_GAME_CLEAR();
-  r.outcome = timedOut_ && !finished() ? "timeout" : cleared ? "cleared" : "game_over";
+  r.outcome = locked_ ? "locked" : timedOut_ && !finished() ? "timeout" : cleared ? "cleared" : "game_over";
   r.rank = std::string(ToString(cleared ? run->CalculatePlayerRanking() : RANK::NONE));
   if (run) {
     r.lives = std::max(0, run->LIVES());

@@ -32,6 +32,7 @@ struct SimulateOptions {
   // prefs): a first start plays the tutorial and then the first song (`song` is ignored); a later
   // one picks `song` on the selection scene and plays it.
   bool fromStart = false;
+  bool unlockAll = false;            // the player data's debug setting: every card unlocks its song
   double maxSeconds = 1800;          // simulated seconds before a run that never ends is given up
   // Runs once the game's content (levels, the song's audio) is registered and before the song's
   // scene is built: benchmarks stretch a song here by registering a longer level and clip.
@@ -42,7 +43,7 @@ struct SimulateOptions {
 struct SimulationReport {
   std::string song;
   std::string mode;
-  std::string outcome;  // "cleared" | "game_over" | "timeout"
+  std::string outcome;  // "cleared" | "game_over" | "timeout" | "locked" (from the start: the song could not be unlocked)
   std::string rank;     // "NONE" until cleared
   int lives = 0;
   int score = 0;
@@ -98,6 +99,8 @@ class RunSimulation {
   std::vector<std::string> scenes_;
   int selectionFrames_ = 0;
   bool chosen_ = false;
+  bool locked_ = false;       // the chosen song stays locked: no coins enough, no video
+  bool unlockTried_ = false;
   bool timedOut_ = false;
   std::unique_ptr<World> world_;
   RunSceneParts* parts_ = nullptr;

@@ -16,6 +16,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/player/camera_rig.h"
+#include "game/player/drag_zone.h"
 #include "game/road/road_piece.h"
 #include "game/road/rotation.h"
 #include "game/progress/player_data.h"
@@ -26,6 +27,8 @@
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_sprites.h"
 #include "game/selection/song_catalogue.h"
+#include "game/shell/scene_navigator.h"
+#include "game/shell/settings_controller.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -125,7 +128,7 @@ LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int in
 OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, float x, const char* sprite,
                           Event<SWIPE_DIRECTIONS>* swipes) {
   GameObject* card = UiNode(w, carousel, std::string(ToString(mode)), kCenter, {x, 0}, {150, 150});
-  AddImage(*card, sprite, mode == LEVEL_OBSTACLES::PANEL ? C::Cyan : C::Pink, true);
+  AddImage(*card, sprite, mode == LEVEL_OBSTACLES::PANEL ? C::Cyan : C::Pink);  // the carousel takes the press
   Label(w, &card->transform(), "Name", std::string(ToString(mode)), kCenter, {0, -52}, {150, 30}, 20, C::Ink, true);
   auto* animator = card->AddComponent<Animator>();
   animator->AddState({"Idle", 1, true, {}});
@@ -217,52 +220,30 @@ void CardList::Update() {
   if (Input::GetMouseButtonUp(0)) pressedInside_ = dragging_ = false;
 }
 
-// ---- the carousel's swipe zone ----------------------------------------------------------------------
+// ---- keys and the mode carousel ----------------------------------------------------------------------
 
-Event<SWIPE_DIRECTIONS>& CarouselSwipeZone::OnSwipe() {
-  static Event<SWIPE_DIRECTIONS> swipes;
-  return swipes;
+void SelectionControls::OpenModeSelectOnce() {
+  if (modeOpened_ || !screen) return;
+  modeOpened_ = true;
+  screen->OpenModeSelect();
 }
-
-void CarouselSwipeZone::OnPointerDown(PointerEventData& e) { startX_ = e.position.x; }
-
-void CarouselSwipeZone::OnPointerUp(PointerEventData& e) {
-  const float d = e.position.x - startX_;
-  startX_ = e.position.x;
-  if (std::fabs(d) < min_distance) return;
-  const SWIPE_DIRECTIONS direction = d > 0 ? SWIPE_DIRECTIONS::RIGHT : SWIPE_DIRECTIONS::LEFT;
-  if (controls) controls->SwipeMode(direction);
-  else OnSwipe().Raise(direction);
-}
-
-// ---- keys and the scene change ----------------------------------------------------------------------
 
 void SelectionControls::SwipeMode(SWIPE_DIRECTIONS direction) {
-  if (!screen) return;
-  if (!modeOpened_) {
-    modeOpened_ = true;
-    screen->OpenModeSelect();
-  }
-  CarouselSwipeZone::OnSwipe().Raise(direction);
-}
-
-void SelectionControls::Travel(const std::string& scene) {
-  if (loading_ || scene.empty()) return;
-  loadingTitle_ = screen && screen->Selected() ? screen->Selected()->song_name : scene;
-  loading_ = world().scenes().LoadSceneAsync(scene);
+  OpenModeSelectOnce();
+  DragZone::OnSwipe.Raise(direction);
 }
 
 void SelectionControls::Update() {
-  if (loading_) {
-    if (status) {
-      char line[160];
-      std::snprintf(line, sizeof line, "Preparing %s ... %d%%", loadingTitle_.c_str(),
-                    static_cast<int>(std::lround(loading_->progress() * 100)));
-      status->text = line;
-    }
+  if (!screen || !list) return;
+  // The settings panel lies over the screen: its keys are its own until it closes.
+  if (settings && settings->isOpen()) {
+    if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();
     return;
   }
-  if (!screen || !list) return;
+  // A press on the carousel opens the mode selection; its swipe is judged when the press ends.
+  if (carousel && Input::GetMouseButtonDown(0) &&
+      RectTransformUtility::RectangleContainsScreenPoint(carousel, Input::mousePosition()))
+    OpenModeSelectOnce();
   if (Input::GetKeyDown(KeyCode::Down)) list->SelectNext(1);
   if (Input::GetKeyDown(KeyCode::Up)) list->SelectNext(-1);
   if (Input::GetKeyDown(KeyCode::Right)) SwipeMode(SWIPE_DIRECTIONS::LEFT);  // the card on the right comes to the centre
@@ -305,11 +286,14 @@ void BuildSelectionScene(World& w) {
   auto* screen = canvas->AddComponent<LevelSelectionManager>();
   auto* controls = canvas->AddComponent<SelectionControls>();
   controls->screen = screen;
-  screen->travel = [controls](const std::string& scene) { controls->Travel(scene); };
+  screen->travel = [](const std::string& scene) { TravelTo(scene); };  // through the loading scene
+  screen->AddManager = canvas->AddComponent<SelectionVideoUnit>();
 
   Label(w, top, "Title", "GLYPH RUNNER", {0, 1}, {260, -44}, {480, 56}, 44, C::Ink, true, TextAnchor::MiddleLeft);
   screen->Header = UiNode(w, top, "Header", {0, 1}, {260, -88}, {480, 30});
   AddText(*screen->Header, "Choose a song", 22, C::Cyan, TextAnchor::MiddleLeft);
+  Button* openSettings = PillButton(w, top, "SettingsButton", "SETTINGS", {1, 1}, {-300, -44}, {170, 48},
+                                    {0.25f, 0.3f, 0.55f, 1});
   GameObject* wallet = UiNode(w, top, "Currency", {1, 1}, {-110, -44}, {170, 48});
   AddImage(*wallet, kHudPill, {0.1f, 0.11f, 0.22f, 0.95f});
   AddImage(*UiNode(w, &wallet->transform(), "Coin", kCenter, {-56, 0}, {34, 34}), kHudCoin, C::Gold);
@@ -337,20 +321,22 @@ void BuildSelectionScene(World& w) {
 
   GameObject* carousel = UiNode(w, p, "ModeCarousel", kCenter, {0, 70}, {420, 190});
   AddImage(*carousel, kHudFlat, {0, 0, 0, 0.0f}, true);  // the swipe zone: the carousel only
-  carousel->AddComponent<CarouselSwipeZone>()->controls = controls;
-  Event<SWIPE_DIRECTIONS>* swipes = &CarouselSwipeZone::OnSwipe();
+  carousel->AddComponent<DragZone>()->min_distance = 40;
+  controls->carousel = carousel->GetComponent<RectTransform>();
+  Event<SWIPE_DIRECTIONS>* swipes = &DragZone::OnSwipe;
   OnSwipeListener* panelCard = ModeCard(w, &carousel->transform(), LEVEL_OBSTACLES::PANEL, 0, kModePanelSprite, swipes);
   OnSwipeListener* patternCard = ModeCard(w, &carousel->transform(), LEVEL_OBSTACLES::PATTERN, kModeStep, kModePatternSprite, swipes);
   screen->SwiperListeners = {panelCard, patternCard};
-  auto* panelButton = panelCard->gameObject()->AddComponent<Button>();
-  panelButton->onClick.Add([controls] { controls->SwipeMode(SWIPE_DIRECTIONS::RIGHT); });
-  screen->PatternObstacleBtn = patternCard->gameObject()->AddComponent<Button>();
+  // The two mode buttons under the carousel move it as a swipe does.
+  screen->PanelObstaclesBtn = PillButton(w, p, "PanelMode", "PANEL", kCenter, {-80, -42}, {140, 34}, {0.16f, 0.45f, 0.6f, 1});
+  screen->PanelObstaclesBtn->onClick.Add([controls] { controls->SwipeMode(SWIPE_DIRECTIONS::RIGHT); });
+  screen->PatternObstacleBtn = PillButton(w, p, "PatternMode", "PATTERN", kCenter, {80, -42}, {140, 34}, {0.6f, 0.2f, 0.42f, 1});
   screen->PatternObstacleBtn->onClick.Add([controls] { controls->SwipeMode(SWIPE_DIRECTIONS::LEFT); });
   screen->PatternObstacleBtn->interactable = false;
-  screen->obstacleInstructions = UiNode(w, p, "PatternHint", kCenter, {0, -40}, {420, 26});
+  screen->obstacleInstructions = UiNode(w, p, "PatternHint", kCenter, {0, -84}, {420, 26});
   AddText(*screen->obstacleInstructions, "Clear it PERFECT to unlock PATTERN mode", 17, C::Dim);
   screen->obstacleInstructions->SetActive(false);
-  screen->modeNotice = UiNode(w, p, "ModeNotice", kCenter, {0, -40}, {420, 30});
+  screen->modeNotice = UiNode(w, p, "ModeNotice", kCenter, {0, -84}, {420, 30});
   AddImage(*screen->modeNotice, kHudPill, {0.95f, 0.3f, 0.6f, 0.9f});
   AddText(*screen->modeNotice, "New: swipe the cards or press Left/Right for PATTERN", 15, C::Ink, TextAnchor::MiddleCenter, true);
   screen->modeNotice->SetActive(false);
@@ -367,16 +353,20 @@ void BuildSelectionScene(World& w) {
   Button* play = PillButton(w, p, "Play", "PLAY", kCenter, {0, -150}, {240, 64}, C::Green, kHudPlay);
   play->onClick.Add([screen] { screen->GoToLevel(); });
   screen->PlayLevelButton = play->gameObject();
-  controls->status = Label(w, p, "Status", "", kCenter, {0, -236}, {420, 30}, 20, C::Gold, true);
 
   GameObject* preview = w.CreateObject("PreviewPlayer", top);
+  auto* previewSource = preview->AddComponent<AudioSource>();
+  previewSource->loop = true;
   screen->Sound_Player = preview->AddComponent<LevelSelectSoundPlayer>();
-  screen->Sound_Player->myAudioSource = preview->AddComponent<AudioSource>();
-  screen->Sound_Player->myAudioSource->loop = true;
+  screen->Sound_Player->myAudioSource = previewSource;
 
   Label(w, top, "Hint",
         "Up / Down: choose     Left / Right: mode     Space: play, buy or watch     wheel or drag: scroll     Esc: quit",
         {0.5f, 0}, {0, 26}, {1240, 24}, 17, C::Dim);
+  // The settings panel over everything, opened from the top bar.
+  controls->settings = BuildSettingsPanel(w, top, true);
+  SettingsController* settings = controls->settings;
+  openSettings->onClick.Add([settings] { settings->OpenSettingsPanel(); });
 }
 
 SceneDefinition SelectionSceneDefinition() {

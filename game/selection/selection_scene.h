@@ -1,7 +1,8 @@
 // selection_scene.h: the song selection scene "LevelSelect": the card list on the left (it scrolls
 // when the cards do not fit: mouse wheel, a drag on the list, Up/Down), the selected song's panel
 // on the right with the mode carousel (its own swipe zone, apart from the list), the action
-// buttons and the currency, over a quiet road.
+// buttons, the currency and the settings, over a quiet road. A chosen song is reached through the
+// scene navigator and the loading scene.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/event.h"
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
+#include "game/core/revive_request.h"
 #include "game/core/vocabulary.h"
 #include "game/shell/scene_names.h"
 
@@ -52,39 +54,35 @@ class CardList : public Component {
   int pressFirst_ = 0;
 };
 
-// The carousel's swipe zone: a horizontal drag across it is one swipe to the left or right.
-class SelectionControls;
-class CarouselSwipeZone : public Component, public IPointerDownHandler, public IPointerUpHandler {
- public:
-  static Event<SWIPE_DIRECTIONS>& OnSwipe();
-  float min_distance = 40;  // screen pixels
-  SelectionControls* controls = nullptr;  // opens the mode selection at the first swipe
-  void OnPointerDown(PointerEventData& e) override;
-  void OnPointerUp(PointerEventData& e) override;
+class SettingsController;
 
- private:
-  float startX_ = 0;
+// The selection scene's rewarded-video trigger. Without an ad network on this machine no video can
+// show, but in test mode (a debug setting: the simulator's bot) the reward comes at once.
+class SelectionVideoUnit : public Component, public RewardedVideoTrigger {
+ public:
+  static inline bool testmode = false;
+  bool ServiceAvailable() const override { return testmode; }
+  void CallAd() override {
+    if (testmode) OnRewardWATCHED.Raise();
+  }
 };
 
-// The screen's keys and the scene change: Up/Down choose a card, Left/Right the mode, Space or
-// Return the selected card's action, Escape quits; a chosen song's scene loads in the background
-// while its preparation's progress shows.
+// The screen's keys and the way to the song: Up/Down choose a card, Left/Right the mode, Space or
+// Return the selected card's action, Escape quits (or closes the settings); the first press on the
+// mode carousel in a visit opens the mode selection, before the swipe moves the cards.
 class SelectionControls : public Component {
  public:
   LevelSelectionManager* screen = nullptr;
   CardList* list = nullptr;
-  Text* status = nullptr;
+  RectTransform* carousel = nullptr;
+  SettingsController* settings = nullptr;
 
   void Update() override;
-  void Travel(const std::string& scene);
-  // The first touch of the carousel in a visit opens the mode selection.
+  // Keys and taps on the mode cards move the carousel as a swipe does.
   void SwipeMode(SWIPE_DIRECTIONS direction);
-  bool loading() const { return loading_ != nullptr; }
-  AsyncOperation* loadingOperation() const { return loading_.get(); }
+  void OpenModeSelectOnce();
 
  private:
-  std::shared_ptr<AsyncOperation> loading_;
-  std::string loadingTitle_;
   bool modeOpened_ = false;
 };
 

@@ -39,6 +39,7 @@
 #include "game/selection/selection_scene.h"
 #include "game/selection/song_choice.h"
 #include "game/selection/song_preview.h"
+#include "game/shell/scene_loader.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/midi_builder.h"
 
@@ -259,7 +260,7 @@ TEST_F(SelectionTest, GoToLevelOnALockedSongDoesNothing) {
   card->OnIconPress();  // a second tap on a locked card only selects it again
   world->Step();
   EXPECT_EQ(LevelCustomizationManager::Instance->GetSongName(), "before");
-  EXPECT_FALSE(world->FindObjectOfType<SelectionControls>()->loading());
+  world->Step();
   EXPECT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
 }
 
@@ -467,33 +468,26 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   broken->OnIconPress();
   world->Step();
   EXPECT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
-  EXPECT_FALSE(Shown(screen->PlayLevelButton) && world->FindObjectOfType<SelectionControls>()->loading());
+  EXPECT_FALSE(Shown(screen->PlayLevelButton));
 }
 
-TEST_F(SelectionTest, PlayingCarriesTheChoiceAndLoadsTheSongsSceneInTheBackground) {
+TEST_F(SelectionTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheLoadingScene) {
   Open();
   ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
-  // The scene waits for the test's word before it replaces the screen.
-  auto* controls = world->FindObjectOfType<SelectionControls>();
-  screen->travel = [controls](const std::string& scene) {
-    controls->Travel(scene);
-    controls->loadingOperation()->allowSceneActivation = false;
-  };
-  // Keys: down three times to the third song, then Space starts it.
+  // Keys: down three times to the third song; its play button starts it.
   for (KeyCode key : {KeyCode::Down, KeyCode::Down, KeyCode::Down}) Press(key);
-  EXPECT_EQ(List()->SelectedIndex(), 2);
-  Press(KeyCode::Space);
-  ASSERT_TRUE(controls->loading());
+  ASSERT_EQ(List()->SelectedIndex(), 2);
+  screen->GoToLevel();
   LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
   EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::HARD);
   EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
-  EXPECT_NE(controls->status->text.find("Preparing Accord Quennaro"), std::string::npos) << controls->status->text;
-  // A second start while it loads changes nothing.
-  Card("Level01")->OnIconPress();
+  // A second start before the screen is left changes nothing.
+  Card("Level01")->SelectThis();
   screen->GoToLevel();
   EXPECT_EQ(carrier->GetSongName(), "Accord Quennaro");
-  controls->loadingOperation()->allowSceneActivation = true;
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
+  EXPECT_EQ(SceneLoader::TargetScene, "Level3");
   ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   EXPECT_EQ(world->scenes().GetActiveScene().name, "Level3");
   world->Step();
@@ -527,7 +521,8 @@ TEST_F(SelectionTest, ASecondRunFromTheScreenStartsFresh) {
   // Back to the screen once the result is up, and the same song again, drawing nothing.
   world->RunFor(3);
   Press(KeyCode::Space);
-  ASSERT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == kSelectionScene; }));
+  world->Step();  // the screen's start
   EXPECT_EQ(Time::timeScale(), 1);
   screen = world->FindObjectOfType<LevelSelectionManager>();
   ASSERT_NE(screen, nullptr);

@@ -20,6 +20,10 @@
 #include "game/display/notices.h"
 #include "game/level/song_table.h"
 #include "game/player/drawing_controller.h"
+#include "game/progress/player_data.h"
+#include "game/selection/level_button.h"
+#include "game/selection/level_selection_manager.h"
+#include "game/selection/own_song_chart.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_scene.h"
 #include "game/selection/song_choice.h"
@@ -31,18 +35,22 @@
 namespace glyph::cli {
 
 const char* const kPlayUsage =
-    "usage: glyphrun [play]\n"
+    "usage: glyphrun [play] [FILE.mid]\n"
     "Opens the game's window: the splash, then on the first start the tutorial and the first song,\n"
     "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with music. Click or Space to start and to press; draw on the dots with\n"
     "the mouse, or hold the number keys 1-9 together and let go; Escape or P pauses.\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
-    "printing the run's JSON line (the demo keeps its save apart from the player's).\n\n"
+    "printing the run's JSON line (the demo keeps its save apart from the player's).\n"
+    "A MIDI file given by its path becomes a card of yours on the selection screen (as the files in\n"
+    "the data folder's songs/ do), selected when the screen opens.\n\n"
     "For tests and pictures:\n"
     "  --song KEY [--mode M] [--bot B] [--seed N] [--revive R]   go straight into a song (a bot plays it)\n"
     "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
     "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
     "  --pause-after SECONDS                 press P that long after the scene opened\n"
-    "  --quit-after SECONDS                  quit that long after the scene opened\n";
+    "  --quit-after SECONDS                  quit that long after the scene opened\n"
+    "  --select KEY [--mode PATTERN]         select KEY's card on the selection screen (and its mode)\n"
+    "  --unlock-all                          debug: the selection screen unlocks every song and mode\n";
 
 namespace {
 
@@ -53,6 +61,7 @@ struct PlayOptions {
   double screenshotAfter = -1;
   std::string screenshotFile;
   bool screenshotDrawing = false;  // wait past SECONDS for a stroke of three dots or more
+  std::string select;              // the card selected when the selection screen opens
   double pauseAfter = -1;
   double quitAfter = -1;
 };
@@ -85,6 +94,22 @@ int ShowAlreadyRunning(World& world, const std::string& message) {
   return 1;
 }
 
+// Selects a card on the selection screen once it is up (and turns its carousel to `mode`).
+bool SelectCard(World& world, const std::string& key, LEVEL_OBSTACLES mode) {
+  LevelSelectionManager* screen = LevelSelectionManager::Instance;
+  auto* list = world.FindObjectOfType<CardList>();
+  auto* controls = world.FindObjectOfType<SelectionControls>();
+  if (!screen || !list || !controls || world.clock().frameCount < 2) return false;
+  for (size_t i = 0; i < list->cards.size(); ++i) {
+    if (list->cards[i]->level_id != key) continue;
+    list->EnsureVisible(static_cast<int>(i));
+    list->cards[i]->SelectThis();
+    if (mode == LEVEL_OBSTACLES::PATTERN) controls->SwipeMode(SWIPE_DIRECTIONS::LEFT);
+    return true;
+  }
+  return true;  // no such card: nothing to wait for
+}
+
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
@@ -104,6 +129,14 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!file) return Usage("play", file.message(), kPlayUsage);
       o.screenshotAfter = *after;
       o.screenshotFile = *file;
+    } else if (a == "--select") {
+      auto key = ValueAfter(rest, i);
+      if (!key) return Usage("play", key.message(), kPlayUsage);
+      o.select = *key;
+    } else if (IsMidiFileName(a) && a.rfind("--", 0) != 0) {
+      auto key = OwnSongLibrary::Get().Add(a);
+      if (!key) return Usage("play", key.message(), kPlayUsage);
+      o.select = *key;
     } else if (a == "--screenshot-drawing") {
       o.screenshotDrawing = true;
     } else if (a == "--pause-after" || a == "--quit-after") {
@@ -156,6 +189,8 @@ int RunPlay(const std::vector<std::string>& args) {
       }
     }
     if (driver && seen) driver->BeforeFrame(*seen);
+    if (o.run.unlockAll && PlayerData::Instance) PlayerData::Instance->unlock_all = true;
+    if (!o.select.empty() && SelectCard(world, o.select, o.run.mode)) o.select.clear();
     world.Step();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
     if (!sceneKnown) continue;

@@ -34,6 +34,10 @@ const char* const kSimulateUsage =
     "                  data folder's preferences): a first start plays the tutorial, then the first\n"
     "                  song (--song is ignored); a later one picks KEY (default the first song) on\n"
     "                  the selection scene. The line then ends with \"scenes\", the scenes entered.\n"
+    "                  A locked KEY is bought when the save holds its price, a video-locked one is\n"
+    "                  unlocked by a video (in test mode); else the line says \"outcome\":\"locked\"\n"
+    "                  and the exit status is 1\n"
+    "  --unlock-all    debug: the selection screen unlocks every song and its pattern mode (saved)\n"
     "  --max-seconds N simulated seconds before giving up (default 1800): the line then says\n"
     "                  \"outcome\":\"timeout\" and the exit status is 1\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
@@ -73,6 +77,11 @@ int RunSimulate(const std::vector<std::string>& args) {
   if (!report) return Fail("simulate", report.message());
   std::printf("%s\n", ReportJson(*report).c_str());
   if (!report->save_error.empty()) return Fail("simulate", "the run's progress could not be saved: " + report->save_error);
+  if (report->outcome == "locked") {
+    std::fprintf(stderr, "glyphrun simulate: %s is locked: not coins enough to buy it and no video to watch\n",
+                 report->song.c_str());
+    return 1;
+  }
   if (report->outcome == "timeout") {
     std::fprintf(stderr, "glyphrun simulate: the run did not end within %g simulated seconds\n", options.maxSeconds);
     return 1;

@@ -36,6 +36,8 @@ Status ReadRunOptions(const std::vector<std::string>& args, SimulateOptions& opt
         return MakeError("unknown song '" + *v + "' (songs: " + keys + ", midi:NAME or FILE.mid)");
       }
       options.song = *v;
+    } else if (a == "--unlock-all") {
+      options.unlockAll = true;
     } else if (a == "--mode") {
       auto v = ValueAfter(args, i);
       if (!v) return v.error();

@@ -1,0 +1,70 @@
+// `glyphrun simulate --from-start --song KEY` goes through the selection screen as a player: a
+// song bought with coins is bought when the save holds its price, a video-locked one is unlocked
+// by a video (the bot's, in test mode), and without the coins the run stops as "locked" with exit 1.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "game/progress/save_codec.h"
+#include "tests/progress/run_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace glyph {
+namespace {
+
+class FromStart : public ::testing::Test {
+ protected:
+  // A later start (the tutorial seen) with `currency` in the save; the rendered songs are shared
+  // with the other tests of the build.
+  void Prepare(float currency) {
+    std::ofstream(data / "prefs.txt") << "tutorial_first_open=1\n";
+    SaveData save;
+    save.currency = currency;
+    ASSERT_TRUE(WriteSaveFile(data / "glyphrun.save", save));
+    std::filesystem::create_directories(GLYPH_TEST_SONG_CACHE);
+    std::filesystem::create_directory_symlink(GLYPH_TEST_SONG_CACHE, data / "cache");
+  }
+  test::ProcessResult Simulate(const std::string& song) {
+    return test::RunProcess({GLYPH_GLYPHRUN, "simulate", "--from-start", "--song", song, "--data-dir", data.path().string()},
+                            "", scratch.path());
+  }
+  test::TempDir data, scratch;
+};
+
+TEST_F(FromStart, WithoutTheCoinsTheSongStaysLockedAndTheRunStops) {
+  Prepare(44);
+  auto run = Simulate("Orsolina_Drift");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Orsolina_Drift is locked"), std::string::npos) << run.err;
+  const auto line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["outcome"], "locked");
+  EXPECT_EQ(line["scenes"].back(), "LevelSelect");
+  auto save = LoadSaveFile(data / "glyphrun.save");
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->currency, 44);
+}
+
+TEST_F(FromStart, ASongIsBoughtWithTheSavedCoinsAndAVideoSongByAVideo) {
+  Prepare(45);
+  for (const char* song : {"Orsolina_Drift", "Kelvara_Dusk"}) {
+    SCOPED_TRACE(song);
+    auto run = Simulate(song);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto line = nlohmann::json::parse(run.out);
+    EXPECT_EQ(line["song"], song);
+    EXPECT_EQ(line["outcome"], "cleared");
+    EXPECT_EQ(line["rank"], "PERFECT");
+  }
+  auto save = LoadSaveFile(data / "glyphrun.save");
+  ASSERT_TRUE(save);
+  int unlocked = 0;
+  for (const LevelScores& s : *save->LevelScores) unlocked += s.levelName == "Orsolina_Drift" || s.levelName == "Kelvara_Dusk";
+  EXPECT_EQ(unlocked, 2);
+  // The price went and the two clears' coins came.
+  EXPECT_GT(save->currency, 0);
+  EXPECT_LT(save->currency, 45 + 60);
+}
+
+}  // namespace
+}  // namespace glyph
