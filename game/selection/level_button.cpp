@@ -42,7 +42,9 @@ void LevelButton::GetButtonData() {
 }
 
 void LevelButton::CheckUnlockStatus() {
-  if (PlayerData::Instance && PlayerData::Instance->IsLevelRegistered(level_id)) Button_status = LEVEL_BUTTON_STATUS::UNLOCKED;
+  // The player's own songs are never locked (an unreadable one has no save entry, and nothing to buy).
+  if (own_song) Button_status = LEVEL_BUTTON_STATUS::UNLOCKED;
+  else if (PlayerData::Instance && PlayerData::Instance->IsLevelRegistered(level_id)) Button_status = LEVEL_BUTTON_STATUS::UNLOCKED;
   else if (isUnlockedByVideo) Button_status = LEVEL_BUTTON_STATUS::VIDEO_LOCKED;
   else Button_status = LEVEL_BUTTON_STATUS::CURRENCY_LOCKED;
 }
@@ -167,12 +169,13 @@ void LevelButton::ShowStatus() {
   std::string line;
   if (!unreadable.empty()) {
     line = "cannot be played: " + unreadable;
-    line = EscapedTitle(line, 46);  // the whole line is in `glyphrun songs`
+    line = EscapedTitle(line, 40);  // the whole line is in `glyphrun songs`
   } else if (own_song) {
     if (auto song = OwnSongLibrary::Get().Find(level_id)) {
       if (song->state == OwnSongState::Unreadable) {  // its music could not be rendered
         unreadable = song->error;
-        StatusText->text = "cannot be played: " + unreadable;
+        StatusText->text = EscapedTitle("cannot be played: " + unreadable, 40);
+        if (ArtistNameText) ArtistNameText->gameObject()->SetActive(false);
         return;
       }
       char text[64];
@@ -187,6 +190,8 @@ void LevelButton::ShowStatus() {
   }
   if (line.empty() && previewLoading_) line = "loading the preview ...";
   if (StatusText->text != line) StatusText->text = line;
+  // The line takes the artist's place while it has something to say.
+  if (ArtistNameText) ArtistNameText->gameObject()->SetActive(line.empty());
 }
 
 }  // namespace glyph

@@ -126,6 +126,12 @@ void LevelSelectionManager::ManageUIStatus() {
   Show(Header, false);
   Show(SelectionAnimation, true);
   if (!SelectedLevel) return;
+  if (!SelectedLevel->unreadable.empty()) {  // a file of the player's that cannot be played: no action
+    Show(PurchaseButtton, false);
+    Show(WatchVideoButton, false);
+    Show(PlayLevelButton, false);
+    return;
+  }
   switch (SelectedLevel->Button_status) {
     case LEVEL_BUTTON_STATUS::UNLOCKED:
       Show(PurchaseButtton, false);

@@ -37,7 +37,7 @@ namespace {
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr Vec2 kCardSize{700, 94};
-constexpr float kModeStep = 180;  // the carousel's step
+constexpr float kModeStep = 150;  // the carousel's step
 
 Color DifficultyColor(DIFFICULTY_TAG d) {
   switch (d) {
@@ -102,7 +102,7 @@ LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int in
   b->EASY_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::EASY);
   b->MEDIUM_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::MEDIUM);
   b->HARD_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::HARD);
-  b->StatusText = Label(w, c, "Status", "", kCenter, {60, -22}, {260, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
+  b->StatusText = Label(w, c, "Status", "", kCenter, {15, -22}, {310, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
 
   GameObject* starRow = UiNode(w, c, "Stars", kCenter, {210, -20}, {120, 30});
   b->Stars_manager = starRow->AddComponent<DisplayLevelStars>();
@@ -127,9 +127,11 @@ LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int in
 
 OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, float x, const char* sprite,
                           Event<SWIPE_DIRECTIONS>* swipes) {
-  GameObject* card = UiNode(w, carousel, std::string(ToString(mode)), kCenter, {x, 0}, {150, 150});
+  GameObject* card = UiNode(w, carousel, std::string(ToString(mode)), kCenter, {x, 0}, {140, 140});
+  const Vec3 unselected{0.7f, 0.7f, 1};
+  if (x != 0) card->transform().localScale = unselected;  // before the card records its starting scale
   AddImage(*card, sprite, mode == LEVEL_OBSTACLES::PANEL ? C::Cyan : C::Pink);  // the carousel takes the press
-  Label(w, &card->transform(), "Name", std::string(ToString(mode)), kCenter, {0, -52}, {150, 30}, 20, C::Ink, true);
+  Label(w, &card->transform(), "Name", std::string(ToString(mode)), kCenter, {0, -48}, {140, 30}, 20, C::Ink, true);
   auto* animator = card->AddComponent<Animator>();
   animator->AddState({"Idle", 1, true, {}});
   animator->AddState({"Selected", 1, true, {}});
@@ -139,10 +141,9 @@ OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, f
   listener->obstacle_mode = mode;
   listener->MovingDistance = kModeStep;
   listener->Normal_Scale = {1, 1, 1};
-  listener->UnSelected_Scale = {0.7f, 0.7f, 1};
+  listener->UnSelected_Scale = unselected;
   listener->animator = animator;
   listener->swipes = swipes;
-  if (x != 0) card->transform().localScale = listener->UnSelected_Scale;
   return listener;
 }
 

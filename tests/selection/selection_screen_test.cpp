@@ -447,7 +447,7 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   LevelButton* broken = Card("midi:broken");
   LevelButton* quick = Card("midi:quick");
   List()->ScrollTo(3);  // both in view
-  EXPECT_EQ(broken->StatusText->text.rfind("cannot be played: not a Standard MIDI File", 0), 0u) << broken->StatusText->text;
+  EXPECT_EQ(broken->StatusText->text.rfind("cannot be played: not a Standard MIDI", 0), 0u) << broken->StatusText->text;
   EXPECT_EQ(quick->ArtistNameText->text, "Your song");
   EXPECT_EQ(quick->SongNameText->text, "Quick One");
   EXPECT_EQ(quick->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
