@@ -6,7 +6,9 @@
 
 #include "engine/game_object.h"
 #include "engine/ui.h"
+#include "game/analytics/song_moments.h"
 #include "game/display/display_player_rank.h"
+#include "game/level/song_table.h"
 #include "game/road/rotation.h"
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
@@ -135,7 +137,13 @@ void LevelButton::Unselect() {
 
 void LevelButton::UnlockLevel() {
   if (Button_status == LEVEL_BUTTON_STATUS::UNLOCKED) return;
+  const LEVEL_BUTTON_STATUS was = Button_status;
   if (PlayerData::Instance) PlayerData::Instance->UnlockLevel(level_id);
+  if (PlayerData::Instance && PlayerData::Instance->IsLevelRegistered(level_id) && !PlayerData::Instance->unlock_all) {
+    int unlocked = 0;
+    for (const SongEntry& song : SongTable()) unlocked += PlayerData::Instance->IsLevelRegistered(song.key);
+    ReportSongUnlock(level_id, was == LEVEL_BUTTON_STATUS::VIDEO_LOCKED ? "video" : "currency", unlocked);
+  }
   CheckUnlockStatus();
   MangeIconSprite();
 }

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "game/analytics/song_moments.h"
 #include "game/level/level_customization_manager.h"
 #include "game/progress/player_data.h"
 #include "game/core/revive_request.h"
@@ -73,6 +74,7 @@ void LevelSelectionManager::SelectLevel(LevelButton* level) {
 }
 
 void LevelSelectionManager::PlayMusic(std::shared_ptr<AudioClip> clip) {
+  if (clip && SelectedLevel) ReportSongPreview(SelectedLevel->level_id);  // a card's preview starts
   if (Sound_Player) Sound_Player->SetClip(std::move(clip));
 }
 
@@ -84,6 +86,7 @@ void LevelSelectionManager::GoToLevel() {
     carrier->SetDifficulty(SelectedLevel->GetDifficity());
     carrier->SetSongName(SelectedLevel->song_name);
   }
+  ReportSongClick(SelectedLevel->level_id);
   // The player's songs share one game scene: it plays the one chosen here.
   if (SelectedLevel->own_song) OwnSongLibrary::Get().Choose(SelectedLevel->level_id);
   if (travel) {
