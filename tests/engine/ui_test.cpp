@@ -350,6 +350,35 @@ TEST_F(UiTest, FillAmountCutsHorizontallyAndRadially) {
   EXPECT_NEAR(Bounds(frame).w, 200, 1e-3);
 }
 
+// An element turned in its plane (a spinning record) turns its picture about its centre: a wide
+// box a quarter turn round stands tall, centred where it was.
+TEST_F(UiTest, AnImageTurnsWithItsElement) {
+  GameObject* o = Box("record", {}, {200, 100});  // screen 540..740 × 310..410
+  DrawList frame;
+  DrawCanvases(*world, frame);
+  EXPECT_NEAR(Bounds(frame).w, 200, 1e-3);
+  o->transform().localRotation = Quat::Euler({0, 0, 90});
+  frame.Clear();
+  DrawCanvases(*world, frame);
+  const Rect b = Bounds(frame);
+  EXPECT_NEAR(b.w, 100, 1e-2);
+  EXPECT_NEAR(b.h, 200, 1e-2);
+  EXPECT_NEAR(b.x + b.w / 2, 640, 1e-2);
+  EXPECT_NEAR(b.y + b.h / 2, 360, 1e-2);
+}
+
+// The mouse wheel counts notches for one frame.
+TEST(InputScrollTest, TheWheelCountsForTheFrameItTurnedIn) {
+  Input::Reset();
+  Input::QueueScroll(2);
+  Input::QueueScroll(-0.5f);
+  Input::BeginFrame();
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 1.5f);
+  Input::BeginFrame();
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 0);
+  Input::Reset();
+}
+
 TEST_F(UiTest, LinePointsAreWrittenAtOnceOrOneByOne) {
   GameObject* panel = Box("panel", {}, {400, 400});
   GameObject* lineObj = world->CreateObject("line", &panel->transform());
