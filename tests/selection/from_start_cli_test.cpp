@@ -8,6 +8,7 @@
 
 #include "game/progress/save_codec.h"
 #include "tests/progress/run_process.h"
+#include "tests/support/midi_builder.h"
 #include "tests/support/temp_dir.h"
 
 namespace glyph {
@@ -64,6 +65,22 @@ TEST_F(FromStart, ASongIsBoughtWithTheSavedCoinsAndAVideoSongByAVideo) {
   // The price went and the two clears' coins came.
   EXPECT_GT(save->currency, 0);
   EXPECT_LT(save->currency, 45 + 60);
+}
+
+TEST_F(FromStart, APlayersSongIsChosenOnTheScreenAndPlayedInItsScene) {
+  Prepare(0);
+  std::vector<test::SimpleNote> melody;
+  for (int b = 0; b < 40; ++b) melody.push_back({60 + (b * 5) % 12, double(b), 0.9});
+  const auto bytes = test::ChartSong("Walk Home", 120, melody, {});
+  std::filesystem::create_directories(data / "songs");
+  std::ofstream(data / "songs" / "walk.mid", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  auto run = Simulate("midi:walk");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["song"], "midi:walk");
+  EXPECT_EQ(line["rank"], "PERFECT");
+  EXPECT_EQ(line["scenes"].back(), "OwnSong");
 }
 
 }  // namespace
