@@ -79,9 +79,19 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   const SceneDefinition* scene = FindScene(name);
   if (!scene) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+    op->error_ = "no scene named '" + name + "'";
     op->progress_ = 1;
     op->done_ = true;
     return op;
+  }
+  if (scene->check) {
+    if (Status ok = scene->check(); !ok) {
+      Log::Error("Scene '" + name + "' couldn't be loaded: " + ok.message());
+      op->error_ = ok.message();
+      op->progress_ = 1;
+      op->done_ = true;
+      return op;
+    }
   }
   if (scene->prepare) {
     auto prepare = scene->prepare;
@@ -101,9 +111,20 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   return op;
 }
 
+Status SceneManager::CheckScene(const std::string& name) {
+  const SceneDefinition* scene = nullptr;
+  for (const SceneDefinition& s : Registry())
+    if (s.name == name) scene = &s;
+  if (!scene) return MakeError("no scene named '" + name + "'");
+  return scene->check ? scene->check() : Status{};
+}
+
 Status SceneManager::LoadSceneNow(const std::string& name) {
   const SceneDefinition* scene = FindScene(name);
   if (!scene) return MakeError("no scene named '" + name + "'");
+  if (scene->check) {
+    if (Status ok = scene->check(); !ok) return ok;
+  }
   if (scene->prepare) scene->prepare([](float) {});
   Switch(*scene);
   return {};
@@ -142,7 +163,11 @@ void SceneManager::EndOfFrame() {
   if (!requested_.empty()) {
     std::string name = std::move(requested_);
     requested_.clear();
-    if (const SceneDefinition* scene = FindScene(name)) Switch(*scene);
+    if (const SceneDefinition* scene = FindScene(name)) {
+      Status ok = scene->check ? scene->check() : Status{};
+      if (ok) Switch(*scene);
+      else Log::Error("Scene '" + name + "' couldn't be loaded: " + ok.message());
+    }
   }
 }
 

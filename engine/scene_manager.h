@@ -22,6 +22,9 @@ struct SceneDefinition {
   std::function<void(World&)> build;
   // Optional work off the main thread before the build; reports 0..1 through the callback.
   std::function<void(const std::function<void(float)>& progress)> prepare;
+  // Optional: whether the scene can be built at all (its data present and sound), asked before
+  // anything is prepared or unloaded. A refused scene is not loaded; the scene before it stays.
+  std::function<Status()> check;
 };
 
 // A background load in progress.
@@ -34,6 +37,8 @@ class AsyncOperation {
   // (SceneManager::PreparationCancelled) stops early. A load that is done stays done.
   void Cancel() { cancelled_ = true; }
   bool cancelled() const { return cancelled_.load(); }
+  // Why the scene was refused (its check failed): set before isDone(); empty when it loaded.
+  const std::string& error() const { return error_; }
 
  private:
   friend class SceneManager;
@@ -42,6 +47,7 @@ class AsyncOperation {
   std::atomic<bool> prepared_{false};
   std::atomic<bool> done_{false};
   std::string scene;
+  std::string error_;
   std::thread worker;
 };
 
@@ -60,13 +66,19 @@ class SceneManager {
   static void ClearRegistry();
   static int sceneCountInBuildSettings();
   static bool HasScene(const std::string& name);  // whether a scene of that name is in the list
+  // The scene's check (success when it has none); an unknown scene is an error.
+  static Status CheckScene(const std::string& name);
 
-  // Both load at the end of the current frame; an unknown scene logs an error and does nothing.
+  // Both load at the end of the current frame; an unknown scene, or one its check refuses, logs an
+  // error and does nothing.
   void LoadScene(const std::string& name);
   void LoadScene(int buildIndex);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
-  // Builds a scene now (tests and tools that set up a world outside the loop).
+  // Builds a scene now (tests and tools that set up a world outside the loop); the scene's check
+  // refusing it is the error.
   Status LoadSceneNow(const std::string& name);
+  // A background load refused at once (the scene is unknown or its check fails) is done with its
+  // error() set.
 
   Scene GetActiveScene() const { return active_; }
 

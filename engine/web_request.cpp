@@ -1,6 +1,8 @@
 // web_request.cpp: local URL reads on a worker thread, completed frames later.
 #include "engine/web_request.h"
 
+#include "engine/files.h"
+
 #include <cctype>
 #include <cerrno>
 #include <fstream>
@@ -87,22 +89,14 @@ RoutineWait WebRequest::Send() {
         if (std::filesystem::is_directory(path, ec)) {
           result = Result::ProtocolError;
           error = "cannot fetch " + url_ + ": " + path.string() + " is a folder";
+        } else if (auto read = ReadFileBytes(path); !read) {
+          // Never blocks: a FIFO or a device is refused like a missing file.
+          result = Result::ConnectionError;
+          error = "cannot fetch " + url_ + ": " + read.message();
         } else {
-          std::ifstream in(path, std::ios::binary);
-          if (!in) {
-            result = Result::ConnectionError;
-            error = "cannot fetch " + url_ + ": " + path.string() + ": " + std::generic_category().message(errno);
-          } else {
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (in.bad()) {
-              bytes.clear();
-              result = Result::ConnectionError;
-              error = "cannot fetch " + url_ + ": read failed";
-            } else {
-              result = Result::Success;
-              responseCode = 200;
-            }
-          }
+          bytes = std::move(*read);
+          result = Result::Success;
+          responseCode = 200;
         }
         done_.store(true, std::memory_order_release);
       });

@@ -80,6 +80,10 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   AudioListener::SetPause(false);
   Random::Seed(options.seed);
   RegisterGameContent();
+  // A level that cannot be played stops the run before anything is rendered or built.
+  if (const GameSceneSettings* scene = FindGameScene(song->scene)) {
+    if (Status playable = CheckGameSceneLevel(*scene); !playable) return playable.error();
+  }
   SetGameSceneAudio(options.audio);
   if (options.audio && !options.songCache.empty()) {
     if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();

@@ -1,7 +1,9 @@
 // notices.cpp: the notice scene and the save-problem banner.
 #include "game/display/notices.h"
 
+#include "engine/input.h"
 #include "engine/render.h"
+#include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -23,6 +25,60 @@ void BuildNoticeScene(World& world, const std::string& title, const std::string&
   Transform* top = &canvas->transform();
   Label(world, top, "Title", title, {0.5f, 0.5f}, {0, 60}, {1100, 70}, 48, C::Gold, true);
   Label(world, top, "Message", message, {0.5f, 0.5f}, {0, -20}, {1200, 60}, 22, C::Ink);
+}
+
+namespace {
+int g_cardsShowing = 0;
+int64_t g_dismissedFrame = -1;
+}  // namespace
+
+NoticeCard* NoticeCard::Build(World& world, Transform* parent, const std::string& title) {
+  RegisterHudSprites();
+  GameObject* card = UiNode(world, parent, "NoticeCard", {0.5f, 0.5f}, {0, 0}, {1040, 230});
+  AddImage(*card, kHudPanel, {0.16f, 0.05f, 0.09f, 0.98f}, true);
+  Label(world, &card->transform(), "Title", title, {0.5f, 0.5f}, {0, 72}, {1000, 44}, 30, C::Red, true);
+  auto* notice = card->AddComponent<NoticeCard>();
+  notice->message = Label(world, &card->transform(), "Message", "", {0.5f, 0.5f}, {0, -6}, {1000, 110}, 18, C::Ink);
+  Label(world, &card->transform(), "Dismiss", "any key or click to go on", {0.5f, 0.5f}, {0, -88}, {1000, 24}, 16,
+        C::Dim);
+  card->SetActive(false);
+  return notice;
+}
+
+bool NoticeCard::AnyShowing() { return g_cardsShowing > 0 || g_dismissedFrame == Time::frameCount(); }
+
+bool NoticeCard::showing() const { return gameObject()->activeSelf(); }
+
+void NoticeCard::Show(const std::string& text) {
+  std::string wrapped, line;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > 90) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (message) message->text = wrapped + line;
+  if (!showing()) {
+    gameObject()->SetActive(true);
+    ++g_cardsShowing;
+  }
+}
+
+void NoticeCard::Update() {
+  if (!Input::anyKeyDown() && !Input::GetMouseButtonDown(0)) return;
+  g_dismissedFrame = Time::frameCount();
+  gameObject()->SetActive(false);
+  --g_cardsShowing;
+}
+
+void NoticeCard::OnDestroy() {
+  if (showing() && g_cardsShowing > 0) --g_cardsShowing;
 }
 
 bool SaveProblemBanner::showing() const { return canvas_ && canvas_->activeSelf(); }

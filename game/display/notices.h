@@ -15,6 +15,21 @@ class World;
 // A scene of its own: a title and a message in the middle of the screen.
 void BuildNoticeScene(World& world, const std::string& title, const std::string& message);
 
+// A card over a screen with a title and a message (why a song cannot be played), up until any key
+// or click. While it is up, and in the frame that takes it down, the screen under it keeps its
+// keys for it (AnyShowing).
+class NoticeCard : public Component {
+ public:
+  static NoticeCard* Build(World& world, Transform* parent, const std::string& title);
+  static bool AnyShowing();
+
+  Text* message = nullptr;
+  void Show(const std::string& text);  // the text in lines of at most 90 characters
+  bool showing() const;
+  void Update() override;
+  void OnDestroy() override;
+};
+
 // Kept with the player's progress: while the last save failed, a line at the top of every scene
 // says that progress is not being saved and why; it goes once a save succeeds again.
 class SaveProblemBanner : public Component {

@@ -1,7 +1,9 @@
 // game_scenes.cpp: the songs' game scenes: settings, the road, the level and the song's audio.
 #include "game/level/game_scenes.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 #include "engine/audio.h"
@@ -14,6 +16,7 @@
 #include "engine/world.h"
 #include "game/obstacles/follow_along_road.h"
 #include "game/level/level_generator.h"
+#include "game/core/level_limits.h"
 #include "game/level/level_store.h"
 #include "game/obstacles/obstacle_appearance.h"
 #include "game/obstacles/obstacle_catalogue.h"
@@ -58,6 +61,7 @@ GameObject* AddZone(World& world, Transform* parent, const char* name, float ahe
 
 // The road: a long dark strip with bright edges and a faint band every second of the song.
 void BuildRoad(World& world, float length) {
+  length = std::clamp(length, 20.0f, static_cast<float>(GameConstants::PlayerSpeed * kMaxLevelSeconds) + 80.0f);
   GameObject* road = world.CreateObject("Road");
   auto* surface = road->AddComponent<MeshRenderer>();
   surface->mesh = Mesh::GroundPlane(kRoadWidth, length, std::max(8, static_cast<int>(length / 8)));
@@ -74,7 +78,11 @@ void BuildRoad(World& world, float length) {
     r->sortingOrder = -90;
     edge->transform().localPosition = {side * (kRoadWidth / 2 - 0.07f), 0.005f, 0};
   }
-  for (float z = GameConstants::PlayerSpeed; z < length - 10; z += GameConstants::PlayerSpeed) {
+  // Counted, not accumulated: a float that stops growing would lay bands for ever. The level limits
+  // bound the road, so the count is bounded too.
+  const int bands = static_cast<int>(std::ceil((length - 10) / GameConstants::PlayerSpeed)) - 1;
+  for (int i = 1; i <= bands; ++i) {
+    const float z = GameConstants::PlayerSpeed * static_cast<float>(i);
     GameObject* band = world.CreateObject("Beat Band", &road->transform());
     auto* r = band->AddComponent<SpriteRenderer>();
     r->facing = SpriteRenderer::Facing::Ground;
@@ -207,10 +215,26 @@ GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings)
   return context;
 }
 
+Status CheckGameSceneLevel(const GameSceneSettings& settings) {
+  const SongEntry& song = settings.song();
+  auto level = Resources::Load<LevelData>(LevelResourceName(song.levelFile));
+  if (!level) {
+    const std::string why = ShippedLevelError(song.levelFile);
+    return MakeError(why.empty() ? "no level " + song.levelFile + " (the level file is missing from Resources/Levels)"
+                                 : why);
+  }
+  // A level that places nothing to draw would be cleared PERFECT by standing still.
+  if (ObstaclesPlaced(*level, settings.lines, settings.filter, settings.useCustomGoal) == 0)
+    return MakeError("the level " + song.levelFile + " places no obstacle on the scene's lines (" +
+                     std::to_string(level->Obstacles.size()) + " entries): nothing to play");
+  return {};
+}
+
 SceneDefinition GameSceneDefinition(const GameSceneSettings& settings) {
   SceneDefinition scene;
   scene.name = settings.scene;
   const GameSceneSettings* s = &settings;  // the table lives for the whole program
+  scene.check = [s] { return CheckGameSceneLevel(*s); };
   scene.build = [s](World& world) { BuildGameScene(world, *s); };
   scene.prepare = [s](const std::function<void(float)>& progress) {
     const SongEntry& song = s->song();

@@ -62,6 +62,9 @@ void ApplySettings(LevelGenerator& generator, const GameSceneSettings& settings)
 // Builds the whole game scene: camera, road, run controller, level, entrance zones, the dressers.
 GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings);
 SceneDefinition GameSceneDefinition(const GameSceneSettings& settings);
+// Whether the scene's level can be played: its record registered (else the level file's error)
+// and at least one obstacle placed on the scene's lines. The scene definition's check.
+Status CheckGameSceneLevel(const GameSceneSettings& settings);
 // Registers the shipped levels and every song's game scene. Call once at start-up.
 void RegisterGameScenes();
 

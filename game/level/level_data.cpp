@@ -1,10 +1,13 @@
 // level_data.cpp: the level file's JSON, written with keys in field order and read by key name.
 #include "game/level/level_data.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "game/core/level_limits.h"
 
 namespace glyph {
 using Json = nlohmann::ordered_json;
@@ -33,6 +36,14 @@ Json NoteToJson(const NoteData& n) {
   return j;
 }
 
+// The writer spells the largest floats as their shortest text (3.4028235e+38), a little past the
+// float's exact maximum as a double; every double that rounds to a finite float reads back.
+constexpr double kFloatMax = std::numeric_limits<float>::max();
+bool FitsFloat(double d) {
+  const double halfStepPastMax = std::ldexp(1.0, 127 - 24);  // beyond it the rounding gives infinity
+  return std::isfinite(d) && std::fabs(d) < kFloatMax + halfStepPastMax;
+}
+
 // Field readers: absent keys keep the default; a present key of the wrong type is an error.
 struct Reader {
   std::string error;
@@ -53,8 +64,8 @@ struct Reader {
     if (const Json* v = Field(obj, key, where)) {
       double d = v->is_number() ? v->get<double>() : 0;
       if (!v->is_number()) Fail(where, key, "a number");
-      else if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(where, key, "a 32-bit float");
-      else out = static_cast<float>(d);
+      else if (!FitsFloat(d)) Fail(where, key, "a 32-bit float");
+      else out = static_cast<float>(std::clamp(d, -kFloatMax, kFloatMax));
     }
   }
   void Int(const Json& obj, const char* key, const std::string& where, int32_t& out) {
@@ -105,6 +116,7 @@ Result<LevelData> LevelFromJson(std::string_view text) {
   auto it = root.find("Obstacles");
   if (it == root.end() || it->is_null()) return level;
   if (!it->is_array()) return MakeError("Obstacles is not an array");
+  if (Status count = CheckEntryCount(it->size(), "Obstacles"); !count) return count.error();
   Reader r;
   int index = 0;
   for (const Json& e : *it) {
@@ -129,6 +141,8 @@ Result<LevelData> LevelFromJson(std::string_view text) {
     r.Int(e, "Obstacle", where, shape);
     r.Bool(e, "skip", where, entry.skip);
     if (!r.error.empty()) return MakeError(r.error);
+    if (Status s = CheckNoteTime(entry.note_data->timeAppear, where + ".note_data.timeAppear"); !s) return s.error();
+    if (Status s = CheckLine(entry.note_data->stringIndex, where + ".note_data.stringIndex"); !s) return s.error();
     if (shape < 0 || shape >= kShapeCount)
       return MakeError(where + ".Obstacle " + std::to_string(shape) + " is not a shape (0 to 18)");
     entry.Obstacle = static_cast<SHAPE>(shape);

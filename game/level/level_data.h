@@ -29,7 +29,9 @@ std::string LevelToJson(const LevelData& level);
 // A list of notes as a compact JSON array of NoteData objects, written exactly as in a level file.
 std::string NotesToJson(const std::vector<NoteData>& notes);
 // Reads keys by name into a fresh record; absent keys keep the record's defaults. A malformed
-// document or a value of the wrong type is an error naming where it is.
+// document, a value of the wrong type, or a level past the limits of level_limits.h (note times
+// finite, from 0 to four hours; lines 0 to 4; at most 100,000 entries) is an error naming where
+// it is.
 Result<LevelData> LevelFromJson(std::string_view text);
 
 }  // namespace glyph

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/render.h"
@@ -98,10 +99,12 @@ LEVEL_OBSTACLES LevelGenerator::ObstacleMode() const {
   return debug_obstacle_type;
 }
 
-int LevelGenerator::GoalEntryIndex() const {
+int LevelGenerator::GoalEntryIndex() const { return GoalEntryOf(Level); }
+
+int GoalEntryOf(const LevelData& level) {
   int best = -1;
   float bestTime = 0;
-  const auto& entries = Level.Obstacles;
+  const auto& entries = level.Obstacles;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].note_data) continue;
     float t = entries[i].note_data->timeAppear;
@@ -111,6 +114,54 @@ int LevelGenerator::GoalEntryIndex() const {
     }
   }
   return best;
+}
+
+std::vector<int> EntriesToPlace(const LevelData& level, int line, FILTER_MODE filter, bool customGoal) {
+  std::vector<int> out;
+  const auto& entries = level.Obstacles;
+  const int count = static_cast<int>(entries.size());
+  const int goalEntry = GoalEntryOf(level);
+  bool alternate = false;  // lives for this line only
+  for (int i = 0; i < count; ++i) {
+    const ObstacleData& entry = entries[static_cast<size_t>(i)];
+    if (i == 0 || i == count - 1) continue;  // the first and the last entry are never placed
+    if (!entry.note_data || entry.note_data->stringIndex != line) continue;
+    if (!customGoal && i == goalEntry) continue;  // the goal stands there
+    switch (filter) {
+      case FILTER_MODE::ONE_EACH_TWO_SELECTED:
+        if (alternate) {
+          alternate = false;
+          continue;
+        }
+        alternate = true;
+        if (entry.skip) continue;
+        break;
+      case FILTER_MODE::SELECTED:
+        if (entry.skip) continue;
+        break;
+      case FILTER_MODE::ONE_EACH_TWO:
+        if (alternate) {
+          alternate = false;
+          continue;
+        }
+        alternate = true;
+        break;
+      case FILTER_MODE::NONE:
+        break;
+    }
+    out.push_back(i);
+  }
+  return out;
+}
+
+int ObstaclesPlaced(const LevelData& level, const std::array<bool, 5>& lines, FILTER_MODE filter, bool customGoal) {
+  int obstacles = 0;
+  for (int line = 0; line < 5; ++line) {
+    if (!lines[static_cast<size_t>(line)]) continue;
+    for (int i : EntriesToPlace(level, line, filter, customGoal))
+      if (level.Obstacles[static_cast<size_t>(i)].Obstacle != SHAPE::COIN) ++obstacles;
+  }
+  return obstacles;
 }
 
 void LevelGenerator::GenerateFilteredLevel() {
@@ -171,35 +222,8 @@ void LevelGenerator::SpawnLevel(int line) {
     return;
   }
   const LEVEL_OBSTACLES mode = ObstacleMode();
-  const int count = static_cast<int>(entries.size());
-  bool alternate = false;  // lives for this line only
-  for (int i = 0; i < count; ++i) {
+  for (int i : EntriesToPlace(Level, line, LevelFilterMode, UseCustomGoalPosition)) {
     const ObstacleData& entry = entries[static_cast<size_t>(i)];
-    if (i == 0 || i == count - 1) continue;  // the first and the last entry are never placed
-    if (!entry.note_data || entry.note_data->stringIndex != line) continue;
-    if (!UseCustomGoalPosition && i == goalEntry) continue;  // the goal stands there
-    switch (LevelFilterMode) {
-      case FILTER_MODE::ONE_EACH_TWO_SELECTED:
-        if (alternate) {
-          alternate = false;
-          continue;
-        }
-        alternate = true;
-        if (entry.skip) continue;
-        break;
-      case FILTER_MODE::SELECTED:
-        if (entry.skip) continue;
-        break;
-      case FILTER_MODE::ONE_EACH_TWO:
-        if (alternate) {
-          alternate = false;
-          continue;
-        }
-        alternate = true;
-        break;
-      case FILTER_MODE::NONE:
-        break;
-    }
     const Template& tmpl = entry.Obstacle == SHAPE::COIN ? MyObstaclesManager->GetObstacle(SHAPE::COIN)
                                                          : MyObstaclesManager->GetObstacle(entry.Obstacle, mode);
     GameObject* instance = world().Instantiate(tmpl, WorldParent);
@@ -255,10 +279,9 @@ bool LevelGenerator::CanSync() const {
 
 std::optional<std::vector<uint8_t>> LevelGenerator::LoadFile(const std::string& filePath) {
   if (filePath.empty()) return std::nullopt;
-  std::ifstream in(filePath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return bytes;
+  auto bytes = ReadFileBytes(filePath);  // a folder or a FIFO is no file: nothing, never a wait
+  if (!bytes) return std::nullopt;
+  return std::move(*bytes);
 }
 
 void LevelGenerator::Load() {

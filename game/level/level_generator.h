@@ -24,6 +24,16 @@
 namespace glyph {
 
 class ObstaclesManager;
+struct LevelData;
+
+// The entry that sets the goal's distance: the greatest timeAppear, the last in list order among
+// equals; -1 for an empty level.
+int GoalEntryOf(const LevelData& level);
+// The entries placement puts on `line`, in list order: never the first and the last entry, nor
+// the goal's (unless the goal stands at a custom distance), and as the filter mode picks.
+std::vector<int> EntriesToPlace(const LevelData& level, int line, FILTER_MODE filter, bool customGoal);
+// How many obstacles (coins not counted) placement puts on the lines that are on.
+int ObstaclesPlaced(const LevelData& level, const std::array<bool, 5>& lines, FILTER_MODE filter, bool customGoal);
 
 class LevelGenerator : public Component, public LevelAuthoring {
  public:

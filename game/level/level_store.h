@@ -9,7 +9,10 @@ namespace glyph {
 // The store's name of a level: "Levels/<levelFile>".
 std::string LevelResourceName(const std::string& levelFile);
 // Reads and registers every Resources/Levels/*.txt; returns how many were registered. A file that
-// is not a level is logged as an error and left out.
+// is not a level is left out with a warning; its song's scene refuses to load with that error.
 int RegisterShippedLevels();
+// Why a level file was left out at the last registration ("the level file ... is not a level:
+// Obstacles[3]..."), or "" when it was registered or never seen.
+std::string ShippedLevelError(const std::string& levelFile);
 
 }  // namespace glyph

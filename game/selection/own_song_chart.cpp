@@ -8,15 +8,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/core/level_limits.h"
 #include "game/song/midi_file.h"
 #include "game/song/note_generation.h"
 
 namespace glyph {
 namespace {
 
-// The limits a level must keep (the same as for the game's own level files).
-constexpr double kLongestSongSeconds = 14400;  // four hours
-constexpr size_t kMostEntries = 100000;
+// The limits a level must keep: the game's own (game/core/level_limits.h).
+constexpr double kLongestSongSeconds = kMaxSongSeconds;  // four hours
+constexpr size_t kMostEntries = kMaxLevelEntries;
 constexpr size_t kFewestEntries = 3;  // the first and the last entry are never placed as obstacles
 
 // Shapes by third of the song, easy strokes first, then corners: a Medium song's pools.

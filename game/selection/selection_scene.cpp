@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/display/display_player_rank.h"
+#include "game/display/notices.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/player/camera_rig.h"
@@ -27,6 +28,7 @@
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_sprites.h"
 #include "game/selection/song_catalogue.h"
+#include "game/shell/scene_loader.h"
 #include "game/shell/scene_navigator.h"
 #include "game/shell/settings_controller.h"
 #include "game/song/song_cache.h"
@@ -236,6 +238,7 @@ void SelectionControls::SwipeMode(SWIPE_DIRECTIONS direction) {
 
 void SelectionControls::Update() {
   if (!screen || !list) return;
+  if (NoticeCard::AnyShowing()) return;  // why a song could not be played: the card has the keys
   // The settings panel lies over the screen: its keys are its own until it closes.
   if (settings && settings->isOpen()) {
     if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();
@@ -368,6 +371,12 @@ void BuildSelectionScene(World& w) {
   controls->settings = BuildSettingsPanel(w, top, true);
   SettingsController* settings = controls->settings;
   openSettings->onClick.Add([settings] { settings->OpenSettingsPanel(); });
+  // A song whose level cannot be played came back here from the loading scene: the card says why.
+  NoticeCard* refused = NoticeCard::Build(w, top, "This song cannot be played");
+  if (!SceneLoader::Refusal.empty()) {
+    refused->Show(SceneLoader::Refusal);
+    SceneLoader::Refusal.clear();
+  }
 }
 
 SceneDefinition SelectionSceneDefinition() {

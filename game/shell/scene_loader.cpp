@@ -42,6 +42,11 @@ Routine SceneLoader::LoadScene(std::string scene) {
   co_await WaitForSeconds(waitSeconds);
   if (cancelled_) co_return;
   load_ = world().scenes().LoadSceneAsync(scene);
+  if (load_->isDone() && !load_->error().empty() && scene != kLevelSelectScene) {
+    Refusal = TargetTitle(scene) + " cannot be played: " + load_->error();
+    TravelTo(std::string(kLevelSelectScene));
+    co_return;
+  }
   while (!load_->isDone() && !load_->cancelled()) {
     if (ProgressBar) ProgressBar->fillAmount = load_->progress();
     co_await NextFrame();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "game/core/level_limits.h"
+
 namespace glyph {
 
 namespace {
@@ -101,6 +103,8 @@ std::optional<NoteGeneration::MelodySource> NoteGeneration::FindMelody(const Mid
 Result<std::vector<NoteData>> NoteGeneration::NotesOf(const MidiFile& file, NoteTab tab) {
   const int tabIndex = static_cast<int>(tab);
   if (tabIndex < 0 || tabIndex >= kNoteTabCount) return MakeError("unknown note tab " + std::to_string(tabIndex));
+  // A song longer than a level may last would place notes no run can reach.
+  if (Status length = CheckSongLength(file.LengthSeconds(), "the song"); !length) return length.error();
   const auto firstIds = FirstNoteIds(file);
   std::vector<Picked> picked;
 

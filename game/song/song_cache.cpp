@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "engine/audio_stream.h"
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -168,6 +171,22 @@ Result<std::shared_ptr<AudioClip>> OpenSongCache(const fs::path& path, const std
   return AudioClip::FromStream(clipName, layout->sampleRate, std::move(*stream));
 }
 
+namespace {
+// The cache's temporaries are the data folder's writer's to tidy (the lock's holder).
+void TidyCache(const fs::path& cacheDir, const fs::path& cacheFile) {
+  if (DataFolderLock::MayTidy(cacheDir.parent_path())) RemoveStaleAtomicTemps(cacheFile);
+}
+
+// Said once a run of the program, where the player sees it: every start renders again.
+void SayCacheNotWritten(const fs::path& cacheDir, const Status& written) {
+  static std::mutex mutex;
+  static std::set<fs::path> told;
+  std::lock_guard<std::mutex> guard(mutex);
+  if (told.insert(cacheDir).second)
+    Log::Error("The song cache cannot be written (" + written.message() + "): songs are rendered again at every start");
+}
+}  // namespace
+
 Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
                                   const RenderOptions& options, SongLoadInfo* info) {
   auto midi = ReadFileBytes(midiPath);
@@ -187,9 +206,8 @@ Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cach
   }
   auto audio = RenderSong(*midi, options, progress);
   if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
-  RemoveStaleAtomicTemps(cacheFile);
-  if (auto written = WriteSongCache(cacheFile, key, *audio); !written)
-    Log::Warning("cannot write the song cache: " + written.message());
+  TidyCache(cacheDir, cacheFile);
+  if (auto written = WriteSongCache(cacheFile, key, *audio); !written) SayCacheNotWritten(cacheDir, written);
   return audio;
 }
 
@@ -212,9 +230,9 @@ Result<std::shared_ptr<AudioClip>> LoadSongClip(const fs::path& midiPath, const 
   }
   auto audio = RenderSong(*midi, options, progress);
   if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
-  RemoveStaleAtomicTemps(cacheFile);
+  TidyCache(cacheDir, cacheFile);
   if (auto written = WriteSongCache(cacheFile, key, *audio); !written) {
-    Log::Warning("cannot write the song cache: " + written.message() + "; the song is kept in memory");
+    SayCacheNotWritten(cacheDir, written);  // the song is kept in memory
   } else if (auto streamed = OpenSongCache(cacheFile, key, clipName)) {
     return streamed;
   } else {

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "game/core/level_limits.h"
 #include "game/song/midi_file.h"
 #include "game/song/note_generation.h"
 
@@ -114,6 +115,8 @@ Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOption
   auto file = ReadMidi(midi, {.notes = true, .texts = false});
   if (!file) return MakeError("cannot render: " + file.message());
   const int chart = options.skipChart ? NoteGeneration::FindChartTrack(*file) : -1;
+  if (Status length = CheckSongLength(LastNoteEnd(*file, chart), "the song"); !length)
+    return MakeError("cannot render: " + length.message());
   std::vector<uint8_t> playable = midi;
   if (options.skipChart) {
     auto stripped = WithoutChartTrack(midi);
@@ -152,15 +155,17 @@ Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOption
   PcmAudio audio;
   audio.sampleRate = options.sampleRate;
   audio.channels = 2;
-  audio.samples.resize(frames * 2);
+  // The memory grows with the render, block by block, so a failure comes where the render got to
+  // and never as one allocation of the whole song up front.
   constexpr int kBlock = 1024;
+  float block[kBlock * 2];
   int reported = -1;
   for (size_t done = 0; done < frames;) {
     if (options.cancelled && options.cancelled()) return MakeError("the render was cancelled");
     const int n = int(std::min<size_t>(kBlock, frames - done));
-    float* out = audio.samples.data() + done * 2;
-    if (fluid_synth_write_float(synth.get(), n, out, 0, 2, out, 1, 2) != FLUID_OK)
+    if (fluid_synth_write_float(synth.get(), n, block, 0, 2, block, 1, 2) != FLUID_OK)
       return MakeError("FluidSynth failed while rendering");
+    audio.samples.insert(audio.samples.end(), block, block + size_t(n) * 2);
     done += size_t(n);
     const int percent = int(done * 100 / std::max<size_t>(frames, 1));
     if (progress && percent != reported) {

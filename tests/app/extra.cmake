@@ -108,3 +108,8 @@ glyph_app_cli(simulate_bad_max_seconds "-DCOMMAND=${_glyphrun}|simulate|--song|L
 # The folders in use, as one JSON line.
 glyph_app_cli(paths "-DCOMMAND=${_glyphrun}|paths|--data-dir|${_work}/paths-data" -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"content\":\"${GLYPH_SOURCE_CONTENT_DIR}\",\"data\":\"${_work}/paths-data\"\\}\n$")
+# Levels that cannot be played (past the limits, on no line, placing no obstacle, missing, a
+# folder) stop simulate and screenshot at once with the level's error.
+add_test(NAME app.cli.bad_levels
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bad_level_test.sh ${_glyphrun} ${GLYPH_SOURCE_CONTENT_DIR} ${_work}/bad-levels)
+set_tests_properties(app.cli.bad_levels PROPERTIES LABELS "cli" TIMEOUT 300)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/app/run_dresser.h"
@@ -16,7 +17,9 @@
 #include "game/level/song_table.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_movement.h"
+#include "game/display/run_hud.h"
 #include "game/run/game_controller.h"
+#include "game/run/pause_controller.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -84,6 +87,69 @@ TEST_F(SongClockTest, TheFigureReachesEveryObstacleWithinOneStepOfItsNote) {
     EXPECT_EQ(next, notes.size());
     RecordProperty(song.key + "_worst_ms", static_cast<int>(worst * 1000));
   }
+}
+
+// A pause, a game over and a revive stop the song and the figure together and start them together:
+// every obstacle after them is still reached within one physics step of its note.
+TEST_F(SongClockTest, SongAndObstaclesStayTogetherAcrossAPauseAGameOverAndARevive) {
+  auto sim = Start("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect, RevivePolicy::Always);
+  GameController* run = sim->parts().hud.controller;
+  PauseController* pause = sim->parts().hud.pause;
+  ASSERT_NE(pause, nullptr);
+  while (!run->GameStarted) sim->Step();
+  const std::vector<Note> notes = PlacedNotes(*sim);
+  ASSERT_GT(notes.size(), 50u);
+  auto press = [&](KeyCode key) {
+    Input::QueueKeyDown(key);
+    sim->Step();
+    Input::QueueKeyUp(key);
+    sim->Step();
+  };
+  enum class Phase { BeforePause, Paused, BeforeGameOver, LivesGone, Over, After } phase = Phase::BeforePause;
+  double pausedSince = 0;
+  double standFrom = -1;
+  size_t next = 0, reachedAfter = 0;
+  Sample last = Read(*sim);
+  while (next < notes.size() && !sim->finished()) {
+    if (phase == Phase::BeforePause && last.song > 20) {
+      press(KeyCode::P);
+      ASSERT_TRUE(pause->IS_PAUSED());
+      pausedSince = sim->runSeconds();
+      phase = Phase::Paused;
+    } else if (phase == Phase::Paused && sim->runSeconds() - pausedSince > 3) {
+      press(KeyCode::P);
+      ASSERT_FALSE(pause->IS_PAUSED());
+      phase = Phase::BeforeGameOver;
+    } else if (phase == Phase::BeforeGameOver && last.song > 45) {
+      while (run->LIVES() > 0) run->ReduceLives(1);
+      phase = Phase::LivesGone;
+    } else if (phase == Phase::LivesGone && run->IS_GAME_OVER()) {
+      phase = Phase::Over;
+    } else if (phase == Phase::Over && !run->IS_GAME_OVER()) {
+      EXPECT_EQ(run->revivesUsed, 1);
+      phase = Phase::After;
+    }
+    sim->Step();
+    const Sample now = Read(*sim);
+    if (now.song < 0) continue;  // the song stands (paused, or the run over): so does the figure
+    // While the song stands the figure stands: at most it finishes the physics step it was in.
+    const bool standing = phase == Phase::Paused || phase == Phase::Over;
+    if (standing && standFrom < 0) standFrom = last.z;
+    if (!standing) standFrom = -1;
+    if (standing) {
+      EXPECT_NEAR(now.z, standFrom, GameConstants::PlayerSpeed * kStep + 1e-4) << "the figure moved while the song stood";
+    }
+    for (; next < notes.size() && now.z >= notes[next].z; ++next) {
+      const double along = now.z > last.z ? (notes[next].z - last.z) / (now.z - last.z) : 1.0;
+      const double reached = last.song + along * (now.song - last.song);
+      EXPECT_NEAR(reached, notes[next].time, kStep) << "obstacle at z " << notes[next].z;
+      if (phase == Phase::After) ++reachedAfter;
+    }
+    last = now;
+  }
+  EXPECT_EQ(phase, Phase::After);
+  EXPECT_EQ(next, notes.size());
+  EXPECT_GT(reachedAfter, 20u);  // the check covers the run after the revive
 }
 
 TEST_F(SongClockTest, RoadAndSongStayTogetherOverTheLongestSong) {

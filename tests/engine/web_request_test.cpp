@@ -1,5 +1,6 @@
 // Local URL requests: files by URL or path, missing files, other schemes, across frames.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -69,7 +70,10 @@ TEST(WebRequestTest, FailuresSayWhy) {
       {"https://example.invalid/x", WebRequest::Result::ConnectionError, "only local files"},
       {"file://relative/path", WebRequest::Result::ConnectionError, "file:///path"},
       {"file://" + dir.path().string(), WebRequest::Result::ProtocolError, "is a folder"},
+      // A FIFO nobody writes to is refused at once, never waited on.
+      {"file://" + (dir / "fifo.mid").string(), WebRequest::Result::ConnectionError, "it is a FIFO, not a file"},
   };
+  ASSERT_EQ(::mkfifo((dir / "fifo.mid").c_str(), 0644), 0);
   for (const auto& c : cases) {
     auto req = WebRequest::Get(c.url);
     (void)req->Send();

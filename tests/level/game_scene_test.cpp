@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/transform.h"
 #include "engine/world.h"
+#include "game/core/level_limits.h"
 #include "game/obstacles/enemy_tag.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
@@ -180,6 +181,86 @@ TEST(GameSceneAudio, PreparationLoadsTheSongForTheGenerator) {
   EXPECT_TRUE(generator->MyAudioSource->isSongClock);
   const int goal = generator->GoalEntryIndex();
   EXPECT_GT(clip->length(), generator->Level.Obstacles[static_cast<size_t>(goal)].note_data->timeAppear);
+  Folders::Configure("", "", "");
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// A game scene whose level places nothing to draw, or has no level at all, is refused before it
+// is prepared or built: the scene before it stays, so no run, grade or unlock can follow.
+TEST(GameSceneCheck, ALevelThatPlacesNoObstacleIsRefusedLikeAMissingOne) {
+  test::HeadlessWorld world;
+  Folders::SetDataPath(GLYPH_SOURCE_CONTENT_DIR);
+  SetGameSceneAudio(false);
+  RegisterGameScenes();
+  const GameSceneSettings& settings = *FindGameScene("Level1");
+  const std::string name = LevelResourceName(settings.song().levelFile);
+  auto entry = [](float time, int line, SHAPE shape, bool skip = false) {
+    ObstacleData e;
+    e.note_data->timeAppear = time;
+    e.note_data->stringIndex = line;
+    e.Obstacle = shape;
+    e.skip = skip;
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::vector<ObstacleData> entries;
+  };
+  const Case cases[] = {
+      {"no entries", {}},
+      {"a single entry", {entry(1, 0, SHAPE::SEVEN)}},
+      {"only coins", {entry(0, 0, SHAPE::SEVEN), entry(1, 1, SHAPE::COIN), entry(2, 2, SHAPE::COIN), entry(3, 0, SHAPE::SEVEN)}},
+      {"every obstacle skipped", {entry(0, 0, SHAPE::SEVEN), entry(1, 1, SHAPE::SEVEN, true), entry(3, 0, SHAPE::SEVEN)}},
+  };
+  const auto original = Resources::Load<LevelData>(name);
+  ASSERT_NE(original, nullptr);
+  for (const Case& c : cases) {
+    LevelData level;
+    level.Obstacles = c.entries;
+    Resources::Register<LevelData>(name, level);
+    Status refused = world->scenes().LoadSceneNow("Level1");
+    ASSERT_FALSE(refused.ok()) << c.name;
+    EXPECT_NE(refused.message().find("places no obstacle"), std::string::npos) << c.name << ": " << refused.message();
+    EXPECT_EQ(world->FindObjectOfType<LevelGenerator>(), nullptr) << c.name;
+    auto later = world->scenes().LoadSceneAsync("Level1");
+    EXPECT_TRUE(later->isDone()) << c.name;
+    EXPECT_EQ(later->error(), refused.message());
+  }
+  Resources::Register<int>(name, 0);  // no level record under the name
+  Status missing = world->scenes().LoadSceneNow("Level1");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find(settings.song().levelFile), std::string::npos) << missing.message();
+  Resources::Register<LevelData>(name, *original);
+  EXPECT_TRUE(world->scenes().LoadSceneNow("Level1").ok());
+  SetGameSceneAudio(true);
+  Folders::Configure("", "", "");
+}
+
+// The road is laid by counting its bands, bounded by the level limits, never by adding to a float.
+TEST(GameSceneCheck, TheRoadOfTheLongestLevelIsBounded) {
+  test::HeadlessWorld world;
+  Folders::SetDataPath(GLYPH_SOURCE_CONTENT_DIR);
+  SetGameSceneAudio(false);
+  RegisterGameScenes();
+  const GameSceneSettings& settings = *FindGameScene("Level1");
+  const std::string name = LevelResourceName(settings.song().levelFile);
+  const auto original = Resources::Load<LevelData>(name);
+  LevelData level = *original;
+  level.Obstacles.back().note_data->timeAppear = static_cast<float>(kMaxLevelSeconds);
+  Resources::Register<LevelData>(name, level);
+  ASSERT_TRUE(world->scenes().LoadSceneNow("Level1").ok());
+  GameObject* road = world->Find("Road");
+  ASSERT_NE(road, nullptr);
+  size_t bands = 0;
+  for (Transform* child : road->transform().children()) bands += child->gameObject()->name == "Beat Band";
+  EXPECT_EQ(bands, static_cast<size_t>(kMaxLevelSeconds) + 7);  // one a second, to the road's end
+  Resources::Register<LevelData>(name, *original);
+  SetGameSceneAudio(true);
   Folders::Configure("", "", "");
 }
 

@@ -356,6 +356,7 @@ TEST(LevelGeneratorFile, LoadFileGivesNothingForMissingOrEmptyPaths) {
   test::TempDir dir;
   EXPECT_FALSE(LevelGenerator::LoadFile(""));
   EXPECT_FALSE(LevelGenerator::LoadFile((dir / "nope.mid").string()));
+  EXPECT_FALSE(LevelGenerator::LoadFile(dir.path().string()));  // a folder: nothing, no exception
   ASSERT_TRUE(WriteFileAtomic(dir / "a.mid", "abc"));
   auto bytes = LevelGenerator::LoadFile((dir / "a.mid").string());
   ASSERT_TRUE(bytes);

@@ -155,6 +155,20 @@ TEST_F(PlayerMovementTest, APutBackFigureIsDrawnWhereItIsPut) {
   EXPECT_EQ(movement->DrawnPosition(), (Vec3{0, 0, 2}));
 }
 
+// Put somewhere else during a run (the tutorial's reset does this), the figure runs on from there,
+// not from the distance it had summed before.
+TEST_F(PlayerMovementTest, APutBackFigureRunsOnFromWhereItIsPut) {
+  run->GameStarted = true;
+  world->RunFor(3);
+  ASSERT_NEAR(z(), 21.0f, 0.01f);
+  figure->transform().SetPosition({0, 0, 2});
+  const int before = counter->steps;
+  world->RunFor(1);
+  const int steps = counter->steps - before;
+  EXPECT_NEAR(z(), 2.0f + 7.0f * 0.02f * static_cast<float>(steps), 1e-3);
+  EXPECT_LT(z(), 10.0f);
+}
+
 TEST(PlayerMovementFrameRate, MotionIsSmoothAtAnyFrameRate) {
   for (double fps : {30.0, 144.0, 47.0}) {
     Input::Reset();

@@ -138,6 +138,22 @@ TEST(SaveCodec, ListGrowsAsTheStandardListDoesWhenEntriesAreAdded) {
   }
 }
 
+// The spare slots of the list's array are written as null runs: up to 255 in one short run, more in
+// a long one. At the boundary (255, 256 and 257 spare) the file reads back with every entry.
+TEST(SaveCodec, SpareSlotsAtTheNullRunBoundariesReadBack) {
+  for (int spare : {255, 256, 257}) {
+    SaveData data;
+    const int entries = 1024 - spare;
+    for (int i = 0; i < entries; ++i) data.LevelScores->push_back(Entry("L" + std::to_string(i), i, 2 * i, RANK::GOOD, i % 2));
+    data.LevelScoresStorage = {1024, entries, entries};  // as read from a list of that capacity
+    const std::vector<uint8_t> bytes = WriteSave(data);
+    auto back = ReadSave(bytes);
+    ASSERT_TRUE(back.ok()) << spare << ": " << back.message();
+    EXPECT_TRUE(back->SameValues(data)) << spare;
+    EXPECT_EQ(back->LevelScoresStorage, (ListStorage{1024, entries, entries})) << spare;
+  }
+}
+
 TEST(SaveCodec, ErrorsNameTheProblemAndTheOffset) {
   std::vector<uint8_t> bytes = Fixture("first_start.bin");
   std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 300);

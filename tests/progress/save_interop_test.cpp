@@ -71,6 +71,7 @@ std::vector<InteropCase> Cases() {
   add("four_entries_fill_the_first_capacity", Many(4));
   add("many_257", Many(257));  // 255 spare: ObjectNullMultiple256
   add("many_513", Many(513));  // 511 spare: ObjectNullMultiple
+  add("many_768", Many(768));  // 256 spare: one past what a short null run holds
   add("unicode_and_long_names",
       WithNames({"Sp\xC3\xA4te Nacht", "\xE6\x98\x9F\xE3\x81\xAE\xE6\xAD\x8C", "\xF0\x9F\x8E\xB5 Drop", "",
                  std::string(127, 'a'), std::string(128, 'b'), std::string(16383, 'c'), std::string(16384, 'd'),

@@ -132,6 +132,8 @@ TEST_F(SaveTool, BadJsonIsAClearErrorAndLeavesTheOutputAlone) {
       {R"({"LevelScores": [{"higest_Rank": 3}]})", "LevelScores[0].higest_Rank: rank 3 is not one of"},
       {R"({"LevelScores": [{"higest_Rank": -2}]})", "LevelScores[0].higest_Rank: rank -2 is not one of"},
       {R"({"LevelScores": [{"level": "x"}]})", "LevelScores[0].level: unknown key"},
+      // Bytes quoted from the input are escaped: the message stays one line.
+      {"{\"co\\u001b[2Jins\\n\": 5}", "co\\x1b[2Jins\\x0a: unknown key"},
   };
   for (const auto& [json, error] : cases) {
     Put("in.json", json);

@@ -376,6 +376,12 @@ TEST_F(GameControllerTest, GoalReachedWithNoLivesLeftIsNotClearedUntilARevive) {
   EXPECT_TRUE(run->IS_GAME_CLEAR());
   EXPECT_EQ(data->GetLevelBestRank("Level01"), RANK::BAD);
   EXPECT_EQ(data->GetCurrency(), 3);
+  // A clear after a revive never unlocks the pattern mode, whatever the lives after the revive.
+  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_FALSE(run->pattern_mode_unlocked);
+  EXPECT_FALSE(data->GetPatternObstacleUnlocked("Level01"));
+  world->RunFor(1.5);
+  EXPECT_FALSE(display->ModeUnlockedPanel->activeSelf());
 }
 
 // The clear was under way when the last life went (an obstacle at the goal): game over calls it off.

@@ -20,6 +20,9 @@
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/display/display_player_rank.h"
+#include "game/display/notices.h"
+#include "game/level/level_store.h"
+#include "engine/resources.h"
 #include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
 #include "game/level/song_table.h"
@@ -495,6 +498,35 @@ TEST_F(SelectionTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughThe
   EXPECT_EQ(run->Song_Name, "Accord Quennaro");
   EXPECT_EQ(run->Level_Name, "Accord_Quennaro");
   EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
+}
+
+// A song whose level cannot be played is refused by its scene's check in the loading scene, which
+// comes back here; a card over the screen says why until any key, and that key plays nothing.
+TEST_F(SelectionTest, ASongWhoseLevelCannotBePlayedComesBackWithACardThatSaysWhy) {
+  Open();
+  const SongEntry& song = *FindSongByKey("Level01");
+  const std::string name = LevelResourceName(song.levelFile);
+  const auto original = Resources::Load<LevelData>(name);
+  ASSERT_NE(original, nullptr);
+  Resources::Register<LevelData>(name, LevelData{});
+  Card("Level01")->SelectThis();
+  screen->GoToLevel();
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
+  ASSERT_TRUE(StepUntilLoaded([this] {
+    NoticeCard* card = world->FindObjectOfType<NoticeCard>();
+    return world->scenes().GetActiveScene().name == std::string(kSelectionScene) && card && card->showing();
+  }));
+  NoticeCard* card = world->FindObjectOfType<NoticeCard>();
+  EXPECT_NE(card->message->text.find(song.displayName + " cannot be played: the level " + song.levelFile +
+                                     " places no obstacle"),
+            std::string::npos)
+      << card->message->text;
+  EXPECT_EQ(RunSceneParts::Instance, nullptr);
+  Press(KeyCode::Space);  // takes the card down, starts nothing
+  EXPECT_FALSE(card->showing());
+  for (int i = 0; i < 5; ++i) world->Step();
+  EXPECT_EQ(world->scenes().GetActiveScene().name, std::string(kSelectionScene));
+  Resources::Register<LevelData>(name, *original);
 }
 
 // Plays the scene's run with `driver` until `done`, a frame at a time.

@@ -136,8 +136,13 @@ TEST(NoteGeneration, DerivedTabsThinWithAGapThatGrowsAsTheTabGetsEasier) {
       EXPECT_GE(notes.size(), previousCount) << ToString(tab);
     }
     previousCount = notes.size();
+    // A tab is a line of notes across the song, not one note: each gap is at least the tab's
+    // minimum and at most that plus the melody's own spacing (its quarters, 0.5 s apart).
+    EXPECT_GT(notes.size(), 1u) << ToString(tab);
+    EXPECT_GE(notes.back().timeAppear, 31.5 - DerivedMinimumGap(tab) - 0.5 - 1e-4) << ToString(tab);  // to the song's end
     for (size_t i = 1; i < notes.size(); ++i) {
       EXPECT_GE(notes[i].timeAppear - notes[i - 1].timeAppear, DerivedMinimumGap(tab) - 1e-4) << ToString(tab);
+      EXPECT_LE(notes[i].timeAppear - notes[i - 1].timeAppear, DerivedMinimumGap(tab) + 0.5 + 1e-4) << ToString(tab);
       EXPECT_EQ(notes[i].noteOrder, int(i));
     }
   }

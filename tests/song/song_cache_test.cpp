@@ -6,6 +6,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "game/song/note_generation.h"
 #include "game/song/song_cache.h"
 #include "tests/support/midi_builder.h"
 #include "tests/support/temp_dir.h"
@@ -172,6 +173,45 @@ TEST_F(SongCache, UnreadableSongsAreErrors) {
   ASSERT_FALSE(text.ok());
   EXPECT_NE(text.message().find("not a Standard MIDI File"), std::string::npos) << text.message();
   EXPECT_FALSE(fs::exists(info.cacheFile));
+}
+
+// A cache that cannot be written: the song still plays, rendered each time, and the player is told
+// once (not at every load).
+TEST_F(SongCache, ACacheThatCannotBeWrittenIsSaidOnce) {
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "blocker", "a file where the cache folder belongs").ok());
+  LogCapture log;
+  for (int i = 0; i < 2; ++i) {
+    SongLoadInfo info;
+    auto audio = LoadOrRenderSong(midiPath_, dir_ / "blocker" / "cache", {}, FastOptions(), &info);
+    ASSERT_TRUE(audio.ok()) << audio.message();
+    EXPECT_FALSE(info.fromCache);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, "The song cache cannot be written"), 1);
+  // The game's streaming load says it the same way, once for its folder.
+  for (int i = 0; i < 2; ++i) {
+    auto clip = LoadSongClip(midiPath_, dir_ / "blocker" / "streamed", "Songs/short", {}, FastOptions());
+    ASSERT_TRUE(clip.ok()) << clip.message();
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error, "The song cache cannot be written"), 2);
+}
+
+// A valid song whose notes last for days (a slow tempo, one tick a quarter, a very long note) is
+// refused before anything is rendered or placed.
+TEST(SongLength, ASongLongerThanALevelIsRefused) {
+  MidiBuilder b(1, 1);
+  b.AddTrack().Tempo(0, 0xFFFFFF);
+  b.AddTrack().Name("Lead").Note(0, 0x0FFFFFFF, 0, 60, 100);
+  const std::vector<uint8_t> days = b.Build();
+  auto render = RenderSong(days, FastOptions());
+  ASSERT_FALSE(render.ok());
+  EXPECT_NE(render.message().find("longer than the 14400 s"), std::string::npos) << render.message();
+  auto notes = NoteGeneration::ReadNotes(days, NoteTab::Medium);
+  ASSERT_FALSE(notes.ok());
+  EXPECT_NE(notes.message().find("longer than the 14400 s"), std::string::npos) << notes.message();
+  // Four hours to the note's end is still a song.
+  MidiBuilder fine(1, 480);
+  fine.AddTrack().Name("Lead").Note(0, 480, 0, 60, 100).Note(480 * 2 * 14000, 480, 0, 62, 100);
+  EXPECT_TRUE(NoteGeneration::ReadNotes(fine.Build(), NoteTab::Medium).ok());
 }
 
 TEST(SongCacheFolder, LivesInThePersistentDataFolder) {

@@ -9,6 +9,7 @@
 
 #include "engine/data_folder_lock.h"
 #include "engine/files.h"
+#include "engine/quoted_bytes.h"
 #include "game/progress/save_codec.h"
 #include "save_json.h"
 
@@ -89,7 +90,7 @@ int Check(const std::vector<std::string>& args) {
   } else {
     std::cout << "null level list";
   }
-  std::cout << ", library \"" << library << "\"\n";
+  std::cout << ", library \"" << QuoteBytes(library, 256) << "\"\n";  // the file's bytes, made printable
   return 0;
 }
 

@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/quoted_bytes.h"
+
 namespace glyph {
 
 using nlohmann::ordered_json;
@@ -41,7 +43,7 @@ float FloatFrom(const ordered_json& v, const std::string& where) {
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (s == "Infinity") return std::numeric_limits<float>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
-    Fail(where, "expected a number, got the string \"" + s + "\"");
+    Fail(where, "expected a number, got the string \"" + QuoteBytes(s) + "\"");
   }
   if (!v.is_number()) Fail(where, "expected a number, got " + std::string(v.type_name()));
   double d = v.get<double>();
@@ -72,7 +74,7 @@ bool BoolFrom(const ordered_json& v, const std::string& where) {
 RANK RankFrom(const ordered_json& v, const std::string& where) {
   if (v.is_string()) {
     auto rank = RankFromString(v.get_ref<const std::string&>());
-    if (!rank) Fail(where, "unknown rank \"" + v.get<std::string>() + "\" (NONE, BAD, GOOD, PERFECT or a number)");
+    if (!rank) Fail(where, "unknown rank \"" + QuoteBytes(v.get<std::string>()) + "\" (NONE, BAD, GOOD, PERFECT or a number)");
     return *rank;
   }
   const int32_t number = Int32From(v, where);
@@ -85,7 +87,7 @@ LevelScores EntryFrom(const ordered_json& v, const std::string& where) {
   if (!v.is_object()) Fail(where, "expected an object, got " + std::string(v.type_name()));
   LevelScores s;
   for (const auto& [key, value] : v.items()) {
-    std::string at = where + "." + key;
+    std::string at = where + "." + QuoteBytes(key);
     if (key == "levelName") {
       if (value.is_null()) s.levelName.reset();
       else if (value.is_string()) s.levelName = value.get<std::string>();
@@ -158,7 +160,7 @@ Result<SaveData> SaveFromJson(std::string_view text) {
           Fail(key, "expected an array or null, got " + std::string(value.type_name()));
         }
       } else {
-        Fail(key, "unknown key");
+        Fail(QuoteBytes(key), "unknown key");
       }
     }
     return data;

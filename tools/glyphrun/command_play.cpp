@@ -18,6 +18,7 @@
 #include "game/app/run_driver.h"
 #include "game/app/simulator.h"
 #include "game/display/notices.h"
+#include "game/shell/scene_loader.h"
 #include "game/level/song_table.h"
 #include "game/player/drawing_controller.h"
 #include "game/progress/player_data.h"
@@ -83,12 +84,16 @@ int RunHeadlessDemo(const std::string& reason, const Status& locked) {
 
 // A second game on the same data folder: it says so in its window for a few seconds (or until the
 // window is closed) and ends.
-int ShowAlreadyRunning(World& world, const std::string& message) {
+int ShowAlreadyRunning(World& world, const std::string& message, const PlayOptions& o) {
   BuildNoticeScene(world, "The game is already running", message);
   const double until = 6;
   while (!Application::quitRequested() && !Input::quitRequested() && world.clock().unscaledTime < until) {
     world.Step();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
+    if (o.screenshotAfter >= 0 && world.clock().unscaledTime >= o.screenshotAfter) {
+      if (Status shot = world.SaveScreenshot(o.screenshotFile); !shot) return Fail("play", shot.message());
+      break;
+    }
     if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) break;
   }
   return 1;
@@ -156,7 +161,7 @@ int RunPlay(const std::vector<std::string>& args) {
   Application::SetTargetFrameRate(60);
   if (!locked) {
     std::fprintf(stderr, "glyphrun play: %s\n", locked.message().c_str());
-    return ShowAlreadyRunning(world, locked.message());
+    return ShowAlreadyRunning(world, locked.message(), o);
   }
   RegisterGameContent();
   CreateAppObjects(world);
@@ -166,7 +171,15 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!song) return Fail("play", song.message());
     if ((*song)->scene == kOwnSongScene) OwnSongLibrary::Get().Choose((*song)->key);
     WriteSongChoice(**song, o.run.mode);
-    world.scenes().LoadSceneAsync((*song)->scene);
+    auto load = world.scenes().LoadSceneAsync((*song)->scene);
+    if (load->isDone() && !load->error().empty()) {
+      // The song's level cannot be played: said on stderr, and on screen over the song selection.
+      const std::string why = (*song)->displayName + " cannot be played: " + load->error();
+      std::fprintf(stderr, "glyphrun play: %s\n", why.c_str());
+      SceneLoader::Refusal = why;
+      o.songGiven = false;
+      if (Status list = world.scenes().LoadSceneNow(std::string(kLevelSelectScene)); !list) return Fail("play", list.message());
+    }
   } else if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) {
     return Fail("play", splash.message());
   }
