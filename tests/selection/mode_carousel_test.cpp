@@ -46,8 +46,8 @@ class Carousel : public ::testing::Test {
   }
   bool Selected(OnSwipeListener* c) { return c->GetComponent<Animator>()->GetBool("Selected"); }
 
+  Event<SWIPE_DIRECTIONS> swipes;  // outlives the world, whose cards leave it when destroyed
   test::HeadlessWorld world;
-  Event<SWIPE_DIRECTIONS> swipes;
   LevelSelectionManager* screen = nullptr;
   OnSwipeListener* panel = nullptr;
   OnSwipeListener* pattern = nullptr;

@@ -299,13 +299,17 @@ TEST_F(SelectionTest, AnotherSongResetsTheModeToPanelAndTheCarousel) {
 // what is shown is what is played.
 TEST_F(SelectionTest, AResetOfTheModeCardsResetsTheModeTheRunStartsIn) {
   Open([](PlayerData& p) { p.UpdateLevelScore("Level01", 30, 30, RANK::PERFECT, true); });
-  for (auto reset : {&LevelSelectionManager::OpenModeSelect, &LevelSelectionManager::SelectPatternMode,
-                     &LevelSelectionManager::SelectPanelMode}) {
+  const std::function<void(LevelSelectionManager&)> resets[] = {
+      [](LevelSelectionManager& s) { s.OpenModeSelect(); },
+      [](LevelSelectionManager& s) { s.SelectPatternMode(); },
+      [](LevelSelectionManager& s) { s.SelectPanelMode(); },
+  };
+  for (const auto& reset : resets) {
     Card("Level01")->SelectThis();
     Press(KeyCode::Right);
     SettleCarousel();
     ASSERT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PATTERN);
-    (screen->*reset)();
+    reset(*screen);
     EXPECT_EQ(screen->SwiperListeners[0]->LocalX(), 0);
     EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
   }
