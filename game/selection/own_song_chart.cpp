@@ -15,9 +15,6 @@
 namespace glyph {
 namespace {
 
-// The limits a level must keep: the game's own (game/core/level_limits.h).
-constexpr double kLongestSongSeconds = kMaxSongSeconds;  // four hours
-constexpr size_t kMostEntries = kMaxLevelEntries;
 constexpr size_t kFewestEntries = 3;  // the first and the last entry are never placed as obstacles
 
 // Shapes by third of the song, easy strokes first, then corners: a Medium song's pools.
@@ -114,22 +111,17 @@ Result<OwnSongChart> ChartOwnSong(std::span<const uint8_t> bytes, const std::str
   chart.fromChartTrack = NoteGeneration::FindChartTrack(*file) >= 0;
   std::string title = file->tracks.empty() ? std::string() : EscapedTitle(file->tracks.front().name);
   chart.title = title.empty() ? EscapedTitle(fileStem) : title;
-  if (!std::isfinite(chart.lengthSeconds) || chart.lengthSeconds > kLongestSongSeconds)
-    return MakeError("the song lasts longer than " + std::to_string(static_cast<int>(kLongestSongSeconds / 3600)) +
-                     " hours");
+  if (Status length = CheckSongLength(chart.lengthSeconds, "the song"); !length) return length.error();
 
   auto notes = NoteGeneration::NotesOf(*file, NoteTab::Medium);
   if (!notes) return notes.error();
-  if (notes->size() > kMostEntries)
-    return MakeError("the song has " + std::to_string(notes->size()) + " notes, more than a level may hold (" +
-                     std::to_string(kMostEntries) + ")");
+  if (Status count = CheckEntryCount(notes->size(), "its Medium tab"); !count) return count.error();
 
   // Room to draw: a note closer than half a second to the one kept before it is left out.
   std::vector<NoteData> kept;
   for (const NoteData& n : *notes) {
-    if (!std::isfinite(n.timeAppear) || n.timeAppear < 0 || n.timeAppear > kLongestSongSeconds ||
-        n.stringIndex < 0 || n.stringIndex > 4)
-      return MakeError("a note at " + std::to_string(n.timeAppear) + " s is outside the level's limits");
+    if (Status time = CheckNoteTime(n.timeAppear, "a note at"); !time) return time.error();
+    if (Status line = CheckLine(n.stringIndex, "a note's line"); !line) return line.error();
     if (!kept.empty() && n.timeAppear - kept.back().timeAppear < kOwnSongLeastGap) continue;
     kept.push_back(n);
   }

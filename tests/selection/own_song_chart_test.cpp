@@ -128,7 +128,7 @@ TEST(OwnSongChart, FilesThatCannotBePlayedSayWhy) {
       {"cut short", test::MidiBuilder::Cut(ChartSong("Cut", 120, Melody(20), {}), 40), "remain"},
       {"no melody", drumsOnly.Build(), "no melodic notes"},
       {"two notes", ChartSong("Two", 120, Melody(4), {}), "too few notes"},
-      {"longer than four hours", endless.Build(), "longer than 4 hours"},
+      {"longer than four hours", endless.Build(), "(four hours) a song may last"},
   };
   for (const BadCase& c : cases) {
     auto song = ChartOwnSong(c.bytes, "bad");
