@@ -232,6 +232,13 @@ void RunSimulation::Step() {
   const bool before = driver_->tapped();
   driver_->BeforeFrame(*parts_);
   world_->Step();
+  if (options_.fromStart && RunSceneParts::Instance != parts_) {
+    // The step travelled on (the tutorial's finish): the run it held is gone with its scene, so
+    // nothing of it is read again; the next step follows the new scene.
+    parts_ = nullptr;
+    driver_.reset();
+    return;
+  }
   if (!before && driver_->tapped()) {
     // The tap reached the run in this frame: the run's clocks start here.
     startReal_ = world_->clock().unscaledTime;

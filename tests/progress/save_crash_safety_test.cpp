@@ -36,7 +36,15 @@ TEST(SaveCrashSafety, KilledWritersLeaveTheOldOrTheNewSave) {
       ::_exit(127);
     }
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 60000));
+    // A loaded machine can take long to start the writer: wait until it has written once (the
+    // file moved on), then kill it at a random moment of the writes that follow.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto seen = LoadSaveFile(path);
+      if (seen.ok() && static_cast<int>(seen->currency) > last) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 30000));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
