@@ -72,7 +72,8 @@ void BM_LogEventOnTheMainThread(benchmark::State& state) {
   AnalyticsStorage::Close();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LogEventOnTheMainThread);
+// A fixed count, below the store's in-memory bound, so every event is really handed over.
+BENCHMARK(BM_LogEventOnTheMainThread)->Iterations(50000);
 
 StoredEvent ResultEvent(int64_t n) {
   StoredEvent e;
@@ -101,10 +102,12 @@ void BM_StoreInsertRate(benchmark::State& state) {
     (*store)->Flush();
   }
   state.SetItemsProcessed(n);
+  state.counters["batches"] = static_cast<double>((*store)->Stats().batches);
   store->reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StoreInsertRate)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Wall time: the work is the worker's and the disk's, not the calling thread's.
+BENCHMARK(BM_StoreInsertRate)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: the same events built and their parameters written as JSON, no store.
 void BM_RowsWithoutStoreBaseline(benchmark::State& state) {
@@ -114,7 +117,7 @@ void BM_RowsWithoutStoreBaseline(benchmark::State& state) {
   }
   state.SetItemsProcessed(n);
 }
-BENCHMARK(BM_RowsWithoutStoreBaseline)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsWithoutStoreBaseline)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace glyph

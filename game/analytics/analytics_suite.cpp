@@ -106,6 +106,7 @@ EventStore* AnalyticsStorage::Acquire(std::string* error) {
   const AnalyticsSettings settings = s.settings ? *s.settings : LoadAnalyticsSettings();
   EventStoreOptions options;
   options.path = path;
+  options.session = s.session;
   options.maxBytes = settings.storeMaxBytes;
   const bool logCommits = settings.logCommits;
   options.onCommit = [logCommits, &s](int64_t batchId, size_t rows) {
@@ -192,8 +193,7 @@ void AnalyticsSuite::LogEvent(std::string_view name, std::vector<AnalyticsParame
   if (!collectionEnabled()) return;
   StoredEvent event;
   event.timeMs = NowUnixMs();
-  event.session = AnalyticsStorage::Session();
-  event.backend = kAnalyticsBackend;
+  event.backend = kAnalyticsBackend;  // the session is the store's own
   event.name = std::string(name);
   event.params = std::move(parameters);
   store->Append(std::move(event));

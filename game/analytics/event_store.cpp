@@ -147,7 +147,7 @@ EventStoreStats EventStore::Stats() const {
 }
 
 void EventStore::Run() {
-  std::vector<Write> batch;
+  std::vector<Write> taken, batch;
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -158,14 +158,19 @@ void EventStore::Run() {
       wake_.wait_for(lock, std::chrono::milliseconds(options_.batchWindowMs),
                      [&] { return stop_ || flushing_ || queue_.size() >= options_.batchLimit; });
     }
-    const size_t take = std::min(queue_.size(), options_.batchLimit);
-    batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.begin() + take));
-    queue_.erase(queue_.begin(), queue_.begin() + take);
+    // The whole queue changes hands in O(1): the game's appends never wait behind a copy.
+    taken.clear();
+    std::swap(taken, queue_);
     lock.unlock();
-    Commit(batch);
-    batch.clear();
+    for (size_t from = 0; from < taken.size(); from += options_.batchLimit) {
+      const size_t to = std::min(taken.size(), from + options_.batchLimit);
+      batch.assign(std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(from)),
+                   std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(to)));
+      Commit(batch);
+      batch.clear();
+    }
     lock.lock();
-    done_ += take;
+    done_ += taken.size();
     committed_.notify_all();
   }
 }
@@ -209,7 +214,7 @@ Status EventStore::WriteBatch(std::vector<Write>& writes, int64_t& batchId) {
     if (w.isProperty) {
       GLYPH_TRY(property->Bind(1, e.name).Bind(2, w.value).Bind(3, e.backend).Bind(4, e.session).Bind(5, e.timeMs).Run());
     } else {
-      GLYPH_TRY(event->Bind(1, e.timeMs).Bind(2, e.session).Bind(3, e.backend).Bind(4, e.name)
+      GLYPH_TRY(event->Bind(1, e.timeMs).Bind(2, e.session.empty() ? options_.session : e.session).Bind(3, e.backend).Bind(4, e.name)
                     .Bind(5, ParamsJson(e.params)).Bind(6, batchId).Run());
     }
   }

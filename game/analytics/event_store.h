@@ -27,6 +27,7 @@ struct EventStoreOptions {
   size_t batchLimit = 512;                    // a batch this big commits at once
   size_t queueLimit = 100000;                 // events waiting in memory; more are dropped, counted
   bool durable = true;                        // each commit reaches the disk before it counts
+  std::string session;                        // stored for events that name none (saves a copy per event)
   // Called on the worker thread after each batch committed (its id and how many rows it wrote).
   std::function<void(int64_t batchId, size_t rows)> onCommit;
 };
@@ -50,7 +51,8 @@ class EventStore {
   EventStore(const EventStore&) = delete;
   EventStore& operator=(const EventStore&) = delete;
 
-  // Any thread; takes a lock for one append and never touches the disk.
+  // Any thread; takes a lock for one append and never touches the disk. An event without a
+  // session gets the store's.
   void Append(StoredEvent event);
   void SetUserProperty(std::string name, std::string value, std::string backend, std::string session);
   // Blocks until everything appended so far is committed (shutdown, tools, tests).

@@ -46,11 +46,15 @@ void FirebaseAnalyticsService::LogEvent(const std::string& eventName) {
 }
 
 void FirebaseAnalyticsService::LogEvent(const std::string& eventName, const std::vector<AnalyticsParameter>& parameters) {
+  SendParameters(eventName, std::vector<AnalyticsParameter>(parameters));
+}
+
+void FirebaseAnalyticsService::SendParameters(const std::string& eventName, std::vector<AnalyticsParameter>&& parameters) {
   if (Application::isDebugBuild()) Log::Info(eventName);
   const std::string name = ValidateFirebaseName(eventName);
   if (!m_isEnable) return;
   try {
-    AnalyticsSuite::LogEvent(name, parameters);
+    AnalyticsSuite::LogEvent(name, std::move(parameters));
   } catch (const std::exception& e) {
     Log::Error(std::string("Firebase LogEvent Exception:") + e.what());
   }
@@ -87,7 +91,7 @@ void FirebaseAnalyticsService::LogEvent(const std::string& eventName, const Anal
         },
         value);
   }
-  LogEvent(name, parameters);
+  SendParameters(name, std::move(parameters));  // the array overload's path, without a copy
 }
 
 }  // namespace glyph

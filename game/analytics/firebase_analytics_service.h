@@ -35,6 +35,8 @@ class FirebaseAnalyticsService : public FirebaseService, public IFirebaseAnalyti
   void LogEvent(const std::string& eventName, const AnalyticsParameters& param) override;
 
  private:
+  // The array overload's work; the map overload hands over the array it built.
+  void SendParameters(const std::string& eventName, std::vector<AnalyticsParameter>&& parameters);
   bool m_isEnable = false;
 };
 

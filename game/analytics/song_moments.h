@@ -20,8 +20,8 @@ struct GameSceneContext;
 // The song list's moments. `songKey` is the song's key in the save ("Level01", "midi:NAME").
 void ReportSongPreview(const std::string& songKey);
 void ReportSongClick(const std::string& songKey);
-// `method` says how it was unlocked ("currency" or "video"); `unlockedSongs` how many songs the
-// player has unlocked with this one.
+// After an unlock: `method` says how ("currency" or "video"); `unlockedSongs` (sent as
+// "num_accumulate") how many of the song list's songs the player has unlocked now.
 void ReportSongUnlock(const std::string& songKey, std::string_view method, int unlockedSongs);
 
 // Follows the run of one game scene and reports its moments: "song_start" at the first tap,

@@ -4,6 +4,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "game/analytics/song_moments.h"
+#include "game/app/analytics_sample.h"
 #include "game/app/run_dresser.h"
 #include "game/audio/sfx.h"
 #include "game/pictures/hud_sprites.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   SceneManager::Register(OwnSongSceneDefinition());
   RegisterTutorialScene();
   SceneManager::Register(CalibrationSceneDefinition());
+  SceneManager::Register(AnalyticsSampleSceneDefinition());  // a developer's check (F12 on the selection screen)
   RegisterSoundEffects();
   RegisterHudSprites();
   RegisterShapeSprites();

@@ -29,6 +29,7 @@
 #include "game/selection/selection_sprites.h"
 #include "game/selection/song_catalogue.h"
 #include "game/shell/scene_loader.h"
+#include "game/shell/scene_names.h"
 #include "game/shell/scene_navigator.h"
 #include "game/shell/settings_controller.h"
 #include "game/song/song_cache.h"
@@ -265,6 +266,7 @@ void SelectionControls::Update() {
     }
   }
   if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+  if (Input::GetKeyDown(KeyCode::F12)) TravelTo(std::string(kAnalyticsSampleScene));  // the developer's analytics check
 }
 
 // ---- the scene ------------------------------------------------------------------------------------

@@ -10,5 +10,6 @@ inline constexpr std::string_view kLoadingScene = "LoadingScene";
 inline constexpr std::string_view kTutorialScene = "Tutorial";
 inline constexpr std::string_view kLevelSelectScene = "LevelSelect";
 inline constexpr std::string_view kFirstSongScene = "Level1";  // where the tutorial ends
+inline constexpr std::string_view kAnalyticsSampleScene = "AnalyticsSample";  // a developer's check (F12)
 
 }  // namespace glyph
