@@ -18,7 +18,7 @@ TEST(AnalyticsSample, SendsItsTwoEventsAndShowsWhereTheyWent) {
   test::TempDir dir;
   test::AnalyticsWorld world(dir.path());
   SceneManager::Register(AnalyticsSampleSceneDefinition());
-  ASSERT_TRUE(world.world().scenes().LoadSceneNow(AnalyticsSample::kSceneName).ok());
+  ASSERT_TRUE(world.world().scenes().LoadSceneNow(std::string(AnalyticsSample::kSceneName)).ok());
   world.Step();
   auto first = world.EventsNamed("fb_test_event");
   auto second = world.EventsNamed("fb_test_event2");
