@@ -19,7 +19,7 @@ TEST(SongMoments, TheSongListsMomentsCarryTheSong) {
   const SongEntry& song = SongTable().front();
   ReportSongPreview(song.key);
   ReportSongClick(song.key);
-  ReportSongUnlock(song.key, "video");
+  ReportSongUnlock(song.key, "video", 2);
   auto events = world.Events();
   ASSERT_EQ(events.size(), 4u);  // after fb_analytics_initialize
   EXPECT_EQ(events[1].name, "song_preview");
@@ -31,7 +31,7 @@ TEST(SongMoments, TheSongListsMomentsCarryTheSong) {
   EXPECT_EQ(click["item_source"], "song_list");
   auto unlock = nlohmann::ordered_json::parse(events[3].params);
   EXPECT_EQ(unlock["unlock"], "video");
-  EXPECT_EQ(unlock["num_accumulate"], "0");  // no player data in this world
+  EXPECT_EQ(unlock["num_accumulate"], "2");
   std::vector<std::string> order;
   for (auto& [k, v] : unlock.items()) order.push_back(k);
   EXPECT_EQ(order, (std::vector<std::string>{"song_id", "song_name", "type_song", "level", "unlock", "item_source",
