@@ -46,6 +46,7 @@ struct SdlOptions {
   int width = 1280, height = 720;
   bool vsync = true;
   bool audio = true;  // open the sound card when there is one
+  std::filesystem::path icon;  // a PNG for the window's icon (none when empty or unreadable)
 };
 // Fails (with the reason) when no display can be opened.
 Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options = {});

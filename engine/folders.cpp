@@ -55,6 +55,15 @@ Status CheckNotEmpty(const char* variable) {
   return {};
 }
 
+// The running binary's path: the system's own answer where there is one (a binary started by a
+// bare name through PATH has no folder in argv[0]), else argv[0].
+std::string RunningBinary(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !self.empty()) return self.string();
+  return argv0 ? argv0 : "";
+}
+
 void EnsureConfigured() {
   if (!State().configured) Folders::Configure("", "", "");
 }
@@ -64,13 +73,15 @@ fs::path Folders::ResolveContent(const std::string& flag, const char* env, const
   if (!flag.empty()) return fs::path(flag);
   if (env && *env) return fs::path(env);
   std::error_code ec;
-  fs::path source = GLYPH_SOURCE_CONTENT_DIR;
-  if (!source.empty() && fs::is_directory(source / "Resources", ec)) return source;
+  // An installed binary uses the content installed beside it, even when the source tree it was
+  // built from is still there.
   if (!argv0.empty()) {
     fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
     fs::path installed = exe.parent_path() / ".." / "share" / "glyphrun";
-    if (fs::is_directory(installed, ec)) return fs::weakly_canonical(installed, ec);
+    if (fs::is_directory(installed / "Resources", ec)) return fs::weakly_canonical(installed, ec);
   }
+  fs::path source = GLYPH_SOURCE_CONTENT_DIR;
+  if (!source.empty() && fs::is_directory(source / "Resources", ec)) return source;
   return source.empty() ? fs::path("content") : source;
 }
 
@@ -92,7 +103,7 @@ Status Folders::Configure(int& argc, char** argv) {
   if (*data && (*data)->empty()) return MakeError("--data-dir is empty; name a folder");
   if (Status s = CheckNotEmpty("GLYPHRUN_CONTENT_DIR"); !s) return s;
   if (Status s = CheckNotEmpty("GLYPHRUN_DATA_DIR"); !s) return s;
-  Configure(content->value_or(""), data->value_or(""), argc > 0 ? argv[0] : "");
+  Configure(content->value_or(""), data->value_or(""), RunningBinary(argc > 0 ? argv[0] : ""));
   return {};
 }
 

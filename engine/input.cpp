@@ -60,6 +60,11 @@ void Input::QueuePointerUp(Vec2 p, int id) { Queue({InputEvent::Type::PointerUp,
 void Input::QueueKeyDown(KeyCode k) { Queue({InputEvent::Type::KeyDown, 0, {}, k}); }
 void Input::QueueKeyUp(KeyCode k) { Queue({InputEvent::Type::KeyUp, 0, {}, k}); }
 void Input::QueueScroll(float notches) { Queue({InputEvent::Type::Scroll, 0, {}, KeyCode::None, notches}); }
+void Input::QueueAppPause(bool paused) {
+  InputEvent e{InputEvent::Type::AppPause};
+  e.paused = paused;
+  Queue(e);
+}
 
 const std::vector<InputEvent>& Input::BeginFrame() {
   InputState& s = S();
@@ -118,6 +123,8 @@ const std::vector<InputEvent>& Input::BeginFrame() {
       case InputEvent::Type::Scroll:
         s.scroll += e.scroll;
         break;
+      case InputEvent::Type::AppPause:
+        break;  // the world hands it to the components
     }
   }
   return s.frame;

@@ -13,17 +13,20 @@ enum class KeyCode : int32_t {
   Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Space = 256, Return, Escape, Backspace, Tab, Left, Right, Up, Down,
-  Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, F12,
+  Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, F12, F11,
 };
 
 enum class PointerPhase { Began, Moved, Ended };
 
 struct InputEvent {
-  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Scroll } type;
+  // AppPause: the platform's notice that the app went to the background (focus lost, minimised:
+  // paused = true) or came back (paused = false); the world passes it to OnApplicationPause.
+  enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, Scroll, AppPause } type;
   int pointerId = 0;  // 0 = mouse / first finger
   Vec2 position;      // screen pixels, y down
   KeyCode key = KeyCode::None;
   float scroll = 0;   // Scroll: wheel notches, positive away from the player (the view moves up)
+  bool paused = false;  // AppPause
 };
 
 struct Touch {
@@ -57,6 +60,7 @@ class Input {
   static void QueueKeyDown(KeyCode key);
   static void QueueKeyUp(KeyCode key);
   static void QueueScroll(float notches);
+  static void QueueAppPause(bool paused);
 
   // The frame loop: applies queued events, returns them (the UI dispatches pointer events).
   static const std::vector<InputEvent>& BeginFrame();

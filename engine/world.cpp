@@ -378,6 +378,9 @@ void World::Step() {
   backend_->PollEvents();
   const auto& events = Input::BeginFrame();
   DispatchPointerEvents(*this, events);
+  for (const InputEvent& e : events) {
+    if (e.type == InputEvent::Type::AppPause) SendApplicationPause(e.paused);
+  }
 
   // 2. time
   double real = timer_->NextFrameSeconds(backend_->clock(), backend_->audio());

@@ -3,7 +3,8 @@
 // fixed-step physics and the scene being played. One world is current at a time (World::Current()).
 //
 // One frame, in order:
-//   1. input         the back end's events become this frame's pointer and key state
+//   1. input         the back end's events become this frame's pointer and key state (the app
+//                    pause notice goes to OnApplicationPause)
 //   2. time          the time source gives the frame's real seconds; game time = real × timeScale
 //   3. start         Start of components that have not started yet
 //   4. fixed steps   while the accumulator holds 0.02 s of game time: FixedUpdate, then the

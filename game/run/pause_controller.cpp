@@ -36,6 +36,12 @@ void PauseController::PauseGame() {
   OnAudioPaused.Raise(false);
 }
 
+void PauseController::OnApplicationPause(bool paused) {
+  GameController* run = GameController::Instance;
+  if (!paused || IsPaused || !run || !run->IsRunning()) return;
+  PauseGame();
+}
+
 void PauseController::FreezeTime() { Time::SetTimeScale(0); }
 
 void PauseController::UnFreezeTime() { Time::SetTimeScale(1); }

@@ -23,6 +23,9 @@ class PauseController : public Component {
   bool IS_PAUSED() const { return IsPaused; }
 
   void Start() override;
+  // The app went to the background (the window lost its focus or was minimised): a running run
+  // pauses, and stays paused when the app comes back, until the player resumes it.
+  void OnApplicationPause(bool paused) override;
 };
 
 }  // namespace glyph

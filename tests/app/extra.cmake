@@ -113,3 +113,11 @@ glyph_app_cli(paths "-DCOMMAND=${_glyphrun}|paths|--data-dir|${_work}/paths-data
 add_test(NAME app.cli.bad_levels
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/bad_level_test.sh ${_glyphrun} ${GLYPH_SOURCE_CONTENT_DIR} ${_work}/bad-levels)
 set_tests_properties(app.cli.bad_levels PROPERTIES LABELS "cli" TIMEOUT 300)
+
+# The installed game: a temporary prefix, run from another folder, uses the prefix's content.
+add_test(NAME app.install COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${_work}/install)
+set_tests_properties(app.install PROPERTIES LABELS "cli" TIMEOUT 300)
+# The shipped icon is what `glyphrun icon` paints.
+add_test(NAME app.cli.icon_up_to_date COMMAND bash -c
+  "'${_glyphrun}' icon --out '${_work}/icon.png' >/dev/null && cmp '${_work}/icon.png' '${GLYPH_SOURCE_CONTENT_DIR}/icons/glyphrun.png'")
+set_tests_properties(app.cli.icon_up_to_date PROPERTIES LABELS "cli")

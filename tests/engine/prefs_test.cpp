@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {
@@ -57,6 +58,18 @@ TEST(Folders, ResolutionOrder) {
   EXPECT_EQ(Folders::ResolveContent("/c", "/e", ""), "/c");
   EXPECT_EQ(Folders::ResolveContent("", "/e", ""), "/e");
   EXPECT_EQ(Folders::ResolveContent("", nullptr, ""), GLYPH_SOURCE_CONTENT_DIR);
+}
+
+TEST(Folders, AnInstalledBinaryPrefersTheContentBesideItToTheSourceTree) {
+  test::TempDir prefix;
+  std::filesystem::create_directories(prefix.path() / "bin");
+  const std::string binary = (prefix.path() / "bin" / "glyphrun").string();
+  // Nothing installed beside it (a build tree): the source tree's content.
+  EXPECT_EQ(Folders::ResolveContent("", nullptr, binary), GLYPH_SOURCE_CONTENT_DIR);
+  std::filesystem::create_directories(prefix.path() / "share" / "glyphrun" / "Resources");
+  EXPECT_EQ(Folders::ResolveContent("", nullptr, binary),
+            std::filesystem::weakly_canonical(prefix.path() / "share" / "glyphrun"));
+  EXPECT_EQ(Folders::ResolveContent("", "/e", binary), "/e");  // the variable still wins
 }
 
 TEST(Folders, FlagsAreTakenOutOfArgv) {

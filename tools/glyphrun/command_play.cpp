@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/backend.h"
+#include "engine/folders.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -154,7 +155,9 @@ int RunPlay(const std::vector<std::string>& args) {
   }
 
   const Status locked = LockDataFolder();
-  auto backend = MakeSdlBackend();
+  SdlOptions window;
+  window.icon = Folders::DataPath() / "icons" / "glyphrun.png";
+  auto backend = MakeSdlBackend(window);
   if (!backend) return RunHeadlessDemo(backend.message(), locked);
 
   World world(std::move(*backend));

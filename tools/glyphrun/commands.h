@@ -15,6 +15,7 @@ int RunScreenshot(const std::vector<std::string>& args);
 int RunServices(const std::vector<std::string>& args);
 int RunSongs(const std::vector<std::string>& args);
 int RunPaths(const std::vector<std::string>& args);
+int RunIcon(const std::vector<std::string>& args);
 
 extern const char* const kPlayUsage;
 extern const char* const kSimulateUsage;
@@ -22,6 +23,7 @@ extern const char* const kScreenshotUsage;
 extern const char* const kServicesUsage;
 extern const char* const kSongsUsage;
 extern const char* const kPathsUsage;
+extern const char* const kIconUsage;
 
 int Fail(const char* command, const std::string& message);   // "glyphrun CMD: message" on stderr, 1
 int Usage(const char* command, const std::string& message, const char* usage);  // message and usage, 2

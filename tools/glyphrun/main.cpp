@@ -24,7 +24,8 @@ constexpr const char* kHelp =
     "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n"
     "  services    build the service container headless; print what it injected and started\n"
     "  songs       list the songs of the selection screen (yours from the data folder's songs/ too)\n"
-    "  paths       print the content and data folders in use as one JSON line\n\n"
+    "  paths       print the content and data folders in use as one JSON line\n"
+    "  icon        paint the game's logo into a square PNG\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
     "preferences and the rendered songs' cache)\n\n"
     "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
                             {"screenshot", RunScreenshot, kScreenshotUsage},
                             {"services", RunServices, kServicesUsage},
                             {"songs", RunSongs, kSongsUsage},
-                            {"paths", RunPaths, kPathsUsage}};
+                            {"paths", RunPaths, kPathsUsage},
+                            {"icon", RunIcon, kIconUsage}};
   if (name == "help") {
     std::fputs(kHelp, stdout);
     return 0;

@@ -37,6 +37,7 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_UP: return KeyCode::Up;
     case SDLK_DOWN: return KeyCode::Down;
     case SDLK_F12: return KeyCode::F12;
+    case SDLK_F11: return KeyCode::F11;
     default: return KeyCode::None;
   }
 }
@@ -85,6 +86,7 @@ class SdlBackend : public Backend {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT: Input::Queue({InputEvent::Type::Quit}); break;
+        case SDL_WINDOWEVENT: Window(e.window); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -106,6 +108,13 @@ class SdlBackend : public Backend {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (e.key.repeat) break;
+          // F11 and Alt+Enter are the desktop's fullscreen switch, not the game's keys.
+          const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+          if (e.key.keysym.sym == SDLK_F11 ||
+              (alt && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))) {
+            if (e.type == SDL_KEYDOWN) ToggleFullscreen();
+            break;
+          }
           KeyCode k = MapKey(e.key.keysym.sym);
           if (k == KeyCode::None) break;
           if (e.type == SDL_KEYDOWN) Input::QueueKeyDown(k);
@@ -114,6 +123,29 @@ class SdlBackend : public Backend {
         }
         default: break;
       }
+    }
+  }
+
+  // The picture keeps its 1280x720 logical size: fullscreen letterboxes it as a resize does.
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // Losing the focus or being minimised is the desktop's "the app went to the background".
+  void Window(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (!background_) Input::QueueAppPause(true);
+        background_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_RESTORED:
+        if (background_) Input::QueueAppPause(false);
+        background_ = false;
+        break;
+      default: break;
     }
   }
 
@@ -196,6 +228,7 @@ class SdlBackend : public Backend {
   bool audioStarted_ = false;
   WallClockSource clock_;
   std::map<SDL_FingerID, int> fingers_;
+  bool background_ = false;  // the last app pause notice said the app is in the background
   std::chrono::steady_clock::time_point next_;
 };
 
@@ -239,6 +272,18 @@ Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
     return MakeError("cannot make a renderer for the window: " + why);
   }
   SDL_RenderSetLogicalSize(renderer, options.width, options.height);
+  if (!options.icon.empty()) {
+    if (auto icon = LoadPng(options.icon)) {
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                                icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (surface) {
+        SDL_SetWindowIcon(window, surface);  // SDL copies the pixels
+        SDL_FreeSurface(surface);
+      }
+    } else {
+      Log::Warning("no window icon: " + icon.message());
+    }
+  }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   Log::Info(std::string("window: ") + SDL_GetCurrentVideoDriver() + " video, " + (info.name ? info.name : "?") + " renderer");
