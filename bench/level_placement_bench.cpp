@@ -2,6 +2,7 @@
 // against creating as many bare objects, and as many obstacles straight from their templates.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/log.h"
@@ -16,10 +17,10 @@ namespace {
 constexpr int kEntries = 5000;
 
 // A level as the tool makes it: grouped by line, shapes of every kind, one entry in ten a coin.
-LevelData BigLevel() {
+LevelData BigLevel(int entries = kEntries) {
   LevelData level;
   for (int line = 0; line < 5; ++line) {
-    for (int i = 0; i < kEntries / 5; ++i) {
+    for (int i = 0; i < entries / 5; ++i) {
       ObstacleData e;
       e.note_data->timeAppear = 0.5f * static_cast<float>(i * 5 + line);
       e.note_data->stringIndex = line;
@@ -50,6 +51,33 @@ void BM_PlaceLevel(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()) * kEntries, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlaceLevel)->Arg(0)->Arg(3)->ArgName("filter")->Unit(benchmark::kMillisecond);
+
+// The cost of one entry at 100 and at 40,000 entries: placing grows with the level, not faster
+// (adding a collider or a renderer is constant time). `vs_100` is against the 100-entry figure.
+void BM_PlacePerEntry(benchmark::State& state) {
+  Log::SetQuiet(true);
+  const int entries = static_cast<int>(state.range(0));
+  World world;
+  GameObject* holder = world.CreateObject("Level");
+  LevelGenerator* generator = AddLevelGenerator(world, holder, world.CreateObject("World"));
+  generator->Level = BigLevel(entries);
+  for (int line = 0; line < 5; ++line) generator->SetLine(line, true);
+  generator->obstacleColors = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    generator->GenerateFilteredLevel();
+    benchmark::DoNotOptimize(generator->SpawnedItems.size());
+    world.Step();  // the colliders and renderers are enabled, and what the clear destroyed goes
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  static double at100 = 0;
+  const double us = seconds * 1e6 / (static_cast<double>(state.iterations()) * entries);
+  if (entries == 100) at100 = us;
+  state.counters["us_per_entry"] = us;
+  if (at100 > 0) state.counters["vs_100"] = us / at100;
+}
+BENCHMARK(BM_PlacePerEntry)->Arg(100)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline: as many bare objects made and destroyed.
 void BM_BareObjectsBaseline(benchmark::State& state) {

@@ -88,6 +88,7 @@ class Component {
   int32_t slot_ = -1;     // place in the world's unordered list of its kind (renderers, cameras, canvases)
   uint8_t kind_ = 0;      // which of those lists, if any
   bool resting_ = false;
+  uint8_t listed_ = 0;    // which of the world's per-frame lists hold it (bit per list)
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

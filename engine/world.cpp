@@ -124,8 +124,15 @@ bool World::Wants(const Component& c, int list) const {
 
 void World::RefreshUpdating(Component& c) {
   for (int list = 0; list < 3; ++list) {
-    if (Wants(c, list)) updating_[list].insert(&c);
-    else Unlist(c, list);
+    const uint8_t bit = static_cast<uint8_t>(1u << list);
+    if (Wants(c, list)) {
+      if (c.listed_ & bit) continue;
+      // Mostly what was made last: placed at the end without a search.
+      updating_[list].insert(updating_[list].end(), &c);
+      c.listed_ |= bit;
+    } else if (c.listed_ & bit) {
+      Unlist(c, list);
+    }
   }
 }
 
@@ -133,6 +140,7 @@ void World::Unlist(Component& c, int list) {
   // The component a pass is calling stays until its call returns; the pass takes it off then.
   if (visiting_ == &c && visitingList_ == list) return;
   updating_[list].erase(&c);
+  c.listed_ &= static_cast<uint8_t>(~(1u << list));
 }
 
 void World::Classify(Component& c) {
@@ -340,6 +348,7 @@ void World::ForEachLive(void (Component::*method)()) {
   for (auto it = components.begin(); it != components.end();) {
     Component* c = *it;
     if (!Wants(*c, list)) {
+      c->listed_ &= static_cast<uint8_t>(~(1u << list));
       it = components.erase(it);
       continue;
     }
@@ -350,8 +359,12 @@ void World::ForEachLive(void (Component::*method)()) {
       visiting_ = nullptr;
       visitingList_ = -1;
     }
-    if (!Wants(*c, list)) it = components.erase(it);
-    else ++it;
+    if (!Wants(*c, list)) {
+      c->listed_ &= static_cast<uint8_t>(~(1u << list));
+      it = components.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
