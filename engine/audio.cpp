@@ -185,7 +185,10 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
     v.blockSeconds = static_cast<double>(frames) / sampleRate;
     v.mixedOnce = true;
     float gain = v.volume * master_;
-    for (int i = 0; i < frames; ++i) {
+    // In stretches of frames that lie in memory together (the whole clip, or a streamed block).
+    const bool stereo = clip.channels == 2;
+    const int stride = clip.stream ? clip.stream->channels() : clip.channels;
+    for (int i = 0; i < frames;) {
       if (v.position >= total) {
         if (v.loop) v.position = std::fmod(v.position, static_cast<double>(total));
         else {
@@ -193,22 +196,20 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
           break;
         }
       }
-      int64_t f = static_cast<int64_t>(v.position);
-      const float* frame = v.Frame(f);
-      if (!frame) {  // a stream that cannot be read any more ends its voice
+      const int64_t first = static_cast<int64_t>(v.position);
+      const float* base = v.Frame(first);
+      if (!base) {  // a stream that cannot be read any more ends its voice
         v.active = false;
         break;
       }
-      float l, r;
-      if (clip.channels == 2) {
-        l = frame[0];
-        r = frame[1];
-      } else {
-        l = r = frame[0];
+      const double end = static_cast<double>(clip.stream ? std::min(total, v.windowStart + v.windowFrames) : total);
+      for (; i < frames && v.position < end; ++i) {
+        const float* frame = base + (static_cast<int64_t>(v.position) - first) * stride;
+        const float l = frame[0], r = stereo ? frame[1] : frame[0];
+        out[i * 2] += l * gain;
+        out[i * 2 + 1] += r * gain;
+        v.position += step;
       }
-      out[i * 2] += l * gain;
-      out[i * 2 + 1] += r * gain;
-      v.position += step;
     }
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
