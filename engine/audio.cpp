@@ -65,6 +65,8 @@ struct AudioMixer::Voice {
   bool paused = false;
   bool active = true;
   bool oneShot = false;
+  bool ignoreVolume = false;  // heard at the master volume 0
+  bool ignorePause = false;   // plays through the global pause
   double position = 0;     // frames of the clip played
   double anchor = 0;       // clip seconds where it last (re)started
   // For the song clock: where the last mixed block began, in clip seconds and device time.
@@ -164,6 +166,14 @@ double AudioMixer::Position(int id) const {
   auto it = std::find_if(voices_.begin(), voices_.end(), [&](auto& v) { return v->id == id; });
   return it == voices_.end() ? 0.0 : (*it)->position / (*it)->clip->sampleRate;
 }
+void AudioMixer::SetIgnoresListener(int id, bool volume, bool pause) {
+  std::lock_guard lock(mutex_);
+  for (auto& v : voices_) {
+    if (v->id != id) continue;
+    v->ignoreVolume = volume;
+    v->ignorePause = pause;
+  }
+}
 void AudioMixer::StopAll() {
   std::lock_guard lock(mutex_);
   voices_.clear();
@@ -173,10 +183,10 @@ void AudioMixer::StopAll() {
 void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   std::lock_guard lock(mutex_);
-  if (paused_) return;
   for (auto& vp : voices_) {
     Voice& v = *vp;
     if (!v.active || v.paused) continue;
+    if (paused_ && !v.ignorePause) continue;
     const AudioClip& clip = *v.clip;
     double step = static_cast<double>(clip.sampleRate) / sampleRate;
     int64_t total = clip.frames();
@@ -184,7 +194,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
     v.blockStartTime = deviceTime;
     v.blockSeconds = static_cast<double>(frames) / sampleRate;
     v.mixedOnce = true;
-    float gain = v.volume * master_;
+    float gain = v.volume * (v.ignoreVolume ? 1.0f : master_);
     // In stretches of frames that lie in memory together (the whole clip, or a streamed block).
     const bool stereo = clip.channels == 2;
     const int stride = clip.stream ? clip.stream->channels() : clip.channels;
@@ -263,6 +273,8 @@ void AudioSource::Awake() {
 void AudioSource::Play() {
   if (voice_ > 0) AudioMixer::Instance().StopVoice(voice_);
   voice_ = AudioMixer::Instance().StartVoice(clip, volume, loop, isSongClock);
+  if (voice_ > 0 && (ignoreListenerVolume || ignoreListenerPause))
+    AudioMixer::Instance().SetIgnoresListener(voice_, ignoreListenerVolume, ignoreListenerPause);
 }
 void AudioSource::Stop() {
   if (voice_ > 0) AudioMixer::Instance().StopVoice(voice_);

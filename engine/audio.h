@@ -47,6 +47,9 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool isSongClock = false;  // while it plays, frame time follows its playback position
+  // Sound that is not the game's (an ad's): heard at the master volume 0 and through the global pause.
+  bool ignoreListenerVolume = false;
+  bool ignoreListenerPause = false;
 
   void Play();      // from the start
   void Stop();
@@ -93,6 +96,8 @@ class AudioMixer {
  public:
   static AudioMixer& Instance();
   int StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock);
+  // A voice above the listener: neither the master volume nor the global pause reach it.
+  void SetIgnoresListener(int voice, bool volume, bool pause);
   void StopVoice(int voice);
   void SetPaused(int voice, bool paused);
   void SetVolume(int voice, float volume);
