@@ -9,6 +9,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ads/video_add_unit.h"
 #include "game/shell/audio_manager.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/message_controller.h"
@@ -16,7 +17,6 @@
 #include "game/player/camera_shake.h"
 #include "game/progress/player_data.h"
 #include "game/run/pause_controller.h"
-#include "game/core/revive_request.h"
 
 namespace glyph {
 namespace {
@@ -51,7 +51,7 @@ void GameController::Start() {
   if (!shakeController) shakeController = world().FindObjectOfType<CameraShake>();
   // The revive request: the scene's rewarded-video trigger sits on the game canvas.
   if (GameObject* canvas = world().Find(kNameGameCanvas)) {
-    ad_controller = canvas->GetComponent<RewardedVideoTrigger>();
+    ad_controller = canvas->GetComponent<VideoAddUnit>();
     if (ad_controller) {
       adOwner_ = canvas;
       rewardToken_ = ad_controller->OnRewardWATCHED.Add([this] { BeginReviveProccess(); });

@@ -18,8 +18,8 @@ class CameraShake;
 class Image;
 class MessageController;
 class PauseController;
-class RewardedVideoTrigger;
 class Text;
+class VideoAddUnit;
 
 class GameController : public Component {
  public:
@@ -61,7 +61,7 @@ class GameController : public Component {
   int comboConstant = 5;  // every combo count divisible by it earns a praise prompt
   int obtainedCurrency = 0;
   bool pattern_mode_unlocked = false;
-  RewardedVideoTrigger* ad_controller = nullptr;  // found on "GameCanvas" at start, if any
+  VideoAddUnit* ad_controller = nullptr;          // found on "GameCanvas" at start, if any
   bool video_debug_mode = false;                  // a revive request skips the video
   int revivesUsed = 0;                            // revives of this run, for the run's report
 

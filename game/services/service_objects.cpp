@@ -2,6 +2,7 @@
 #include "game/services/service_objects.h"
 
 #include "engine/world.h"
+#include "game/ads/interstitial_manager.h"
 #include "game/services/bootstrap.h"
 
 namespace glyph {
@@ -11,6 +12,7 @@ void CreateServiceObjects(World& world) {
     GameObject* host = world.CreateObject("Bootstrap");
     host->AddComponent<Bootstrap>();  // injects now; makes itself persistent
   }
+  if (!InterstitialManager::Instance) world.CreateObject("InterstitialManager")->AddComponent<InterstitialManager>();
 }
 
 }  // namespace glyph

@@ -12,7 +12,9 @@
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
-#include "game/core/revive_request.h"
+#include "game/ads/ads_context.h"
+#include "game/ads/video_add_unit.h"
+#include "game/services/bootstrap.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {
@@ -35,12 +37,24 @@ struct RunListener : Component {
   }
 };
 
-// A rewarded-video trigger that the test drives.
-struct FakeVideo : Component, RewardedVideoTrigger {
+// A rewarded-video service that the test drives, behind the scene's real trigger.
+struct FakeVideoService : PlainService, IVideoAds {
   bool available = true;
   int shown = 0;
-  bool ServiceAvailable() const override { return available; }
-  void CallAd() override { ++shown; }
+  AdsContext context;
+  Event<> opened, closed;
+  Event<std::string, std::string, int> rewarded;
+  Event<std::string> failed;
+  void ShowRewardedVideo() override { ++shown; }
+  void ShowRewardedVideo(const std::string&) override { ++shown; }
+  bool RewardedVideoAvailability() const override { return available; }
+  void LogVideoAds(const std::string&) override {}
+  AdsContext& Context() override { return context; }
+  Event<>& onVideoAdsOpenedEvent() override { return opened; }
+  Event<>& onVideoAdsClosedEvent() override { return closed; }
+  Event<std::string, std::string, int>& onVideoAdRewardedEvent() override { return rewarded; }
+  Event<std::string>& onVideoAdShowFailedEvent() override { return failed; }
+  std::unique_ptr<AdPlacement> GetPlacement(const std::string&) override { return nullptr; }
 };
 
 class GameControllerTest : public ::testing::Test {
@@ -53,7 +67,12 @@ class GameControllerTest : public ::testing::Test {
     figure->tag = "Player";
     GameObject* canvas = w.CreateObject("GameCanvas");
     canvas->AddComponent<Canvas>();
-    if (withVideo) video = canvas->AddComponent<FakeVideo>();
+    if (withVideo) {
+      Bootstrap::rowsForTests = &kNoRows;
+      w.CreateObject("Bootstrap")->AddComponent<Bootstrap>();
+      videoService = Bootstrap::Instance->AddService<FakeVideoService>();
+      video = canvas->AddComponent<VideoAddUnit>();
+    }
 
     GameObject* panelObject = w.CreateObject("MessagePanel", &canvas->transform());
     panelObject->AddComponent<RectTransform>()->Stretch();
@@ -139,7 +158,10 @@ class GameControllerTest : public ::testing::Test {
   PauseController* pause = nullptr;
   RunListener* listener = nullptr;
   DisplayPlayerRank* display = nullptr;
-  FakeVideo* video = nullptr;
+  VideoAddUnit* video = nullptr;
+  FakeVideoService* videoService = nullptr;
+  static inline const std::vector<ServiceRow> kNoRows;
+  void TearDown() override { Bootstrap::rowsForTests = nullptr; }
 };
 
 TEST_F(GameControllerTest, FirstTapStartsTheRunOnceAndLaterTapsDoNotRestartIt) {
@@ -456,9 +478,9 @@ TEST_F(ReviveRequestTest, VideoGrantsTheReviveOnlyWhenTheRewardArrives) {
   Tap();
   LoseAllLives();
   run->CallReviveVideo();
-  EXPECT_EQ(video->shown, 1);
+  EXPECT_EQ(videoService->shown, 1);
   EXPECT_EQ(listener->reviveBegin, 0);
-  video->OnRewardWATCHED.Raise();
+  videoService->rewarded.Raise("DefaultRewardedVideo", "Revive", 1);
   EXPECT_EQ(listener->reviveBegin, 1);
   Tap();
   EXPECT_EQ(listener->revived, 1);
@@ -483,9 +505,9 @@ TEST_F(ReviveRequestTest, RewardOutsideAGameOverGrantsNothing) {
 TEST_F(ReviveRequestTest, NoVideoAvailableChangesNothing) {
   Tap();
   LoseAllLives();
-  video->available = false;
+  videoService->available = false;
   run->CallReviveVideo();
-  EXPECT_EQ(video->shown, 0);
+  EXPECT_EQ(videoService->shown, 0);
   EXPECT_EQ(listener->reviveBegin, 0);
   EXPECT_TRUE(run->GameOverPanel->activeSelf());
 }
@@ -495,7 +517,7 @@ TEST_F(ReviveRequestTest, DebugModeGrantsWithoutAVideo) {
   Tap();
   LoseAllLives();
   run->CallReviveVideo();
-  EXPECT_EQ(video->shown, 0);
+  EXPECT_EQ(videoService->shown, 0);
   EXPECT_EQ(listener->reviveBegin, 1);
   Tap();
   EXPECT_EQ(listener->revived, 1);
