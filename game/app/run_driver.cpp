@@ -3,6 +3,7 @@
 
 #include "engine/input.h"
 #include "engine/ui.h"
+#include "game/ads/network/house_ad_network.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_shortcuts.h"
 #include "game/run/game_controller.h"
@@ -39,6 +40,7 @@ void RunDriver::BeforeFrame(RunSceneParts& parts) {
   const bool paused = parts.hud.pause && parts.hud.pause->IS_PAUSED();
   if (run->IS_GAME_OVER() && !paused && revive_ == RevivePolicy::Always) {
     bot_->BeforeFrame(parts, false);
+    if (HouseAdNetwork::showing()) return;  // the video plays out; the hands wait
     if (run->IsWaitingForRevive()) {
       PressAt(Press::Continue, RunShortcuts::kRoadTapPoint);  // the press that completes the revive
       offerFrames_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/ads/network/house_ad_network.h"
 #include "game/analytics/song_moments.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
@@ -79,6 +80,8 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   Input::Reset();
   AudioListener::SetPause(false);
   Random::Seed(options.seed);
+  HouseAdNetwork::Reset();
+  HouseAdNetwork::SetOutcomeOverride(options.ads);
   RegisterGameContent();
   // A level that cannot be played stops the run before anything is rendered or built.
   if (const GameSceneSettings* scene = FindGameScene(song->scene)) {
@@ -256,7 +259,9 @@ bool RunSimulation::finished() const {
   if (!run) return true;
   if (run->IS_GAME_CLEAR()) return true;
   if (!run->IS_GAME_OVER() || run->IsWaitingForRevive()) return false;
-  if (options_.revive == RevivePolicy::Always) return false;
+  // A video on screen may still earn the revive; with none, a run that takes every revive ends
+  // like any other once the offer has run out (no video came, or it failed).
+  if (HouseAdNetwork::showing()) return false;
   GameOverTimer* countdown = parts_->hud.countdown;
   return !countdown || !countdown->GameOverPanel || countdown->GameOverPanel->activeInHierarchy();
 }
@@ -319,6 +324,10 @@ SimulationReport RunSimulation::Report() const {
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
   r.wall_seconds = Rounded(wallStart_ > 0 ? end - wallStart_ : 0.0, 0.0001);
+  const AdNetworkStats& ads = HouseAdNetwork::stats();
+  r.rewarded_shown = ads.rewardedShown;
+  r.rewarded_rewarded = ads.rewardedRewarded;
+  r.interstitials_shown = ads.interstitialsShown;
   return r;
 }
 
@@ -344,6 +353,9 @@ std::string ReportJson(const SimulationReport& r) {
   line += ",\"obstacles_hit\":" + std::to_string(r.obstacles_hit);
   line += ",\"song_seconds\":" + num(r.song_seconds, 3);
   line += ",\"wall_seconds\":" + num(r.wall_seconds, 4);
+  line += ",\"ads\":{\"rewarded_shown\":" + std::to_string(r.rewarded_shown) +
+          ",\"rewarded_rewarded\":" + std::to_string(r.rewarded_rewarded) +
+          ",\"interstitials_shown\":" + std::to_string(r.interstitials_shown) + "}";
   if (r.fromStart) {
     line += ",\"scenes\":[";
     for (size_t i = 0; i < r.scenes.size(); ++i) line += (i ? "," : "") + str(r.scenes[i]);

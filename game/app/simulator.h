@@ -10,6 +10,7 @@
 
 #include "engine/result.h"
 #include "game/app/run_bots.h"
+#include "game/ads/network/ad_network_settings.h"
 #include "game/app/run_driver.h"
 #include "game/core/vocabulary.h"
 
@@ -24,6 +25,7 @@ struct SimulateOptions {
   BotKind bot = BotKind::Perfect;
   uint64_t seed = 1;
   RevivePolicy revive = RevivePolicy::Never;
+  AdOutcome ads = AdOutcome::Fill;   // what every ad request of the run meets
   std::string saveName = "glyphrun.save";  // in the persistent-data folder
   bool audio = true;                 // play the song's audio, whose playback is the run's clock
   std::filesystem::path songCache;   // where rendered songs are kept; empty: the data folder's cache
@@ -54,6 +56,9 @@ struct SimulationReport {
   int obstacles_hit = 0;     // contacts that cost a life
   double song_seconds = 0;   // of the song played when the run ended
   double wall_seconds = 0;   // the run's frames, from the first tap to its end
+  int rewarded_shown = 0;     // rewarded videos on screen
+  int rewarded_rewarded = 0;  // of those, watched to the end
+  int interstitials_shown = 0;
   std::string save_error;    // why the last save failed; empty when the progress is saved (not in the line)
   bool fromStart = false;    // the line then lists the scenes entered
   std::vector<std::string> scenes;  // in order; the first scene as "Splash"

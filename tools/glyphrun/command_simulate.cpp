@@ -19,17 +19,21 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
-    "                         [--seed N] [--revive never|always] [--max-seconds N] [--data-dir DIR]\n"
+    "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
+    "                         [--max-seconds N] [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
-    "best_combo, coins, revives, obstacles_passed, obstacles_hit, song_seconds, wall_seconds.\n"
+    "best_combo, coins, revives, obstacles_passed, obstacles_hit, song_seconds, wall_seconds and\n"
+    "ads (rewarded_shown, rewarded_rewarded, interstitials_shown).\n"
     "  --song KEY      a song's key as `glyphrun songs` lists it (Level01, Vidodi_Quennaro, ...)\n"
     "  --mode          the obstacles: PANEL (glyphs, the default) or PATTERN (dots)\n"
     "  --bot           perfect draws every gate's shape; miss-all draws nothing; random draws\n"
     "                  random dots (with --seed N)\n"
     "  --revive        never (the default) lets the run end at game over; always takes every\n"
-    "                  revive offered, through the revive control\n"
+    "                  revive offered, through the revive control and its rewarded video\n"
+    "  --ads           what every ad request meets: fill (the default: a video plays and earns\n"
+    "                  the revive), nofill (no video comes) or fail (the video fails to show)\n"
     "  --from-start    run the whole app from the splash, as a first or later start decides (by the\n"
     "                  data folder's preferences): a first start plays the tutorial, then the first\n"
     "                  song (--song is ignored); a later one picks KEY (default the first song) on\n"
@@ -48,6 +52,7 @@ const char* const kSimulateUsage =
 const char* const kScreenshotUsage =
     "usage: glyphrun screenshot --song KEY --at SECONDS --out FILE.png [--bot perfect|miss-all|random]\n"
     "                           [--mode PANEL|PATTERN] [--seed N] [--revive never|always]\n"
+    "                           [--ads fill|nofill|fail]\n"
     "Plays the song headless with the bot (perfect by default) and paints the frame a player would\n"
     "see SECONDS into the run (counted from the first tap; 0: the scene before it), 1280x720.\n"
     "It keeps its save apart from the player's.\n";

@@ -63,6 +63,12 @@ Status ReadRunOptions(const std::vector<std::string>& args, SimulateOptions& opt
       if (*v == "never") options.revive = RevivePolicy::Never;
       else if (*v == "always") options.revive = RevivePolicy::Always;
       else return MakeError("unknown revive choice '" + *v + "' (never or always)");
+    } else if (a == "--ads") {
+      auto v = ValueAfter(args, i);
+      if (!v) return v.error();
+      auto outcome = ParseAdOutcome(*v);
+      if (!outcome) return MakeError("unknown ads outcome '" + *v + "' (fill, nofill or fail)");
+      options.ads = *outcome;
     } else {
       rest.push_back(a);
     }
