@@ -13,6 +13,7 @@
 #include "game/pictures/shape_sprites.h"
 #include "game/pictures/shape_glyphs.h"
 #include "game/progress/player_data.h"
+#include "game/ads/interstitial_manager.h"
 #include "game/selection/own_songs.h"
 #include "game/services/bootstrap.h"
 #include "game/shell/calibration.h"
@@ -38,9 +39,12 @@ void RegisterGameContent() {
   RegisterHudSprites();
   RegisterShapeSprites();
   RegisterShapeGlyphs();
-  // The service container lives for the whole app too: the first scene makes it with the rest.
+  // The service container lives for the whole app too: the first scene makes it with the rest,
+  // then the interstitial trigger, which starts the container's services before its one load.
   AddPersistentComponent({"Bootstrap", [] { return Bootstrap::Instance != nullptr; },
                           [](GameObject& o) { o.AddComponent<Bootstrap>(); }});
+  AddPersistentComponent({"InterstitialManager", [] { return InterstitialManager::Instance != nullptr; },
+                          [](GameObject& o) { o.AddComponent<InterstitialManager>(); }});
   static bool dressed = false;  // dressers add up: one for the whole program
   if (!dressed) {
     dressed = true;

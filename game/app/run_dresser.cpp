@@ -4,6 +4,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ads/video_add_unit.h"
 #include "game/road/road_sweeper.h"
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
@@ -68,6 +69,8 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
     hud.settings = settings;
   }
   AddRunShortcuts(world, hud);
+  // The revive control asks the canvas's rewarded-video trigger (found by the controller at start).
+  VideoAddUnit* video = hud.canvas->AddComponent<VideoAddUnit>();
 
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
   parts->hud = hud;
@@ -75,6 +78,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   parts->panel = panel;
   parts->generator = context.generator;
   parts->shake = shake;
+  parts->video = video;
 }
 
 }  // namespace glyph

@@ -11,6 +11,7 @@ class CameraShake;
 class DrawingController;
 class LevelGenerator;
 class PlayerController;
+class VideoAddUnit;
 class World;
 struct GameSceneContext;
 
@@ -24,6 +25,7 @@ class RunSceneParts : public Component {
   DrawingController* panel = nullptr;
   LevelGenerator* generator = nullptr;
   CameraShake* shake = nullptr;
+  VideoAddUnit* video = nullptr;  // on "GameCanvas": the revive control's rewarded video
 
   void Awake() override;
   void OnDestroy() override;

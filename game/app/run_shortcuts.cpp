@@ -1,4 +1,5 @@
 // run_shortcuts.cpp: keys as presses, the hint line, leaving a finished run.
+#include "game/ads/network/house_ad_network.h"
 #include "game/app/run_shortcuts.h"
 
 #include "engine/audio.h"
@@ -50,7 +51,10 @@ void RunShortcuts::Update() {
   }
   const bool space = Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
 
-  if (AtEndScreen()) {
+  if (HouseAdNetwork::showing()) {
+    // An ad covers the run: the keys are its own (Escape is its close control).
+    if (Input::GetKeyDown(KeyCode::Escape)) HouseAdNetwork::CloseAd();
+  } else if (AtEndScreen()) {
     endShown_ += Time::unscaledDeltaTime();
     if (endShown_ >= endScreenDelay &&
         (space || Input::GetKeyDown(KeyCode::Escape) || Input::GetMouseButtonDown(0))) {

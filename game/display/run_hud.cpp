@@ -299,7 +299,6 @@ RunHud BuildRunHud(World& w, const RunHudOptions& options) {
   // The HUD, under the drawing panel's canvas.
   hud.canvas = w.CreateObject(std::string(kNameGameCanvas));
   hud.canvas->AddComponent<Canvas>()->sortingOrder = 0;
-  hud.video = hud.canvas->AddComponent<VideoAddUnit>();  // the revive's rewarded video
   Transform* top = &hud.canvas->transform();
   GameObject* shade = UiBand(w, top, "TopShade", 1, 150);
   AddImage(*shade, kHudShadeTop, {0.01f, 0.01f, 0.04f, 0.6f});

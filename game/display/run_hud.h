@@ -38,7 +38,6 @@ struct RunHud {
   GameOverTimer* countdown = nullptr;
   DisplayPlayerRank* result = nullptr;
   GameObject* canvas = nullptr;         // "GameCanvas": the HUD
-  VideoAddUnit* video = nullptr;        // on the canvas: the revive control's rewarded video
   GameObject* overlayCanvas = nullptr;  // pause, game over and result, above everything else
   Button* pauseButton = nullptr;
   Button* resumeButton = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ads/network/house_ad_network.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_shortcuts.h"
 #include "game/selection/selection_scene.h"
@@ -86,7 +87,10 @@ TEST_F(RunSceneTest, AtGameOverSpaceAsksForTheReviveAndThenRunsOn) {
   Press(KeyCode::Space);
   ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));  // nothing drawn
   Press(KeyCode::Space);
-  EXPECT_TRUE(run->IsWaitingForRevive());
+  // The revive comes with the video watched to its end; the ad closes, then the press runs on.
+  ASSERT_TRUE(world->RunUntil([] { return HouseAdNetwork::showing(); }, 2));
+  ASSERT_TRUE(world->RunUntil([this] { return run->IsWaitingForRevive() && !HouseAdNetwork::showing(); }, 10));
+  EXPECT_EQ(HouseAdNetwork::stats().rewardedRewarded, 1);
   Press(KeyCode::Space);
   EXPECT_FALSE(run->IS_GAME_OVER());
   EXPECT_EQ(run->LIVES(), 3);

@@ -167,10 +167,13 @@ TEST(ReportJsonTest, OneLineWithTheKeysInOrder) {
   r.obstacles_passed = 72;
   r.song_seconds = 156.015;
   r.wall_seconds = 0.25;
+  r.rewarded_shown = 2;
+  r.rewarded_rewarded = 1;
   EXPECT_EQ(ReportJson(r),
             "{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,"
             "\"score\":72,\"best_combo\":72,\"coins\":15,\"revives\":0,\"obstacles_passed\":72,\"obstacles_hit\":0,"
-            "\"song_seconds\":156.015,\"wall_seconds\":0.2500}");
+            "\"song_seconds\":156.015,\"wall_seconds\":0.2500,"
+            "\"ads\":{\"rewarded_shown\":2,\"rewarded_rewarded\":1,\"interstitials_shown\":0}}");
 }
 
 }  // namespace

@@ -16,3 +16,19 @@ glyph_app_cli(services_bad_platform "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|
 glyph_app_cli(services_default
   "-DCOMMAND=$<TARGET_FILE:glyphrun>|services" -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"injected\":\\[\"DoOnMainThread\",.*\\],\"started\":\\[.*\\]\\}\n$")
+
+# The revive by video: with videos a run that misses everything is revived at every game over and
+# clears BAD; with no video, or a video that fails to show, the offer runs out and the run ends.
+foreach(case "fill|\"outcome\":\"cleared\",\"rank\":\"BAD\",.*\"revives\":[1-9][0-9]*,.*\"ads\":\\{\"rewarded_shown\":[1-9][0-9]*,\"rewarded_rewarded\":[1-9]"
+             "nofill|\"outcome\":\"game_over\",\"rank\":\"NONE\",.*\"revives\":0,.*\"ads\":\\{\"rewarded_shown\":0,\"rewarded_rewarded\":0,"
+             "fail|\"outcome\":\"game_over\",\"rank\":\"NONE\",.*\"revives\":0,.*\"ads\":\\{\"rewarded_shown\":0,\"rewarded_rewarded\":0,")
+  string(FIND "${case}" "|" _bar)
+  string(SUBSTRING "${case}" 0 ${_bar} _ads)
+  math(EXPR _rest "${_bar} + 1")
+  string(SUBSTRING "${case}" ${_rest} -1 _regex)
+  glyph_app_cli(simulate_revive_ads_${_ads}
+    "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--bot|miss-all|--revive|always|--ads|${_ads}|--data-dir|${_work}/revive-${_ads}"
+    -DSTDOUT_LINES=1 "-DSTDOUT_REGEX=${_regex}")
+endforeach()
+glyph_app_cli(simulate_bad_ads "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--ads|maybe" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=unknown ads outcome 'maybe'")

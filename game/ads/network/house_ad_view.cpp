@@ -10,7 +10,7 @@
 #include "engine/world.h"
 #include "game/ads/network/house_ad_network.h"
 #include "game/ads/network/house_ad_songs.h"
-#include "game/display/hud_sprites.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 
 namespace glyph {
