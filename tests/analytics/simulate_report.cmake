@@ -57,7 +57,9 @@ execute_process(COMMAND ${SQLITE3} -readonly ${DATA}/analytics.sqlite
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sqlite3 failed (${rc}): ${err}")
 endif()
-set(expected "fb_analytics_initialize=3\nsong_fail=1\nsong_result=2\nsong_start=3\n")
+# Each run's interstitial trigger asks for one interstitial at start; its "fullads_request" goes
+# out before the analytics back end has started (dropped), its success a second later (kept).
+set(expected "fb_analytics_initialize=3\nfullads_request_success=3\nsong_fail=1\nsong_result=2\nsong_start=3\n")
 foreach(entry ${clear_scores})
   string(REPLACE "=" ":" line "${entry}")
   string(APPEND expected "${line}\n")
