@@ -106,7 +106,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
       }
     }
     SetGameSceneAudio(true);
-    SelectionVideoUnit::testmode = true;  // the bot's videos: no ad network here, the reward at once
+    SelectionVideoUnit::testmode = true;  // the bot takes a video's reward at once, with no ad shown
     SetPersistentSaveName(options.saveName);
     if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) return splash.error();
     sim->scenes_.push_back(std::string(kSplashScene));

@@ -21,8 +21,8 @@ class GameObject;
 class LevelButton;
 class LevelSelectSoundPlayer;
 class OnSwipeListener;
-class RewardedVideoTrigger;
 class Text;
+class VideoAddUnit;
 
 class LevelSelectionManager : public Component {
  public:
@@ -45,7 +45,7 @@ class LevelSelectionManager : public Component {
   GameObject* Header = nullptr;
   std::vector<OnSwipeListener*> SwiperListeners;
   GameObject* obstacleInstructions = nullptr;
-  RewardedVideoTrigger* AddManager = nullptr;
+  VideoAddUnit* AddManager = nullptr;
   LevelSelectSoundPlayer* Sound_Player = nullptr;
   // Ours: the mode-change notice, shown until it has been seen.
   GameObject* modeNotice = nullptr;

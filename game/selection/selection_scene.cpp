@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/ads/video_add_unit.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/notices.h"
 #include "game/pictures/hud_sprites.h"
@@ -293,7 +294,8 @@ void BuildSelectionScene(World& w) {
   auto* controls = canvas->AddComponent<SelectionControls>();
   controls->screen = screen;
   screen->travel = [](const std::string& scene) { TravelTo(scene); };  // through the loading scene
-  screen->AddManager = canvas->AddComponent<SelectionVideoUnit>();
+  screen->AddManager = canvas->AddComponent<VideoAddUnit>();
+  screen->AddManager->testmode = SelectionVideoUnit::testmode;
 
   Label(w, top, "Title", "GLYPH RUNNER", {0, 1}, {260, -44}, {480, 56}, 44, C::Ink, true, TextAnchor::MiddleLeft);
   screen->Header = UiNode(w, top, "Header", {0, 1}, {260, -88}, {480, 30});

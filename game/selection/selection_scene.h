@@ -13,7 +13,6 @@
 #include "engine/event.h"
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
-#include "game/core/revive_request.h"
 #include "game/core/vocabulary.h"
 #include "game/shell/scene_names.h"
 
@@ -56,15 +55,10 @@ class CardList : public Component {
 
 class SettingsController;
 
-// The selection scene's rewarded-video trigger. Without an ad network on this machine no video can
-// show, but in test mode (a debug setting: the simulator's bot) the reward comes at once.
-class SelectionVideoUnit : public Component, public RewardedVideoTrigger {
- public:
+// The selection scene's rewarded-video trigger is a VideoAddUnit on its canvas; this is the test
+// mode it is made with (a debug setting: the simulator's bot takes the reward at once, no video).
+struct SelectionVideoUnit {
   static inline bool testmode = false;
-  bool ServiceAvailable() const override { return testmode; }
-  void CallAd() override {
-    if (testmode) OnRewardWATCHED.Raise();
-  }
 };
 
 // The screen's keys and the way to the song: Up/Down choose a card, Left/Right the mode, Space or

@@ -32,7 +32,9 @@
 #include "game/progress/player_data.h"
 #include "game/progress/save_codec.h"
 #include "game/run/game_controller.h"
-#include "game/core/revive_request.h"
+#include "game/ads/ads_context.h"
+#include "game/ads/video_add_unit.h"
+#include "game/services/bootstrap.h"
 #include "game/selection/background_queue.h"
 #include "game/selection/level_button.h"
 #include "game/shell/level_select_sound_player.h"
@@ -49,18 +51,29 @@
 namespace glyph {
 namespace {
 
-// A rewarded video we hold in our hand: available or not, rewarding at once (test mode) or when
-// the test says so.
-class FakeVideo : public Component, public RewardedVideoTrigger {
- public:
+// A rewarded-video service we hold in our hand, first in the container: available or not,
+// rewarding inside the show request or when the test says so. The scene's real VideoAddUnit asks it.
+struct FakeVideoService : PlainService, IVideoAds {
   bool available = true;
   bool rewardAtOnce = false;
   int shown = 0;
-  bool ServiceAvailable() const override { return available; }
-  void CallAd() override {
+  AdsContext context;
+  Event<> opened, closed;
+  Event<std::string, std::string, int> rewarded;
+  Event<std::string> failed;
+  void ShowRewardedVideo() override {
     ++shown;
-    if (rewardAtOnce) OnRewardWATCHED.Raise();
+    if (rewardAtOnce) rewarded.Raise("DefaultRewardedVideo", "Song", 1);
   }
+  void ShowRewardedVideo(const std::string&) override { ShowRewardedVideo(); }
+  bool RewardedVideoAvailability() const override { return available; }
+  void LogVideoAds(const std::string&) override {}
+  AdsContext& Context() override { return context; }
+  Event<>& onVideoAdsOpenedEvent() override { return opened; }
+  Event<>& onVideoAdsClosedEvent() override { return closed; }
+  Event<std::string, std::string, int>& onVideoAdRewardedEvent() override { return rewarded; }
+  Event<std::string>& onVideoAdShowFailedEvent() override { return failed; }
+  std::unique_ptr<AdPlacement> GetPlacement(const std::string&) override { return nullptr; }
 };
 
 class SelectionTest : public test::AppTest {
@@ -92,8 +105,11 @@ class SelectionTest : public test::AppTest {
     CreateAppObjects(*world);
     EXPECT_TRUE(world->scenes().LoadSceneNow(std::string(kSelectionScene)));
     screen = world->FindObjectOfType<LevelSelectionManager>();
-    video = world->CreateObject("Video")->AddComponent<FakeVideo>();
-    if (screen) screen->AddManager = video;  // the scene's rewarded-video trigger
+    // The fake goes first in the container, so the scene's trigger finds it when it starts.
+    auto fake = std::make_shared<FakeVideoService>();
+    video = fake.get();
+    Bootstrap::Instance->m_Services.insert(Bootstrap::Instance->m_Services.begin(),
+                                           ServiceEntry{"FakeVideoService", nullptr, fake});
     world->Step();
     return screen;
   }
@@ -133,7 +149,8 @@ class SelectionTest : public test::AppTest {
   }
 
   LevelSelectionManager* screen = nullptr;
-  FakeVideo* video = nullptr;
+  FakeVideoService* video = nullptr;
+  VideoAddUnit* unit() const { return screen->AddManager; }
 };
 
 TEST_F(SelectionTest, OnEnteringEveryCardShowsItsLockAndNoActionYet) {
@@ -228,19 +245,19 @@ TEST_F(SelectionTest, AVideoRewardUnlocksTheRequestedCardEvenAfterTheSelectionMo
   Open();
   LevelButton* videoCard = Card("Kelvara_Dusk");
   LevelButton* bought = Card("Tamburo_Vesk");
-  video->OnRewardWATCHED.Raise();  // nothing asked for
+  unit()->OnRewardWATCHED.Raise();  // nothing asked for
   EXPECT_EQ(videoCard->Button_status, LEVEL_BUTTON_STATUS::VIDEO_LOCKED);
   videoCard->OnIconPress();  // the video starts
   ASSERT_EQ(video->shown, 1);
   bought->OnIconPress();     // the player looks at another song meanwhile
-  video->OnRewardWATCHED.Raise();
+  unit()->OnRewardWATCHED.Raise();
   EXPECT_EQ(videoCard->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
   EXPECT_EQ(bought->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
   const SaveData saved = SaveOnDisk();
   EXPECT_NE(Entry(saved, "Kelvara_Dusk"), nullptr);
   EXPECT_EQ(Entry(saved, "Tamburo_Vesk"), nullptr);
   EXPECT_EQ(screen->VideoRequestedFor(), nullptr);
-  video->OnRewardWATCHED.Raise();  // a second reward for the same request
+  unit()->OnRewardWATCHED.Raise();  // a second reward for the same request
   EXPECT_EQ(bought->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
 }
 
