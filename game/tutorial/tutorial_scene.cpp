@@ -35,15 +35,14 @@ struct PanelText {
   bool picturePattern;
 };
 const PanelText kPanels[] = {
-    {"Tap to run", "Click, tap or press Space to start.\nThe music plays and your figure runs down the road.",
+    {"Tap to run", "Click, tap or press Space to start.\nThe music plays and your figure runs\ndown the road.",
      SHAPE::COIN, false},
     {"Draw the gate's shape",
-     "Each gate shows a shape. Before you reach it, draw that shape on the dots:\ndrag across them with the "
-     "mouse, or hold the number keys 1-9 together and let go.",
+     "Before you reach a gate, draw its shape on the dots:\ndrag across them with the mouse, or hold\nthe keys 1-9 "
+     "together and let go.",
      SHAPE::HORIZONTAL_LINE, true},
     {"Wrong shape?",
-     "Meet a gate in another shape and you are sent back to try it again.\nIn a song it costs one of your three "
-     "lives.",
+     "Meet a gate in another shape and you go back\nto try it again. In a song it costs one of\nyour three lives.",
      SHAPE::L, true},
     {"Coins", "Run through the coins to collect them.\nCoins buy new songs.", SHAPE::COIN, false},
 };
@@ -92,14 +91,15 @@ class TutorialRoad : public Component {
 };
 
 GameObject* BuildPanel(World& w, Transform* parent, const PanelText& text, int index) {
-  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -150}, {900, 200});
+  // Below the score and the progress bar, above the road's middle.
+  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -200}, {820, 180});
   AddImage(*panel, kHudPanel, {0.05f, 0.06f, 0.16f, 0.94f});
   Transform* p = &panel->transform();
-  GameObject* art = UiNode(w, p, "Picture", {0, 0.5f}, {100, 0}, {140, 140});
+  GameObject* art = UiNode(w, p, "Picture", {0, 0.5f}, {95, 0}, {130, 130});
   if (text.picture == SHAPE::COIN) AddImage(*art, kHudCoin, Color::White());
   else AddImage(*art, text.picturePattern ? PatternDotsName(text.picture) : ShapeGlyphName(text.picture), Color::White());
-  Label(w, p, "Title", text.title, {0, 1}, {510, -40}, {680, 46}, 34, C::Cyan, true, TextAnchor::MiddleLeft);
-  Label(w, p, "Body", text.body, {0, 1}, {510, -122}, {680, 110}, 22, C::Ink, false, TextAnchor::UpperLeft);
+  Label(w, p, "Title", text.title, {0, 1}, {490, -38}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
+  Label(w, p, "Body", text.body, {0, 1}, {490, -112}, {600, 100}, 22, C::Ink, false, TextAnchor::UpperLeft);
   return panel;
 }
 

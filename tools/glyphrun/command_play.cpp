@@ -31,6 +31,8 @@
 #include "game/selection/song_choice.h"
 #include "game/selection/song_catalogue.h"
 #include "game/shell/scene_names.h"
+#include "game/shell/settings_controller.h"
+#include "engine/ui.h"
 #include "tools/glyphrun/commands.h"
 #include "tools/glyphrun/run_args.h"
 
@@ -50,6 +52,10 @@ const char* const kPlayUsage =
     "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
     "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
     "  --pause-after SECONDS                 press P that long after the scene opened\n"
+    "  --scene NAME                          open that scene straight away (LevelSelect, Tutorial, Calibration)\n"
+    "  --screenshot-scene NAME               count the timers from the last time that scene opened\n"
+    "  --screenshot-loading                  ... and, in the loading scene, wait for its bar to be part-filled\n"
+    "  --settings-after SECONDS              open the scene's settings panel that long after it opened\n"
     "  --quit-after SECONDS                  quit that long after the scene opened\n"
     "  --select KEY [--mode PATTERN]         select KEY's card on the selection screen (and its mode)\n"
     "  --unlock-all                          debug: the selection screen unlocks every song and mode\n";
@@ -65,6 +71,10 @@ struct PlayOptions {
   bool screenshotDrawing = false;  // wait past SECONDS for a stroke of three dots or more
   std::string select;              // the card selected when the selection screen opens
   double pauseAfter = -1;
+  std::string scene;               // opened straight away instead of the splash
+  std::string screenshotScene;     // the scene the timers count from
+  bool screenshotLoading = false;  // in the loading scene: wait for a part-filled bar
+  double settingsAfter = -1;
   double quitAfter = -1;
 };
 
@@ -145,6 +155,16 @@ int RunPlay(const std::vector<std::string>& args) {
       o.select = *key;
     } else if (a == "--screenshot-drawing") {
       o.screenshotDrawing = true;
+    } else if (a == "--screenshot-loading") {
+      o.screenshotLoading = true;
+    } else if (a == "--scene" || a == "--screenshot-scene") {
+      auto name = ValueAfter(rest, i);
+      if (!name) return Usage("play", name.message(), kPlayUsage);
+      (a == "--scene" ? o.scene : o.screenshotScene) = *name;
+    } else if (a == "--settings-after") {
+      auto after = NumberAfter(rest, i);
+      if (!after) return Usage("play", after.message(), kPlayUsage);
+      o.settingsAfter = *after;
     } else if (a == "--pause-after" || a == "--quit-after") {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
@@ -183,22 +203,31 @@ int RunPlay(const std::vector<std::string>& args) {
       o.songGiven = false;
       if (Status list = world.scenes().LoadSceneNow(std::string(kLevelSelectScene)); !list) return Fail("play", list.message());
     }
-  } else if (Status splash = world.scenes().LoadSceneNow(std::string(kSplashScene)); !splash) {
-    return Fail("play", splash.message());
+  } else if (Status first = world.scenes().LoadSceneNow(o.scene.empty() ? std::string(kSplashScene) : o.scene); !first) {
+    return Fail("play", first.message());
   }
 
   RunSceneParts* seen = nullptr;
   std::unique_ptr<RunDriver> driver;
   double sceneStart = 0;          // real time when the watched scene opened
   int64_t sceneFrame = 0;         // and the frame it opened at
-  bool sceneKnown = !o.songGiven; // the timers count from the song's scene when one was given
-  bool paused = false, pauseLifted = false;
+  bool sceneKnown = !o.songGiven && o.screenshotScene.empty();  // else from the song's (or named) scene
+  bool paused = false, pauseLifted = false, settingsOpened = false;
+  std::string active = world.scenes().GetActiveScene().name;
   while (!Application::quitRequested() && !Input::quitRequested()) {
+    if (!o.screenshotScene.empty() && world.scenes().GetActiveScene().name != active) {
+      active = world.scenes().GetActiveScene().name;
+      sceneKnown = active == o.screenshotScene;
+      sceneStart = world.clock().unscaledTime;
+      sceneFrame = world.clock().frameCount;
+    } else if (!o.screenshotScene.empty() && !sceneKnown && active == o.screenshotScene) {
+      sceneKnown = true;  // the first scene itself
+    }
     if (RunSceneParts::Instance != seen) {
       seen = RunSceneParts::Instance;
       driver.reset();
       if (seen && o.botGiven) driver = std::make_unique<RunDriver>(o.run.bot, o.run.seed, o.run.revive);
-      if (seen && !sceneKnown) {
+      if (seen && !sceneKnown && o.screenshotScene.empty()) {
         sceneKnown = true;
         sceneStart = world.clock().unscaledTime;
         sceneFrame = world.clock().frameCount;
@@ -218,7 +247,16 @@ int RunPlay(const std::vector<std::string>& args) {
       Input::QueueKeyUp(KeyCode::P);
       pauseLifted = true;
     }
-    const bool stroke = !o.screenshotDrawing || (seen && seen->panel && seen->panel->values.size() >= 3);
+    if (o.settingsAfter >= 0 && !settingsOpened && since >= o.settingsAfter) {
+      if (auto* settings = world.FindObjectOfType<SettingsController>(true)) settings->OpenSettingsPanel();
+      settingsOpened = true;
+    }
+    bool stroke = !o.screenshotDrawing || (seen && seen->panel && seen->panel->values.size() >= 3);
+    if (o.screenshotLoading) {
+      auto* loader = world.FindObjectOfType<SceneLoader>();
+      const float filled = loader && loader->ProgressBar ? loader->ProgressBar->fillAmount : 0;
+      stroke = stroke && filled > 0.15f && filled < 0.85f;
+    }
     if (o.screenshotAfter >= 0 && since >= o.screenshotAfter && stroke) {
       if (Status shot = world.SaveScreenshot(o.screenshotFile); !shot) return Fail("play", shot.message());
       std::printf("wrote %s after %.1f s (%.1f frames a second)\n", o.screenshotFile.c_str(), since,
