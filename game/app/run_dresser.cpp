@@ -5,6 +5,8 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ads/video_add_unit.h"
+#include "game/shell/go_to_scene_button.h"
+#include "game/shell/scene_names.h"
 #include "game/road/road_sweeper.h"
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
@@ -71,6 +73,15 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   AddRunShortcuts(world, hud);
   // The revive control asks the canvas's rewarded-video trigger (found by the controller at start).
   VideoAddUnit* video = hud.canvas->AddComponent<VideoAddUnit>();
+  // Retry and Menu travel through the navigator, an interstitial first when one is ready.
+  auto travelOn = [&world](Button* button, std::function<std::string()> target) {
+    auto* go = button->gameObject()->AddComponent<GoToSceneButton>();
+    go->display_ad = true;
+    button->onClick.Add([go, target] { go->GoToScene(target()); });
+  };
+  World* w = &world;  // the scene shown when the button is pressed: this one again
+  for (Button* b : hud.retryButtons) travelOn(b, [w] { return w->scenes().GetActiveScene().name; });
+  for (Button* b : hud.menuButtons) travelOn(b, [] { return std::string(kLevelSelectScene); });
 
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
   parts->hud = hud;

@@ -167,6 +167,12 @@ GameObject* Dim(World& w, Transform* parent) {
   return dim;
 }
 
+// A RETRY and a MENU button under `parent`.
+void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud& hud) {
+  hud.retryButtons.push_back(PillButton(w, parent, "RetryButton", "RETRY", kCenter, retryAt, {210, 60}, C::Cyan, kHudPlay));
+  hud.menuButtons.push_back(PillButton(w, parent, "MenuButton", "MENU", kCenter, menuAt, {210, 60}, C::Pink));
+}
+
 GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, const RunHudOptions& options, RunHud& hud) {
   GameObject* display = Hidden(UiStretch(w, overlay, "GameOverDisplay"));
   run.GameOverPanel = display;
@@ -207,13 +213,16 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, 
   GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
   AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
   Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
+  SceneButtons(w, &final->transform(), {-120, -150}, {120, -150}, hud);
   return timer;
 }
 
-DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run, const RunHudOptions& options) {
+DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run, const RunHudOptions& options,
+                               RunHud& hud) {
   GameObject* panel = Hidden(UiStretch(w, overlay, "GameClearPanel"));
   run.GameClearPanel = panel;
   Dim(w, &panel->transform());
+  SceneButtons(w, &panel->transform(), {-430, -230}, {430, -230}, hud);  // beside the card
   auto* display = panel->AddComponent<DisplayPlayerRank>();
   display->stars_delay = options.starsDelay;
   GameObject* card = Card(w, &panel->transform(), {600, 560});
@@ -276,6 +285,7 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 100}, {400, 70}, 58, C::Ink, true);
   hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -22}, {260, 66}, C::Cyan, kHudPlay);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
+  SceneButtons(w, &panel->transform(), {-120, -250}, {120, -250}, hud);  // below the card
 }
 
 }  // namespace
@@ -316,7 +326,7 @@ RunHud BuildRunHud(World& w, const RunHudOptions& options) {
   hud.overlayCanvas->AddComponent<Canvas>()->sortingOrder = 50;
   Transform* over = &hud.overlayCanvas->transform();
   hud.countdown = BuildGameOver(w, over, *run, options, hud);
-  hud.result = BuildResult(w, over, *run, options);
+  hud.result = BuildResult(w, over, *run, options, hud);
   BuildPause(w, over, *hud.pause, hud);
   hud.canvas->AddComponent<HudView>()->pauseButton = hud.pauseButton->gameObject();
   return hud;

@@ -4,6 +4,7 @@
 // game over with the revive countdown, the result screen). One call dresses a scene.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -42,6 +43,10 @@ struct RunHud {
   Button* pauseButton = nullptr;
   Button* resumeButton = nullptr;
   Button* reviveButton = nullptr;       // the revive control: GameController::CallReviveVideo
+  // The ways out for a mouse: again from the start, or back to the song list, on the final
+  // game-over panel, the result screen and the pause panel (the dresser makes them travel).
+  std::vector<Button*> retryButtons;
+  std::vector<Button*> menuButtons;
   SettingsController* settings = nullptr;  // opened from the pause panel (added by the app's dresser)
 };
 
