@@ -213,7 +213,7 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, 
   GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
   AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
   Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
-  SceneButtons(w, &final->transform(), {-120, -150}, {120, -150}, hud);
+  SceneButtons(w, &final->transform(), {-120, -196}, {120, -196}, hud);
   return timer;
 }
 

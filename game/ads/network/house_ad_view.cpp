@@ -64,7 +64,7 @@ void HouseAdView::Awake() {
   GameObject* tag = UiNode(w, f, "AdTag", {0, 1}, {92, -46}, {104, 40});
   AddImage(*tag, kHudPill, kGold);
   Label(w, &tag->transform(), "Text", "AD", kCenter, {0, 0}, {104, 40}, 22, {0.08f, 0.06f, 0.02f, 1}, true);
-  Label(w, f, "From", "from the Glyph Runner song list", {0, 1}, {330, -46}, {380, 30}, 19, kDim, false,
+  Label(w, f, "From", "from the Glyph Runner song list", {0, 1}, {362, -46}, {380, 30}, 19, kDim, false,
         TextAnchor::MiddleLeft);
   kicker_ = Label(w, f, "Kicker", "NEW ON THE SONG LIST", kCenter, {0, 170}, {1000, 40}, 26, kCyan, true);
   title_ = Label(w, f, "Title", "", kCenter, {0, 100}, {1100, 90}, 78, kGold, true);
