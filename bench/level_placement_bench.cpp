@@ -24,7 +24,7 @@ LevelData BigLevel(int entries = kEntries) {
       ObstacleData e;
       e.note_data->timeAppear = 0.5f * static_cast<float>(i * 5 + line);
       e.note_data->stringIndex = line;
-      e.Obstacle = i % 10 == 9 ? SHAPE::COIN : static_cast<SHAPE>((i + line) % kFigureShapeCount);
+      e.Obstacle = i % 10 == 9 ? SHAPE::COIN : kDrawableShapes[static_cast<size_t>(i + line) % kDrawableShapes.size()];
       level.Obstacles.push_back(e);
     }
   }

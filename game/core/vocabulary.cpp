@@ -30,6 +30,13 @@ std::optional<E> Find(const std::array<std::string_view, N>& names, std::string_
 }
 }  // namespace
 
+std::optional<SHAPE> ShapeFromNumber(int64_t number) {
+  for (SHAPE shape : kAllShapes) {
+    if (number == static_cast<int64_t>(shape)) return shape;
+  }
+  return std::nullopt;
+}
+
 std::string_view ToString(SHAPE v) { return NameAt(kShapeNames, static_cast<int>(v)); }
 std::string_view ToString(RANK v) { return NameAt(kRankNames, static_cast<int>(v) + 1); }
 std::string_view ToString(FILTER_MODE v) { return NameAt(kFilterNames, static_cast<int>(v)); }

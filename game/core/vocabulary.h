@@ -1,6 +1,7 @@
 // vocabulary.h: the game's shared names and numbers. Stored enumerations keep these numbers forever
 // (level files store SHAPE, save files store RANK).
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,8 +17,24 @@ enum class SHAPE : int32_t {
   L_INVERTED = 7, DIAGONAL_LINE = 8, Z = 9, HOOK = 10, U_INVERTED = 11, X = 12, HOOK_INVERTED = 13,
   C = 14, N = 15, HOOK_SIDE = 16, U = 17, COIN = 18,
 };
-inline constexpr int kShapeCount = 19;        // including COIN
-inline constexpr int kFigureShapeCount = 18;  // shapes the figure can take (all but COIN)
+// The shapes the figure can take and obstacles demand (every SHAPE but COIN), in stored order. Loops
+// over shapes walk this list rather than counting numbers: COIN's number sits among the stored
+// ones, so a shape added later (number 19) joins here and nothing else has to know.
+inline constexpr std::array<SHAPE, 18> kDrawableShapes = {
+    SHAPE::SEVEN, SHAPE::L_DOWN, SHAPE::VERTICAL_LINE, SHAPE::V, SHAPE::HORIZONTAL_LINE, SHAPE::SEVEN_INVERTED,
+    SHAPE::L, SHAPE::L_INVERTED, SHAPE::DIAGONAL_LINE, SHAPE::Z, SHAPE::HOOK, SHAPE::U_INVERTED,
+    SHAPE::X, SHAPE::HOOK_INVERTED, SHAPE::C, SHAPE::N, SHAPE::HOOK_SIDE, SHAPE::U,
+};
+// Every stored SHAPE: the drawable ones, then COIN.
+inline constexpr auto kAllShapes = [] {
+  std::array<SHAPE, kDrawableShapes.size() + 1> all{};
+  for (size_t i = 0; i < kDrawableShapes.size(); ++i) all[i] = kDrawableShapes[i];
+  all.back() = SHAPE::COIN;
+  return all;
+}();
+inline constexpr int kShapeCount = static_cast<int>(kAllShapes.size());
+// The SHAPE a level file's number stands for, if any.
+std::optional<SHAPE> ShapeFromNumber(int64_t number);
 
 enum class RANK : int32_t { NONE = -1, BAD = 0, GOOD = 1, PERFECT = 2 };
 enum class FILTER_MODE : int32_t { NONE = 0, ONE_EACH_TWO = 1, SELECTED = 2, ONE_EACH_TWO_SELECTED = 3 };

@@ -143,9 +143,9 @@ Result<LevelData> LevelFromJson(std::string_view text) {
     if (!r.error.empty()) return MakeError(r.error);
     if (Status s = CheckNoteTime(entry.note_data->timeAppear, where + ".note_data.timeAppear"); !s) return s.error();
     if (Status s = CheckLine(entry.note_data->stringIndex, where + ".note_data.stringIndex"); !s) return s.error();
-    if (shape < 0 || shape >= kShapeCount)
-      return MakeError(where + ".Obstacle " + std::to_string(shape) + " is not a shape (0 to 18)");
-    entry.Obstacle = static_cast<SHAPE>(shape);
+    const std::optional<SHAPE> stored = ShapeFromNumber(shape);
+    if (!stored) return MakeError(where + ".Obstacle " + std::to_string(shape) + " is not a shape (0 to 18)");
+    entry.Obstacle = *stored;
     level.Obstacles.push_back(std::move(entry));
   }
   return level;

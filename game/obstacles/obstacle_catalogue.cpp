@@ -159,8 +159,7 @@ std::vector<ObstaclePair> ObstaclesTemplates() {
   RegisterShapeSprites();
   std::vector<ObstaclePair> catalogue;
   for (LEVEL_OBSTACLES mode : {LEVEL_OBSTACLES::PANEL, LEVEL_OBSTACLES::PATTERN}) {
-    for (int i = 0; i < kFigureShapeCount; ++i) {
-      const SHAPE shape = static_cast<SHAPE>(i);
+    for (SHAPE shape : kDrawableShapes) {
       catalogue.push_back({ObstacleTemplate(shape, mode), shape, mode});
     }
   }

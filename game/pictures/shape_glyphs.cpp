@@ -82,8 +82,7 @@ std::string PatternDotsName(SHAPE shape) { return "dots/" + std::string(ToString
 
 void RegisterShapeGlyphs() {
   if (Textures::Resolve(kGridDotSprite) == Textures::Kind::Painter) return;
-  for (int i = 0; i < kShapeCount; ++i) {
-    SHAPE shape = static_cast<SHAPE>(i);
+  for (SHAPE shape : kAllShapes) {
     Textures::RegisterPainter(ShapeGlyphName(shape),
                               [shape](DrawList& list, Rect r, Color tint) { DrawShapeGlyph(list, r, shape, tint); });
     Textures::RegisterPainter(PatternDotsName(shape),

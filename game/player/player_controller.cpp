@@ -230,9 +230,9 @@ Template BurstTemplate(Color start, int count, bool pooled) {
 constexpr Color kPassSpark{0.45f, 0.95f, 1.0f, 1};
 constexpr Color kCoinSpark{1.0f, 0.82f, 0.25f, 1};
 
-// The figure's tint per shape: a hue wheel over the 18 shapes.
-Color ShapeTint(int index) {
-  float h = static_cast<float>(index) / kFigureShapeCount * 6.0f;
+// The figure's tint per shape: a hue wheel over the drawable shapes.
+Color ShapeTint(size_t index) {
+  float h = static_cast<float>(index) / static_cast<float>(kDrawableShapes.size()) * 6.0f;
   float x = 1 - std::fabs(std::fmod(h, 2.0f) - 1);
   Color c = h < 1 ? Color{1, x, 0} : h < 2 ? Color{x, 1, 0} : h < 3 ? Color{0, 1, x} : h < 4 ? Color{0, x, 1} : h < 5 ? Color{x, 0, 1} : Color{1, 0, x};
   return Color::Lerp(c, Color::White(), 0.35f);
@@ -316,8 +316,8 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
 
   auto* controller = figure.AddComponent<PlayerController>();
   controller->CurrentShape = options.startShape;
-  for (int i = 0; i < kFigureShapeCount; ++i) {
-    const auto shape = static_cast<SHAPE>(i);
+  for (size_t i = 0; i < kDrawableShapes.size(); ++i) {
+    const SHAPE shape = kDrawableShapes[i];
     controller->Transformations.push_back({shape, Sprite{ShapeGlyphSprite(shape)}, ShapeTint(i)});
   }
   controller->myRenderer = renderer;

@@ -49,12 +49,11 @@ TEST_F(CatalogueTest, EmptyCatalogueIsReportedAndYieldsAnEmptyTemplate) {
 
 TEST_F(CatalogueTest, ShippedCatalogueHasEveryShapeInBothModesAndTheCoin) {
   const auto catalogue = ObstaclesTemplates();
-  ASSERT_EQ(catalogue.size(), 2u * kFigureShapeCount + 1);
+  ASSERT_EQ(catalogue.size(), 2u * kDrawableShapes.size() + 1);
   ObstaclesManager manager;
   manager.ObstaclesPrefas = catalogue;
   for (LEVEL_OBSTACLES mode : {LEVEL_OBSTACLES::PANEL, LEVEL_OBSTACLES::PATTERN}) {
-    for (int i = 0; i < kShapeCount; ++i) {
-      const SHAPE shape = static_cast<SHAPE>(i);
+    for (SHAPE shape : kAllShapes) {
       GameObject* o = world->Instantiate(shape == SHAPE::COIN ? manager.GetObstacle(shape)
                                                               : manager.GetObstacle(shape, mode));
       SCOPED_TRACE(o->name);
@@ -85,8 +84,7 @@ TEST_F(CatalogueTest, ShippedCatalogueHasEveryShapeInBothModesAndTheCoin) {
 TEST_F(CatalogueTest, PanelAndPatternDesignsDiffer) {
   RegisterShapeSprites();
   std::set<std::string> sprites;
-  for (int i = 0; i < kFigureShapeCount; ++i) {
-    const SHAPE shape = static_cast<SHAPE>(i);
+  for (SHAPE shape : kDrawableShapes) {
     GameObject* panel = world->Instantiate(ObstacleTemplate(shape, LEVEL_OBSTACLES::PANEL));
     GameObject* pattern = world->Instantiate(ObstacleTemplate(shape, LEVEL_OBSTACLES::PATTERN));
     auto spriteOf = [](GameObject* o, const char* child) {
@@ -99,15 +97,14 @@ TEST_F(CatalogueTest, PanelAndPatternDesignsDiffer) {
     EXPECT_EQ(Textures::Resolve(spriteOf(panel, "TAG Sprite")), Textures::Kind::Painter);
     EXPECT_EQ(Textures::Resolve(spriteOf(pattern, "TAG Sprite")), Textures::Kind::Painter);
   }
-  EXPECT_EQ(sprites.size(), 2u * kFigureShapeCount);  // every shape has its own picture
+  EXPECT_EQ(sprites.size(), 2u * kDrawableShapes.size());  // every shape has its own picture
   for (const char* name : {kPanelFrameSprite, kPatternFrameSprite, kGlowSprite, kCoinSprite, kGoalSprite})
     EXPECT_EQ(Textures::Resolve(name), Textures::Kind::Painter) << name;
 }
 
 TEST(ShapeSprites, EveryShapeShowsItsOwnPatternDots) {
   std::set<std::vector<int>> seen;
-  for (int i = 0; i < kFigureShapeCount; ++i) {
-    const SHAPE shape = static_cast<SHAPE>(i);
+  for (SHAPE shape : kDrawableShapes) {
     auto dots = PatternDotsFor(shape);
     EXPECT_FALSE(dots.empty()) << ToString(shape);
     for (int d : dots) {

@@ -22,9 +22,7 @@ namespace glyph {
 namespace {
 
 std::vector<SHAPE> FigureShapes() {
-  std::vector<SHAPE> out;
-  for (int i = 0; i < kFigureShapeCount; ++i) out.push_back(static_cast<SHAPE>(i));
-  return out;
+  return {kDrawableShapes.begin(), kDrawableShapes.end()};
 }
 
 class DrawingTest : public ::testing::Test {

@@ -36,14 +36,14 @@ Status PaintChart(const std::string& out) {
   list.clearColor = {0.06f, 0.06f, 0.12f, 1};
   list.Text("Glyph Runner: the 18 patterns (dots 1-9, 1 top left, 9 bottom right)", {list.size.x / 2, 22}, 26,
             Color::White(), TextAlign::Center, true);
-  for (int i = 0; i < kFigureShapeCount; ++i) {
-    SHAPE shape = static_cast<SHAPE>(i);
+  for (size_t i = 0; i < kDrawableShapes.size(); ++i) {
+    const SHAPE shape = kDrawableShapes[i];
     float x = static_cast<float>(i % kColumns) * kCell, y = kTitle + static_cast<float>(i / kColumns) * (kCell + 40);
     list.FillRect({x + 8, y, kCell - 16, kCell + 32}, {0.11f, 0.11f, 0.2f, 1});
     // The pattern's dots, with the glyph the obstacles show small in the corner.
     DrawPatternDots(list, {x + 20, y + 12, kCell - 40, kCell - 40}, shape, {0.45f, 0.95f, 1, 1});
     DrawShapeGlyph(list, {x + kCell - 62, y + 6, 48, 48}, shape, {1, 0.85f, 0.35f, 1});
-    std::string code = DefaultPatterns()[static_cast<size_t>(i)].CODE;
+    std::string code = DefaultPatterns()[i].CODE;
     list.Text(std::string(ToString(shape)) + "  " + code, {x + kCell / 2, y + kCell - 18}, 17, Color::White(),
               TextAlign::Center);
   }
