@@ -6,9 +6,9 @@
 # Each level takes every line of one chart tab, so the obstacles stand on the chart's beats. The
 # shapes follow the music: within a phrase of the song, a line (a pitch band of the melody) always
 # asks for the same shape, and from phrase to phrase the shapes move on. Over the song the shapes
-# grow harder (tiers of simple strokes, corners, then closed and crossing figures), and in the
-# first quarter notes that follow the previous one too closely are skipped, so each song starts
-# gently and gets denser.
+# grow harder (the pattern table's tiers: simple strokes, corners, then closed and crossing
+# figures), and in the first quarter notes that follow the previous one too closely are skipped, so
+# each song starts gently and gets denser.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,9 +17,10 @@ content="${2:-$root/content}"
 levels="$content/Resources/Levels"
 run() { "$author" "$@" --content-dir "$content"; }
 
-tier1="VERTICAL_LINE HORIZONTAL_LINE DIAGONAL_LINE V L"
-tier2="L_DOWN L_INVERTED SEVEN HOOK HOOK_INVERTED C"
-tier3="Z N U U_INVERTED X SEVEN_INVERTED HOOK_SIDE"
+# The shapes' difficulty tiers live in the game's pattern table (game/core/patterns.cpp).
+tier1="$(run shapes --tier 1)"
+tier2="$(run shapes --tier 2)"
+tier3="$(run shapes --tier 3)"
 
 # make SONG TAB COIN_LINES PHRASE_SECONDS WARMUP_GAP "POOL 1" "POOL 2" "POOL 3"
 #   the three pools serve the first, second and last third of the song.

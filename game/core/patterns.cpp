@@ -36,30 +36,33 @@ struct PatternRow {
   SHAPE shape;
   const char* name;
   std::vector<int> stroke;  // drawing order; the code is its set of dots
+  int tier;                 // 1 simple strokes, 2 corners, 3 closed and crossing figures
+  int dealt;                // place within its tier in the order levels deal the tier out
 };
 
-// Each shape's look on the 3x3 grid, drawn as one stroke. Where two shapes would want the same
-// dots, the later one takes the nearest distinct look (a mirror, a turn or a shorter form).
+// Each shape's look on the 3x3 grid, drawn as one stroke, and its difficulty tier. Where two shapes
+// would want the same dots, the later one takes the nearest distinct look (a mirror, a turn or a
+// shorter form).
 const std::vector<PatternRow>& Rows() {
   static const std::vector<PatternRow> rows = {
-      {SHAPE::SEVEN, "Seven", {1, 2, 3, 5, 7}},                 // top bar, slanted stem
-      {SHAPE::L_DOWN, "L Down", {7, 4, 1, 2, 3}},               // an L turned upside down
-      {SHAPE::VERTICAL_LINE, "Vertical Line", {2, 5, 8}},       // the middle column
-      {SHAPE::V, "V", {1, 5, 3}},                               // two slants meeting in the middle
-      {SHAPE::HORIZONTAL_LINE, "Horizontal Line", {4, 5, 6}},   // the middle row
-      {SHAPE::SEVEN_INVERTED, "Seven Inverted", {3, 2, 1, 5, 9}},  // a mirrored seven
-      {SHAPE::L, "L", {1, 4, 7, 8, 9}},                         // left column, bottom row
-      {SHAPE::L_INVERTED, "L Inverted", {3, 6, 9, 8, 7}},       // a mirrored L
-      {SHAPE::DIAGONAL_LINE, "Diagonal Line", {7, 5, 3}},       // bottom left to top right
-      {SHAPE::Z, "Z", {1, 2, 3, 5, 7, 8, 9}},                   // top bar, slant, bottom bar
-      {SHAPE::HOOK, "Hook", {2, 5, 8, 7, 4}},                   // a stem that curls up to the left
-      {SHAPE::U_INVERTED, "U Inverted", {7, 4, 1, 2, 3, 6, 9}}, // an arch
-      {SHAPE::X, "X", {1, 5, 9, 5, 3, 5, 7}},                   // both slants, crossing in the middle
-      {SHAPE::HOOK_INVERTED, "Hook Inverted", {2, 5, 8, 9, 6}}, // a stem that curls up to the right
-      {SHAPE::C, "C", {3, 2, 1, 4, 7, 8, 9}},                   // open to the right
-      {SHAPE::N, "N", {7, 4, 1, 5, 9, 6, 3}},                   // up, slant down, up
-      {SHAPE::HOOK_SIDE, "Hook Side", {6, 5, 4, 1, 2}},         // the hook lying on its side
-      {SHAPE::U, "U", {1, 4, 7, 8, 9, 6, 3}},                   // open at the top
+      {SHAPE::SEVEN, "Seven", {1, 2, 3, 5, 7}, 2, 2},                 // top bar, slanted stem
+      {SHAPE::L_DOWN, "L Down", {7, 4, 1, 2, 3}, 2, 0},               // an L turned upside down
+      {SHAPE::VERTICAL_LINE, "Vertical Line", {2, 5, 8}, 1, 0},       // the middle column
+      {SHAPE::V, "V", {1, 5, 3}, 1, 3},                               // two slants meeting in the middle
+      {SHAPE::HORIZONTAL_LINE, "Horizontal Line", {4, 5, 6}, 1, 1},   // the middle row
+      {SHAPE::SEVEN_INVERTED, "Seven Inverted", {3, 2, 1, 5, 9}, 3, 5},  // a mirrored seven
+      {SHAPE::L, "L", {1, 4, 7, 8, 9}, 1, 4},                         // left column, bottom row
+      {SHAPE::L_INVERTED, "L Inverted", {3, 6, 9, 8, 7}, 2, 1},       // a mirrored L
+      {SHAPE::DIAGONAL_LINE, "Diagonal Line", {7, 5, 3}, 1, 2},       // bottom left to top right
+      {SHAPE::Z, "Z", {1, 2, 3, 5, 7, 8, 9}, 3, 0},                   // top bar, slant, bottom bar
+      {SHAPE::HOOK, "Hook", {2, 5, 8, 7, 4}, 2, 3},                   // a stem that curls up to the left
+      {SHAPE::U_INVERTED, "U Inverted", {7, 4, 1, 2, 3, 6, 9}, 3, 3}, // an arch
+      {SHAPE::X, "X", {1, 5, 9, 5, 3, 5, 7}, 3, 4},                   // both slants, crossing in the middle
+      {SHAPE::HOOK_INVERTED, "Hook Inverted", {2, 5, 8, 9, 6}, 2, 4}, // a stem that curls up to the right
+      {SHAPE::C, "C", {3, 2, 1, 4, 7, 8, 9}, 2, 5},                   // open to the right
+      {SHAPE::N, "N", {7, 4, 1, 5, 9, 6, 3}, 3, 1},                   // up, slant down, up
+      {SHAPE::HOOK_SIDE, "Hook Side", {6, 5, 4, 1, 2}, 3, 6},         // the hook lying on its side
+      {SHAPE::U, "U", {1, 4, 7, 8, 9, 6, 3}, 3, 2},                   // open at the top
   };
   return rows;
 }
@@ -110,6 +113,17 @@ std::optional<SHAPE> ShapeFor(const DotSet& dots) {
     if (DotSet(row.stroke.begin(), row.stroke.end()) == dots) return row.shape;
   }
   return std::nullopt;
+}
+
+std::vector<SHAPE> ShapeTier(int tier) {
+  std::vector<const PatternRow*> rows;
+  for (const PatternRow& row : Rows()) {
+    if (row.tier == tier) rows.push_back(&row);
+  }
+  std::sort(rows.begin(), rows.end(), [](const PatternRow* a, const PatternRow* b) { return a->dealt < b->dealt; });
+  std::vector<SHAPE> shapes;
+  for (const PatternRow* row : rows) shapes.push_back(row->shape);
+  return shapes;
 }
 
 int DotColumn(int dot) { return (dot - 1) % 3; }

@@ -56,6 +56,12 @@ const std::vector<int>& StrokeFor(SHAPE shape);
 // The shape whose pattern is exactly these dots, if any.
 std::optional<SHAPE> ShapeFor(const DotSet& dots);
 
+// The drawable shapes of one difficulty tier (1 simple strokes, 2 corners, 3 closed and crossing
+// figures; each shape is in one), in the order a level deals them out to the chart's lines; empty
+// for any other tier. The level maker (tools/make-levels.sh) takes its shapes from here.
+inline constexpr int kShapeTierCount = 3;
+std::vector<SHAPE> ShapeTier(int tier);
+
 // Grid geometry shared by the drawing panel, the glyphs and the checks: column and row (0..2) of a
 // dot, and the dots a straight move between two dots passes over on the way (not the ends).
 int DotColumn(int dot);

@@ -11,9 +11,7 @@ namespace glyph {
 namespace {
 
 std::vector<SHAPE> FigureShapes() {
-  std::vector<SHAPE> out;
-  for (int i = 0; i < kFigureShapeCount; ++i) out.push_back(static_cast<SHAPE>(i));
-  return out;
+  return {kDrawableShapes.begin(), kDrawableShapes.end()};
 }
 
 TEST(Patterns, EveryFigureShapeHasItsOwnSetOfDots) {
@@ -78,6 +76,18 @@ TEST(Patterns, TheTableListsEveryShapeOnceInShapeOrderWithItsCode) {
     EXPECT_EQ(table[i].CODE.size(), fromCode.size());
     EXPECT_FALSE(table[i].PatternName.empty());
   }
+}
+
+TEST(Patterns, TheTiersShareOutEveryDrawableShapeOnce) {
+  std::multiset<SHAPE> dealt;
+  for (int tier = 1; tier <= kShapeTierCount; ++tier) {
+    const std::vector<SHAPE> shapes = ShapeTier(tier);
+    EXPECT_FALSE(shapes.empty()) << "tier " << tier;
+    dealt.insert(shapes.begin(), shapes.end());
+  }
+  EXPECT_EQ(dealt, std::multiset<SHAPE>(kDrawableShapes.begin(), kDrawableShapes.end()));
+  EXPECT_TRUE(ShapeTier(0).empty());
+  EXPECT_TRUE(ShapeTier(kShapeTierCount + 1).empty());
 }
 
 TEST(CodeMatch, TheSetOfVisitedDotsDecidesInAnyOrder) {

@@ -94,7 +94,13 @@ expect_code 1 run show Nowhere
 expect_code 1 run generate missing.mid --tab Easy --lines 0 --out Other
 [ -f "$content/Resources/Levels/Other.txt" ] && fail "a failed generate wrote a file"
 
-for c in generate show set coins unskip place picture; do
+# shapes: the pattern table's tiers, one line each; a tier that does not exist is a usage error.
+expect_code 0 run shapes --tier 1
+[ "$(cat "$work/out")" = "VERTICAL_LINE HORIZONTAL_LINE DIAGONAL_LINE V L" ] || fail "shapes --tier 1: $(cat "$work/out")"
+expect_code 2 run shapes --tier 4
+grep -q "tier is 1 to 3" "$work/err" || fail "shapes --tier 4: $(cat "$work/err")"
+
+for c in generate show set coins unskip place picture shapes; do
   expect_code 0 "$author" "$c" --help
   grep -q "^usage: glyphrun-author $c" "$work/out" || fail "$c --help"
 done
