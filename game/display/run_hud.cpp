@@ -28,12 +28,6 @@ namespace {
 
 using C = HudColors;
 constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
-constexpr Color kDim{0.03f, 0.03f, 0.08f, 0.74f};
-
-GameObject* Hidden(GameObject* o) {
-  o->SetActive(false);
-  return o;
-}
 
 // ---- HUD ----
 void BuildScore(World& w, Transform* hud, GameController& run) {
@@ -152,21 +146,6 @@ MessageController* BuildMessages(World& w, Transform* hud) {
 }
 
 // ---- overlays ----
-GameObject* Card(World& w, Transform* parent, Vec2 size) {
-  GameObject* card = UiNode(w, parent, "Card", kCenter, {0, 0}, size);
-  AddImage(*card, kHudPanel, C::Card, true);
-  const float corner = std::min(size.x, size.y) * 0.14f;
-  GameObject* rim = UiNode(w, &card->transform(), "Rim", {0.5f, 1}, {0, -9}, {size.x - 2.4f * corner, 4});
-  AddImage(*rim, kHudPill, {C::Cyan.r, C::Cyan.g, C::Cyan.b, 0.55f});
-  return card;
-}
-
-GameObject* Dim(World& w, Transform* parent) {
-  GameObject* dim = UiStretch(w, parent, "Dim");
-  AddImage(*dim, kHudFlat, kDim, true);  // takes the pointer so nothing behind is pressed
-  return dim;
-}
-
 // A RETRY and a MENU button under `parent`.
 void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud& hud) {
   hud.retryButtons.push_back(PillButton(w, parent, "RetryButton", "RETRY", kCenter, retryAt, {210, 60}, C::Cyan, kHudPlay));

@@ -1,10 +1,32 @@
 // ui_kit.cpp: the element builders.
 #include "game/display/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/world.h"
 #include "game/pictures/hud_sprites.h"
 
 namespace glyph {
+
+GameObject* Hidden(GameObject* node) {
+  node->SetActive(false);
+  return node;
+}
+
+GameObject* Card(World& world, Transform* parent, Vec2 size) {
+  GameObject* card = UiNode(world, parent, "Card", {0.5f, 0.5f}, {0, 0}, size);
+  AddImage(*card, kHudPanel, HudColors::Card, true);
+  const float corner = std::min(size.x, size.y) * 0.14f;
+  GameObject* rim = UiNode(world, &card->transform(), "Rim", {0.5f, 1}, {0, -9}, {size.x - 2.4f * corner, 4});
+  AddImage(*rim, kHudPill, {HudColors::Cyan.r, HudColors::Cyan.g, HudColors::Cyan.b, 0.55f});
+  return card;
+}
+
+GameObject* Dim(World& world, Transform* parent) {
+  GameObject* dim = UiStretch(world, parent, "Dim");
+  AddImage(*dim, kHudFlat, kDimLayer, true);  // takes the pointer so nothing behind is pressed
+  return dim;
+}
 
 GameObject* UiNode(World& world, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Vec2 pivot) {

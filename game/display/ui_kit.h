@@ -24,6 +24,15 @@ Text* AddText(GameObject& node, const std::string& text, float fontSize, Color c
 // A label node in one call.
 Text* Label(World& world, Transform* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
             Vec2 size, float fontSize, Color color, bool bold = false, TextAnchor alignment = TextAnchor::MiddleCenter);
+// The screens' shared pieces. Hidden: the node, deactivated (shown later by whoever owns it).
+// Card: a rounded panel centred in its parent, with a thin rim along its top edge; the panel takes
+// the pointer. Dim: a dark layer over the whole parent that takes the pointer, so nothing behind a
+// panel or dialog is pressed.
+inline constexpr Color kDimLayer{0.03f, 0.03f, 0.08f, 0.74f};
+GameObject* Hidden(GameObject* node);
+GameObject* Card(World& world, Transform* parent, Vec2 size);
+GameObject* Dim(World& world, Transform* parent);
+
 // A pill button with a caption (and an optional icon left of it).
 Button* PillButton(World& world, Transform* parent, const std::string& name, const std::string& caption, Vec2 anchor,
                    Vec2 pos, Vec2 size, Color fill, const std::string& icon = "");
