@@ -34,7 +34,7 @@ void BuildScore(World& w, Transform* hud, GameController& run) {
   Label(w, hud, "ScoreLabel", "SCORE", kTopLeft, {130, -30}, {200, 24}, 17, C::Dim, true, TextAnchor::MiddleLeft);
   run.ScoreCounter = Label(w, hud, "Score", "0", kTopLeft, {160, -70}, {260, 56}, 46, C::Ink, true, TextAnchor::MiddleLeft);
   GameObject* coin = UiNode(w, hud, "CoinIcon", kTopLeft, {48, -118}, {30, 30});
-  AddImage(*coin, kHudCoin, C::Gold);
+  AddImage(*coin, kHudCoin, Color::White());
   run.coinText = Label(w, hud, "Coins", "0", kTopLeft, {164, -118}, {180, 34}, 28, C::Gold, true, TextAnchor::MiddleLeft);
 }
 
@@ -236,7 +236,7 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run
   }
   display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -74}, {560, 36}, 27, C::Ink);
   GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -128}, {36, 36});
-  AddImage(*coin, kHudCoin, C::Gold);
+  AddImage(*coin, kHudCoin, Color::White());
   display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -128}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
   display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -160}, {200, 22}, 15, C::Dim, true);
   GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -222}, {460, 58}));

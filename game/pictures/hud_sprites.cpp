@@ -5,6 +5,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/textures.h"
+#include "game/pictures/coin_painter.h"
 
 namespace glyph {
 namespace {
@@ -109,19 +110,6 @@ void StarSlot(DrawList& list, Rect r, Color tint) {
   list.Polyline(pts, std::max(1.5f, r.w * 0.03f), tint, true);
 }
 
-void Coin(DrawList& list, Rect r, Color tint) {
-  Vec2 c = r.Center();
-  float R = std::min(r.w, r.h) / 2;
-  Color rim{0.78f * tint.r, 0.52f * tint.g, 0.10f * tint.b, tint.a};
-  list.Circle(c, R, rim, 28);
-  list.Circle(c, R * 0.84f, tint, 28);
-  list.Ring(c, R * 0.62f, R * 0.08f, WithAlpha(rim, 0.8f), 28);
-  // The coin's mark: a small diamond.
-  float d = R * 0.30f;
-  list.Quad({c.x, c.y - d}, {c.x + d * 0.7f, c.y}, {c.x, c.y + d}, {c.x - d * 0.7f, c.y}, WithAlpha(rim, 0.9f));
-  list.Circle({c.x - R * 0.35f, c.y - R * 0.38f}, R * 0.12f, WithAlpha(Color::White(), 0.6f * tint.a), 10);
-}
-
 void Pause(DrawList& list, Rect r, Color tint) {
   float w = r.w * 0.22f, h = r.h * 0.62f, gap = r.w * 0.14f;
   Vec2 c = r.Center();
@@ -214,7 +202,7 @@ void RegisterHudSprites() {
   Textures::RegisterPainter(kHudHeartSlot, HeartSlot);
   Textures::RegisterPainter(kHudStar, Star);
   Textures::RegisterPainter(kHudStarSlot, StarSlot);
-  Textures::RegisterPainter(kHudCoin, Coin);
+  Textures::RegisterPainter(kHudCoin, PaintCoin);
   Textures::RegisterPainter(kHudPause, Pause);
   Textures::RegisterPainter(kHudPlay, Play);
   Textures::RegisterPainter(kHudRing, RingSprite);

@@ -6,6 +6,7 @@
 
 #include "engine/textures.h"
 #include "game/core/patterns.h"
+#include "game/pictures/coin_painter.h"
 
 namespace glyph {
 namespace {
@@ -20,15 +21,6 @@ std::vector<Vec2> StrokePoints(Rect rect, SHAPE shape) {
   return points;
 }
 
-void DrawCoin(DrawList& list, Rect r, Color tint) {
-  Vec2 c = r.Center();
-  float s = std::min(r.w, r.h);
-  list.Circle(c, s * 0.42f, Color{0.72f, 0.45f, 0.05f, 1} * tint, 32);
-  list.Circle(c, s * 0.35f, Color{1, 0.8f, 0.18f, 1} * tint, 32);
-  list.Ring(c, s * 0.26f, s * 0.035f, Color{0.82f, 0.55f, 0.08f, 1} * tint, 32);
-  list.FillRect({c.x - s * 0.045f, c.y - s * 0.16f, s * 0.09f, s * 0.32f}, Color{1, 0.95f, 0.62f, 1} * tint);
-}
-
 }  // namespace
 
 Vec2 GlyphDotPlace(Rect r, int dot) {
@@ -39,7 +31,7 @@ Vec2 GlyphDotPlace(Rect r, int dot) {
 
 void DrawShapeGlyph(DrawList& list, Rect rect, SHAPE shape, Color tint) {
   if (IsCoin(shape)) {
-    DrawCoin(list, rect, tint);
+    PaintCoin(list, rect, tint);
     return;
   }
   std::vector<Vec2> points = StrokePoints(rect, shape);

@@ -8,6 +8,7 @@
 #include "engine/draw_list.h"
 #include "engine/textures.h"
 #include "game/core/patterns.h"
+#include "game/pictures/coin_painter.h"
 #include "game/pictures/shape_glyphs.h"
 
 namespace glyph {
@@ -48,14 +49,6 @@ void PaintPatternFrame(DrawList& list, Rect r, Color tint) {
 void PaintGlow(DrawList& list, Rect r, Color tint) {
   Vec2 c = r.Center();
   for (int k = 5; k >= 1; --k) list.Circle(c, r.w * 0.1f * k, Tinted({1, 1, 1, 0.22f}, tint), 32);
-}
-
-void PaintCoin(DrawList& list, Rect r, Color tint) {
-  Vec2 c = r.Center();
-  list.Circle(c, r.w * 0.48f, Tinted({0.75f, 0.5f, 0.05f, 1}, tint), 32);
-  list.Circle(c, r.w * 0.4f, Tinted({1, 0.82f, 0.2f, 1}, tint), 32);
-  list.Ring(c, r.w * 0.3f, r.w * 0.04f, Tinted({0.85f, 0.6f, 0.08f, 1}, tint), 32);
-  list.FillRect({c.x - r.w * 0.05f, c.y - r.h * 0.2f, r.w * 0.1f, r.h * 0.4f}, Tinted({1, 0.95f, 0.6f, 1}, tint));
 }
 
 // The goal: an arch of checkered posts and a banner.
