@@ -19,7 +19,8 @@ inline constexpr int kGridDots = 9;
 using DotSet = std::set<int>;
 
 // One authored pattern: the dots that give a shape. `CODE` holds one decimal digit per dot, in any
-// order. `PatternName`, `Sprite` and `Anagle` are carried for the designer and not read by the game.
+// order. `PatternName`, `Sprite` and `Anagle` (the game's spelling of "angle") are carried for the
+// designer and not read by the game.
 struct DrawPattern {
   std::string PatternName;
   std::string CODE;

@@ -1,5 +1,7 @@
 // level_customization_manager.h: carries the chosen song, difficulty and obstacle mode from the
 // scene that chooses to the game scene that plays. One lives for the whole app.
+// `LevelCustomizationManager` is the game's name for it; it customizes nothing: it is the carrier of
+// the player's choice between scenes.
 #pragma once
 #include <optional>
 #include <string>

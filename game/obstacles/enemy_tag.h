@@ -1,5 +1,6 @@
 // enemy_tag.h: the record on every obstacle and coin: the shape it demands and the level entry it
 // came from. No behaviour of its own.
+// `EnemyTag` is the game's name for it, though coins carry one too: read it as "road object's tag".
 #pragma once
 #include <cstdint>
 

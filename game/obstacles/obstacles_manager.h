@@ -1,5 +1,7 @@
-// obstacles_manager.h: the obstacle catalogue: one template per shape and obstacle mode, plus the
-// coin. Lookups never fail for a non-empty catalogue: an unmatched one yields the first template.
+// obstacles_manager.h: the catalogue's lookup: the scene's component that hands out the template of
+// a shape and obstacle mode (the templates are built in obstacle_catalogue.h). Lookups never fail
+// for a non-empty catalogue: an unmatched one yields the first template. `ObstaclesPrefas` is the
+// game's name for the template list, kept letter for letter.
 #pragma once
 #include <vector>
 

@@ -1,5 +1,5 @@
-// hud_sprites.h: the pictures of the run's displays, drawn in code: hearts, stars, coins, rings,
-// panels, icons and the praise prompts. Restyle the HUD here.
+// hud_sprites.h: the pictures of the run's displays, drawn in code: hearts, stars, rings, panels,
+// icons and the praise prompts (the coin is coin_painter.h's). Restyle the HUD here.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-// shape_sprites.cpp: the painters of the obstacle frames, the glow, the coin and the goal.
+// shape_sprites.cpp: the painters of the obstacle frames, the glow and the goal.
 #include "game/pictures/shape_sprites.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// shape_sprites.h: every picture of the road's objects: the two obstacle frames, the glow, the coin
-// and the goal, drawn here, and the shapes' glyphs and dot patterns. Restyle them here.
+// shape_sprites.h: the pictures of the road's objects: the two obstacle frames, the glow and the
+// goal are painted here; the shapes' glyphs and dot patterns come from shape_glyphs.h and the coin
+// from coin_painter.h, under the sprite names below.
 #pragma once
 #include <string>
 #include <vector>

@@ -30,7 +30,7 @@ class DrawingController : public Component, public IPointerDownHandler, public I
   RectTransform* Rect = nullptr; // the panel: the space the line's points are in
   static inline Event<> OnPatterCheck;  // after every check: the dots go dim again
   bool drawing = false;          // a press is in progress
-  std::vector<DrawPattern> PosibleCombinations;  // the known patterns, in priority order
+  std::vector<DrawPattern> PosibleCombinations;  // the known patterns, in priority order (the game's spelling)
   Image* TargetImage = nullptr;  // carried
   static inline Event<SHAPE> OnShapeChanged;  // a drawn pattern matched: the figure takes it
   Animator* drawingPanelAnimator = nullptr;   // bools "Correct" and "Incorrect"

@@ -1,5 +1,7 @@
 // player_controller.h: the figure's shape and everything that happens when the figure touches an
 // obstacle, a coin or the goal: the outcome goes to the game controller, the effects show here.
+// Names are the game's own, kept letter for letter: `Invulnerabililty` is the invulnerability
+// routine, `StopCorrutines` stops the routines, `StopTranformationAnimation` the shape-change pop.
 #pragma once
 #include <string>
 #include <vector>

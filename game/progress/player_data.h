@@ -1,6 +1,7 @@
 // player_data.h: everything the game remembers between starts: currency, the two settings and
 // each unlocked song's bests. One kept component; every change that must outlive the app is
-// written to the save file at once.
+// written to the save file at once. The player's settings (vibration off, master volume) live
+// here, in the save, not in the engine's prefs: a settings screen reads and changes them here.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -42,7 +43,7 @@ class PlayerData : public Component {
   void UnlockLevel(const std::string& key);
   void UpdateLevelScore(const std::string& key, int best_combo, int best_score, RANK highest_rank, bool unlock_pattern_mode);
   int GetLevelBestScore(const std::string& key) const;
-  int GetLevelBestComobo(const std::string& key) const;
+  int GetLevelBestComobo(const std::string& key) const;  // the best combo (the game's spelling)
   RANK GetLevelBestRank(const std::string& key) const;
   bool GetPatternObstacleUnlocked(const std::string& key) const;
 

@@ -1,6 +1,8 @@
 // game_controller.h: the run of one song in a game scene: score, combo, lives, game over, revive,
 // clear and grade; its shared state, read by many components, and the static events of its
 // turning points.
+// Names are the game's own, kept letter for letter: `ComoboCountText` is the combo counter's text,
+// `BeginReviveProccess` starts a granted revive.
 #pragma once
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // note_generation.h: the song-content reader. Turns a MIDI song file into the timed notes of one tab
 // on five lines (NoteData), and picks the notes of one line for the level generator; the file format (the "GLYPH CHART" track) is docs/song-format.md.
+// `SupperEasy` is the easiest tab's name as level tools and files write it; it stays.
 #pragma once
 #include <array>
 #include <cstdint>
