@@ -183,6 +183,7 @@ void AudioMixer::StopAll() {
 void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) {
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   std::lock_guard lock(mutex_);
+  static const float headroom = static_cast<float>(DbToAmplitude(kHeadroomDb));
   for (auto& vp : voices_) {
     Voice& v = *vp;
     if (!v.active || v.paused) continue;
@@ -194,7 +195,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
     v.blockStartTime = deviceTime;
     v.blockSeconds = static_cast<double>(frames) / sampleRate;
     v.mixedOnce = true;
-    float gain = v.volume * (v.ignoreVolume ? 1.0f : master_);
+    float gain = v.volume * (v.ignoreVolume ? 1.0f : master_) * headroom;
     // In stretches of frames that lie in memory together (the whole clip, or a streamed block).
     const bool stereo = clip.channels == 2;
     const int stride = clip.stream ? clip.stream->channels() : clip.channels;
@@ -222,7 +223,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
       }
     }
   }
-  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  limiter_.Process(out, frames, sampleRate);
 }
 
 std::optional<AudioMixer::SongClockReading> AudioMixer::SongClock(double deviceTime) const {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_levels.h"
 #include "engine/component.h"
 #include "engine/time.h"
 
@@ -91,9 +92,13 @@ class AudioDevice {
 
 // Mixes voices; thread safe (the device thread pulls, the main thread controls). A streamed clip
 // is read ahead in blocks by whoever mixes: the device thread on the desktop, the main thread
-// (synchronously, so runs repeat exactly) headless.
+// (synchronously, so runs repeat exactly) headless. The sum is mixed with headroom (every voice a
+// few dB down, so a song mastered to full scale leaves room for the effects over it) and then
+// limited, so the output never passes the ceiling, however many voices sound at once.
 class AudioMixer {
  public:
+  static constexpr double kHeadroomDb = -3.0;  // the gain of every voice in the sum
+  static constexpr double kCeilingDb = -1.0;   // the limiter's ceiling on the output
   static AudioMixer& Instance();
   int StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock);
   // A voice above the listener: neither the master volume nor the global pause reach it.
@@ -125,6 +130,7 @@ class AudioMixer {
   std::vector<std::unique_ptr<Voice>> voices_;
   int nextVoice_ = 1;
   float master_ = 1;
+  PeakLimiter limiter_{kCeilingDb};
   bool paused_ = false;
   friend class AudioListener;
 };

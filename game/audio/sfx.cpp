@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_levels.h"
+
 namespace glyph {
 namespace {
 
@@ -133,6 +135,12 @@ std::shared_ptr<AudioClip> SynthesizeSoundEffect(SoundEffect effect, int sampleR
     stereo[2 * i + 1] = v;
   }
   return AudioClip::FromSamples(std::string(SoundEffectClipName(effect)), sampleRate, 2, std::move(stereo));
+}
+
+float EffectVolume(const AudioClip& clip) {
+  const double loudness = LoudestWindowDb(clip.samples, clip.sampleRate, clip.channels);
+  if (!std::isfinite(loudness)) return 0;
+  return static_cast<float>(std::min(1.0, DbToAmplitude(kEffectLoudnessDb - loudness)));
 }
 
 void RegisterSoundEffects() {

@@ -63,7 +63,7 @@ void AddGameSounds(AudioManager& manager) {
     Sound s;
     s.name = entry.name;
     s.clip = AudioClip::Find(std::string(SoundEffectClipName(entry.effect)));
-    s.volume = 0.8f;
+    s.volume = s.clip ? EffectVolume(*s.clip) : 0.0f;  // at the music's loudness
     sounds.push_back(std::move(s));
   }
   manager.SetSounds(std::move(sounds));
