@@ -38,7 +38,8 @@ std::string RunShortcuts::HintText() const {
   if (AtEndScreen()) return endShown_ >= endScreenDelay ? "Click or press Space for the song list" : "";
   if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   Backspace: song list";
   if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   Backspace: song list";
-  return "Space: tap   ·   hold 1-9 together, let go: draw   ·   Esc or P: pause";
+  if (run && !run->GameStarted) return "Click or press Space: start";
+  return "Hold the dots' keys together, let go: draw   ·   Esc or P: pause";
 }
 
 void RunShortcuts::Update() {

@@ -88,12 +88,14 @@ GameObject* BuildStartPanel(World& w, Transform* hud) {
   GameObject* shade = UiBand(w, &panel->transform(), "Shade", 0, 300);
   AddImage(*shade, kHudShade, {0.02f, 0.02f, 0.06f, 0.85f});
   auto* view = panel->AddComponent<StartPanelView>();
-  GameObject* title = UiNode(w, &panel->transform(), "Title", kBottom, {0, 170}, {700, 64});
-  view->title = AddText(*title, "TAP TO START", 50, C::Ink, TextAnchor::MiddleCenter, true);
+  // The words stand left of the drawing panel (the lower right third), centred in the road's part.
+  constexpr float kLeftOfPanel = -180;
+  GameObject* title = UiNode(w, &panel->transform(), "Title", kBottom, {kLeftOfPanel, 170}, {820, 64});
+  view->title = AddText(*title, "Click or press Space to start", 40, C::Ink, TextAnchor::MiddleCenter, true);
   title->AddComponent<Pulse>()->amount = 0.05f;
-  view->subtitle = Label(w, &panel->transform(), "Song", "", kBottom, {0, 112}, {700, 34}, 26, C::Cyan, true);
-  Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom, {0, 70},
-        {900, 28}, 19, C::Dim);
+  view->subtitle = Label(w, &panel->transform(), "Song", "", kBottom, {kLeftOfPanel, 112}, {700, 34}, 26, C::Cyan, true);
+  Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom,
+        {kLeftOfPanel, 70}, {820, 28}, 19, C::Dim);
   auto* group = panel->AddComponent<AlphaGroup>();
   AddStartPanelAnimation(*panel->AddComponent<Animator>(), *group);
   return panel;

@@ -36,7 +36,7 @@ void StartPanelView::Start() { Refresh(); }
 void StartPanelView::Refresh() {
   GameController* run = GameController::Instance;
   const bool reviving = run && run->IsWaitingForRevive();
-  if (title) title->text = reviving ? "TAP TO CONTINUE" : "TAP TO START";
+  if (title) title->text = reviving ? "Click or press Space to continue" : "Click or press Space to start";
   if (subtitle && run) {
     std::string line = run->Song_Name.empty() ? std::string() : run->Song_Name + "  ·  ";
     subtitle->text = reviving ? "Three fresh lives" : line + DifficultyLabel(run->Current_Difficulty);

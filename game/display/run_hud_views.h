@@ -10,7 +10,7 @@ class AlphaGroup;
 class GameObject;
 class Text;
 
-// On the start panel: "TAP TO START" before the run, "TAP TO CONTINUE" while a revive waits; its
+// On the start panel: "Click or press Space to start" before the run, "Click or press Space to continue" while a revive waits; its
 // animation fades it out when the trigger "Play" fires and shows it again each time it is shown.
 class StartPanelView : public Component {
  public:

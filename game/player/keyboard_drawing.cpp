@@ -2,28 +2,40 @@
 #include "game/player/keyboard_drawing.h"
 
 #include "engine/input.h"
+#include "game/core/patterns.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/point_number.h"
 
 namespace glyph {
 namespace {
 
+KeyCode TopRowKey(int dot) { return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + dot); }
+
+bool KeyOfDot(int dot, bool (*pressed)(KeyCode)) {
+  return pressed(TopRowKey(dot)) || pressed(KeypadKeyForDot(dot));
+}
+
 bool AnyDotKeyHeld() {
-  for (int dot = 1; dot <= 9; ++dot) {
-    if (Input::GetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + dot)) ||
-        Input::GetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + dot - 1)))
-      return true;
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    if (KeyOfDot(dot, &Input::GetKey)) return true;
   }
   return false;
 }
 
 }  // namespace
 
+KeyCode KeypadKeyForDot(int dot) {
+  // The pad's top row is 7 8 9 and its bottom row 1 2 3; the grid's top row is dots 1 2 3.
+  const int key = (2 - DotRow(dot)) * 3 + DotColumn(dot) + 1;
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + key - 1);
+}
+
 int DotForKey(int key) {
   if (key >= static_cast<int>(KeyCode::Alpha1) && key <= static_cast<int>(KeyCode::Alpha9))
     return key - static_cast<int>(KeyCode::Alpha0);
-  if (key >= static_cast<int>(KeyCode::Keypad1) && key <= static_cast<int>(KeyCode::Keypad9))
-    return key - static_cast<int>(KeyCode::Keypad1) + 1;
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    if (key == static_cast<int>(KeypadKeyForDot(dot))) return dot;
+  }
   return 0;
 }
 
@@ -31,10 +43,8 @@ void KeyboardDrawing::Update() {
   DrawingController* controller = DrawingController::Instance;
   if (!controller) return;
   // Keys pressed this frame, in dot order (a frame has no order among its keys).
-  for (int dot = 1; dot <= 9; ++dot) {
-    bool down = Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + dot)) ||
-                Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + dot - 1));
-    if (!down) continue;
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    if (!KeyOfDot(dot, &Input::GetKeyDown)) continue;
     if (!active_) {
       active_ = true;
       controller->BeginKeyStroke();

@@ -1,8 +1,10 @@
 // keyboard_drawing.h: drawing from the keyboard on the desktop: hold the number keys of the dots
-// (1-9, top row or keypad) and release them together; the dots go through the same visits and
-// check as a drawn stroke.
+// and release them together; the dots go through the same visits and check as a drawn stroke.
+// The top row's digits are the dots' labels (1 top left, 9 bottom right); the number pad maps by
+// position, as its keys lie: 7 8 9 the top row of dots, 4 5 6 the middle, 1 2 3 the bottom.
 #pragma once
 #include "engine/component.h"
+#include "engine/input.h"
 
 namespace glyph {
 
@@ -17,5 +19,7 @@ class KeyboardDrawing : public Component {
 
 // The dot a key stands for (1..9), or 0.
 int DotForKey(int keyCode);
+// The number pad's key that stands for a dot.
+KeyCode KeypadKeyForDot(int dot);
 
 }  // namespace glyph

@@ -1,6 +1,7 @@
 // pattern_drawing_panel.cpp: the panel's objects and its "Correct" / "Incorrect" reaction.
 #include "game/player/pattern_drawing_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,12 +14,17 @@
 #include "game/core/patterns.h"
 #include "game/player/point_number.h"
 #include "game/pictures/cue_marks.h"
+#include "game/display/ui_kit.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/pictures/shape_glyphs.h"
 
 namespace glyph {
 namespace {
 
-constexpr Color kPlate{0.02f, 0.02f, 0.08f, 0.45f};
+// A dark backing under the dots: the bright kerb and lamps behind stay visible but do not
+// compete with the dots and their labels.
+constexpr Color kPlate{0.02f, 0.02f, 0.08f, 0.62f};
+constexpr Color kLabel{1, 1, 1, 0.9f};
 constexpr float kDimAlpha = 0.45f;
 
 // The plate flashes the pass or miss colour (of the player's palette) and settles back over the
@@ -56,6 +62,7 @@ DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout
   rect->sizeDelta = {layout.size, layout.size};
   // The plate takes the presses that begin on the panel, so their drags come to the controller.
   auto* plate = panel.AddComponent<Image>();
+  plate->sprite = Sprite{kHudPanel};
   plate->color = kPlate;
 
   GameObject* lineObject = world.CreateObject("Line", &panel.transform());
@@ -81,6 +88,11 @@ DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout
     auto* point = d->AddComponent<PointNumber>();
     point->pointNumber = dot;
     point->MyImage = image;
+    // The dot's key, small at its upper left: the top row's digit (the number pad maps by position).
+    const float side = cell * 0.3f;
+    Text* label = Label(world, &d->transform(), "Key", std::to_string(dot), {0, 1}, {-side * 0.1f, side * 0.1f},
+                        {side, side}, std::max(14.0f, cell * 0.17f), kLabel, true);
+    label->raycastTarget = false;
   }
 
   RegisterCueMarks();

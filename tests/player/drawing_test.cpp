@@ -13,6 +13,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/player/drawing_controller.h"
+#include "game/player/keyboard_drawing.h"
 #include "game/player/pattern_drawing_panel.h"
 #include "game/core/patterns.h"
 #include "game/player/point_number.h"
@@ -308,6 +309,31 @@ TEST_F(KeyboardDrawingTest, KeypadKeysAndKeysTappedWithinOneFrameCountToo) {
   Input::QueueKeyUp(KeyCode::Keypad8);
   world->Step();
   EXPECT_EQ(announced, (std::vector<SHAPE>{SHAPE::VERTICAL_LINE}));
+}
+
+// The top row's digits are the dots' labels; the number pad maps by where its keys lie.
+TEST_F(KeyboardDrawingTest, BothKeyRowsMapToTheDotsAsTheyLie) {
+  const struct {
+    KeyCode key;
+    int dot;
+  } cases[] = {{KeyCode::Alpha1, 1}, {KeyCode::Alpha2, 2}, {KeyCode::Alpha3, 3}, {KeyCode::Alpha4, 4},
+               {KeyCode::Alpha5, 5}, {KeyCode::Alpha6, 6}, {KeyCode::Alpha7, 7}, {KeyCode::Alpha8, 8},
+               {KeyCode::Alpha9, 9}, {KeyCode::Keypad7, 1}, {KeyCode::Keypad8, 2}, {KeyCode::Keypad9, 3},
+               {KeyCode::Keypad4, 4}, {KeyCode::Keypad5, 5}, {KeyCode::Keypad6, 6}, {KeyCode::Keypad1, 7},
+               {KeyCode::Keypad2, 8}, {KeyCode::Keypad3, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    EXPECT_EQ(DotForKey(static_cast<int>(c.key)), c.dot);
+    Input::QueueKeyDown(c.key);
+    world->Step();
+    EXPECT_EQ(controller->values, (std::vector<int32_t>{c.dot}));
+    EXPECT_EQ(Dot(c.dot)->MyImage->color.a, 1);
+    Input::QueueKeyUp(c.key);
+    world->Step();
+    EXPECT_TRUE(controller->values.empty());
+  }
+  EXPECT_EQ(DotForKey(static_cast<int>(KeyCode::Alpha0)), 0);
+  EXPECT_EQ(DotForKey(static_cast<int>(KeyCode::Space)), 0);
 }
 
 }  // namespace

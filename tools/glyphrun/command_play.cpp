@@ -41,8 +41,10 @@ namespace glyph::cli {
 const char* const kPlayUsage =
     "usage: glyphrun [play] [FILE.mid]\n"
     "Opens the game's window: the splash, then on the first start the tutorial and the first song,\n"
-    "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with music. Click or Space to start and to press; draw on the dots with\n"
-    "the mouse, or hold the number keys 1-9 together and let go; Escape or P pauses.\n"
+    "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with\n"
+    "music. Click or press Space to start and to press; draw on the dots with\n"
+    "the mouse, or hold the dots' keys together and let go (1-9 on the top row as the dots are\n"
+    "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses.\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
     "printing the run's JSON line (the demo keeps its save apart from the player's).\n"
     "A MIDI file given by its path becomes a card of yours on the selection screen (as the files in\n"

@@ -28,8 +28,9 @@ constexpr const char* kHelp =
     "  icon        paint the game's logo into a square PNG\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
     "preferences and the rendered songs' cache)\n\n"
-    "In the window: click or Space to start and to press, draw on the dots with the mouse or hold\n"
-    "the number keys 1-9 together and let go, Escape or P to pause.\n";
+    "In the window: click or press Space to start and to press, draw on the dots with the mouse or hold\n"
+    "the dots' keys together and let go (1-9 on the top row as the dots are labelled; the number pad\n"
+    "by position, 7-8-9 the top row), Escape or P to pause.\n";
 
 }  // namespace
 
