@@ -11,6 +11,7 @@
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
+#include "game/obstacles/gates_ahead.h"
 #include "game/player/camera_rig.h"
 #include "game/player/camera_shake.h"
 #include "game/player/drawing_controller.h"
@@ -49,6 +50,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   context.camera = rig->GetComponentInChildren<Camera>();
 
   LayFirstRoadPiece(world);
+  world.CreateObject("GateFocus")->AddComponent<GateFocus>();
   world.CreateObject("RoadSweeper")->AddComponent<RoadSweeper>();
 
   // The drawing panel has a canvas of its own, above the HUD and below the overlays.

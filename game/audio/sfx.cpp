@@ -90,6 +90,13 @@ Mono Render(SoundEffect effect, int rate) {
       AddNoise(m, 0.00, 0.20, 0.9f, 22, 0.18);
       return m;
     }
+    case SoundEffect::Pass: {  // a gate passed: a bright bell over a quick airy swish
+      Mono m(rate, 0.34);
+      AddNoise(m, 0.00, 0.08, 0.35f, 40, 0.55);
+      AddTone(m, 0.00, 0.30, Note(91), 0.45f, 13, {1.0f, 0.0f, 0.22f, 0.0f, 0.08f});
+      AddTone(m, 0.02, 0.26, Note(98), 0.22f, 16, {1.0f, 0.0f, 0.15f});
+      return m;
+    }
     case SoundEffect::Clear: {  // a major arpeggio that rings out on the octave
       Mono m(rate, 1.50);
       const std::array<int, 4> notes = {72, 76, 79, 84};
@@ -114,6 +121,7 @@ std::string_view SoundEffectClipName(SoundEffect effect) {
     case SoundEffect::Coin: return "sfx_coin";
     case SoundEffect::Hit: return "sfx_hit";
     case SoundEffect::Clear: return "sfx_clear";
+    case SoundEffect::Pass: return "sfx_pass";
   }
   return "sfx_unknown";
 }

@@ -7,10 +7,10 @@
 
 namespace glyph {
 
-enum class SoundEffect { Correct, Wrong, Coin, Hit, Clear };
-inline constexpr int kSoundEffectCount = 5;
+enum class SoundEffect { Correct, Wrong, Coin, Hit, Clear, Pass };
+inline constexpr int kSoundEffectCount = 6;
 
-// The clip store name of an effect ("sfx_correct", "sfx_wrong", "sfx_coin", "sfx_hit", "sfx_clear").
+// The clip store name of an effect ("sfx_correct", "sfx_wrong", "sfx_coin", "sfx_hit", "sfx_clear", "sfx_pass").
 std::string_view SoundEffectClipName(SoundEffect effect);
 
 // Renders one effect: stereo floats at `sampleRate`, peaks within ±0.7, silent at both ends.

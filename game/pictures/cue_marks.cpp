@@ -31,9 +31,18 @@ void Cross(DrawList& list, Rect r, Color tint) {
   list.Line({r.x + r.w * 0.78f, r.y + r.h * 0.22f}, {r.x + r.w * 0.22f, r.y + r.h * 0.78f}, w, tint);
 }
 
+void MissWord(DrawList& list, Rect r, Color tint) {
+  // A wide pill (the rectangle's middle third) with the word across it.
+  const Rect pill{r.x, r.y + r.h * 0.3f, r.w, r.h * 0.4f};
+  list.FillRect(pill, {0.02f, 0.02f, 0.06f, 0.75f * tint.a});
+  list.StrokeRect(pill, r.h * 0.025f, tint);
+  list.Text("MISS", {r.x + r.w / 2, pill.y + pill.h * 0.12f}, pill.h * 0.72f, tint, TextAlign::Center, true);
+}
+
 }  // namespace
 
 void RegisterCueMarks() {
+  if (Textures::Resolve(kCueMissWord) != Textures::Kind::Painter) Textures::RegisterPainter(kCueMissWord, MissWord);
   if (Textures::Resolve(kCuePassMark) != Textures::Kind::Painter) Textures::RegisterPainter(kCuePassMark, Tick);
   if (Textures::Resolve(kCueMissMark) != Textures::Kind::Painter) Textures::RegisterPainter(kCueMissMark, Cross);
 }

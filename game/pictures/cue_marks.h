@@ -18,6 +18,7 @@ CuePalette CurrentCueColours();  // by the player's option
 inline constexpr const char* kCuePassMark = "cue/pass";  // a tick
 inline constexpr const char* kCueMissMark = "cue/miss";  // a cross
 inline const char* CueMark(bool pass) { return pass ? kCuePassMark : kCueMissMark; }
+inline constexpr const char* kCueMissWord = "cue/miss_word";  // "MISS" on a dark pill, in the tint
 void RegisterCueMarks();
 
 }  // namespace glyph

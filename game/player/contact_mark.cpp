@@ -1,6 +1,8 @@
 // contact_mark.cpp: show, fade, hide.
 #include "game/player/contact_mark.h"
 
+#include <algorithm>
+
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/transform.h"
@@ -17,6 +19,11 @@ void ContactMark::Show(bool pass) {
   const CuePalette palette = CurrentCueColours();
   sprite->color = pass ? palette.pass : palette.miss;
   sprite->SetEnabled(true);
+  if (word) {
+    word->sprite = Sprite{kCueMissWord};
+    word->color = palette.miss;
+    word->SetEnabled(!pass);
+  }
 }
 
 void ContactMark::Update() {
@@ -25,9 +32,11 @@ void ContactMark::Update() {
   if (!sprite) return;
   if (left_ <= 0) {
     sprite->SetEnabled(false);
+    if (word) word->SetEnabled(false);
     return;
   }
   sprite->color.a = left_ / seconds;
+  if (word) word->color.a = std::min(1.0f, 2 * left_ / seconds);  // the word holds, then fades
   sprite->transform().localScale = Vec3{1, 1, 1} * (1.0f + 0.3f * (1 - left_ / seconds));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/keyboard_drawing.h"
+#include "game/player/next_gate_hint.h"
 #include "game/core/patterns.h"
 #include "game/player/point_number.h"
 #include "game/pictures/cue_marks.h"
@@ -118,6 +119,7 @@ DrawingController* BuildDrawingPanel(GameObject& panel, const DrawingPanelLayout
   controller->PosibleCombinations = DefaultPatterns();
   controller->drawingPanelAnimator = animator;
   panel.AddComponent<KeyboardDrawing>();
+  AddNextGateHint(panel, layout.size);
   return controller;
 }
 

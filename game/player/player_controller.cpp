@@ -14,6 +14,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_timers.h"
 #include "game/obstacles/enemy_tag.h"
+#include "game/obstacles/gates_ahead.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/core/object_pooler.h"
 #include "game/player/contact_mark.h"
@@ -75,9 +76,13 @@ Vec3 PlayerController::SpawnPosition() const {
 }
 
 void PlayerController::SpawnParticle(const std::string& particl_tag, Vec3 scale) {
-  GameObject* effect = particles_pooler ? particles_pooler->GetPooledObject(particl_tag) : nullptr;
+  SpawnEffectAt(particl_tag, scale, SpawnPosition());
+}
+
+void PlayerController::SpawnEffectAt(const std::string& tag, Vec3 scale, Vec3 position) {
+  GameObject* effect = particles_pooler ? particles_pooler->GetPooledObject(tag) : nullptr;
   if (!effect) return;
-  effect->transform().SetPosition(SpawnPosition());
+  effect->transform().SetPosition(position);
   effect->transform().localScale = scale;
   effect->SetActive(true);
 }
@@ -123,7 +128,12 @@ void PlayerController::ShowMark(bool pass) {
 
 void PlayerController::Pass(GameObject& obstacle) {
   ShowMark(true);
-  SpawnParticle("correct", {2, 2, 2});
+  // The burst and its flash come out of the gate's shape, where the player was looking.
+  SpriteRenderer* shape = GateShapeRenderer(obstacle);
+  const Vec3 at = shape ? shape->transform().position() : SpawnPosition();
+  SpawnEffectAt("correct", {2, 2, 2}, at);
+  SpawnEffectAt("flash", {1, 1, 1}, at);
+  AudioManager::Play("pass");
   world().Destroy(&obstacle);
 }
 
@@ -208,18 +218,27 @@ void PlayerController::ReachGoal() {
 // ---- the figure's dressing ----
 namespace {
 
+// How a burst looks: small quick sparks by default.
+struct BurstLook {
+  float speed = 2.2f;
+  float size = 0.07f;
+  float lifetime = 0.55f;
+  float gravity = 0.15f;
+  const char* sprite = kHudDisc;  // round sparks: plain squares read as grey blocks near the camera
+};
+
 // A burst of sparks; a pooled one deactivates itself when it has played, a copy destroys itself.
-Template BurstTemplate(Color start, int count, bool pooled) {
-  return [start, count, pooled](GameObject& o) {
+Template BurstTemplate(Color start, int count, bool pooled, BurstLook look = {}) {
+  return [start, count, pooled, look](GameObject& o) {
     auto* burst = o.AddComponent<ParticleSystem>();
     burst->burstCount = count;
     burst->startColor = start;
     burst->endColor = {start.r, start.g, start.b, 0};
-    burst->startSpeed = 2.2f;
-    burst->startLifetime = 0.55f;
-    burst->startSize = 0.07f;
-    burst->sprite = kHudDisc;  // round sparks: plain squares read as grey blocks near the camera
-    burst->gravityModifier = 0.15f;
+    burst->startSpeed = look.speed;
+    burst->startLifetime = look.lifetime;
+    burst->startSize = look.size;
+    burst->sprite = look.sprite;
+    burst->gravityModifier = look.gravity;
     burst->sortingOrder = 5;
     auto* timer = o.AddComponent<DestroyAfterTime>();
     timer->time = 0.7f;
@@ -300,7 +319,10 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
 
   GameObject* effects = world.CreateObject("Player Effects");
   auto* pooler = effects->AddComponent<ObjectPooler>();
-  pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 26, true), 3, "correct"});
+  // A pass: a wide burst of sparks out of the gate, and a short soft flash where it stood.
+  pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 40, true, {3.4f, 0.11f, 0.5f, 0.2f}), 3, "correct"});
+  pooler->ObjectsToPool.push_back(
+      {BurstTemplate({0.6f, 1.0f, 1.0f, 0.75f}, 4, true, {0.3f, 1.4f, 0.3f, 0.0f, kGlowSprite}), 3, "flash"});
   pooler->ObjectsToPool.push_back({BurstTemplate(kCoinSpark, 18, true), 3, "coin"});
   // The pass or miss mark, above the figure's head.
   GameObject* markObject = world.CreateObject("Contact Mark", &look.transform());
@@ -311,6 +333,13 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
   markSprite->SetEnabled(false);
   auto* mark = markObject->AddComponent<ContactMark>();
   mark->sprite = markSprite;
+  // "MISS" above the cross, wide enough to read at a glance.
+  GameObject* wordObject = world.CreateObject("Miss Word", &look.transform());
+  wordObject->transform().localPosition = {0, 2.75f, 0};
+  mark->word = wordObject->AddComponent<SpriteRenderer>();
+  mark->word->size = {1.7f, 1.7f};
+  mark->word->sortingOrder = 12;
+  mark->word->SetEnabled(false);
   GameObject* spawn = world.CreateObject("Particle Spawn", &figure.transform());
   spawn->transform().localPosition = {0, 0.8f, 0.4f};
 

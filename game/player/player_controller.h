@@ -67,6 +67,8 @@ class PlayerController : public Component {
   void ReachGoal();
   void Pass(GameObject& obstacle);
   Vec3 SpawnPosition() const;
+  // A pooled effect at a point of the world (the passed gate's shape, for its burst).
+  void SpawnEffectAt(const std::string& tag, Vec3 scale, Vec3 position);
 
   Subscription<SHAPE> onShapeChanged_;
   Subscription<> onRevive_;

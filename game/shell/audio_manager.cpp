@@ -58,7 +58,8 @@ void AddGameSounds(AudioManager& manager) {
     const char* name;
     SoundEffect effect;
   } table[] = {{"correct", SoundEffect::Correct}, {"wrong", SoundEffect::Wrong}, {"coin", SoundEffect::Coin},
-               {"hit", SoundEffect::Hit}, {"clear", SoundEffect::Clear}};
+               {"hit", SoundEffect::Hit}, {"clear", SoundEffect::Clear},
+               {"pass", SoundEffect::Pass}};
   for (const auto& entry : table) {
     Sound s;
     s.name = entry.name;

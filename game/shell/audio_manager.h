@@ -1,6 +1,6 @@
 // audio_manager.h: the one player of the game's named sound effects. Lives for the whole app;
 // each named sound gets an audio source of its own on the manager's object. Game code asks for a
-// sound by name ("correct", "wrong", "coin", "hit", "clear").
+// sound by name ("correct", "wrong", "coin", "hit", "clear", "pass").
 #pragma once
 #include <map>
 #include <memory>

@@ -35,7 +35,7 @@ TEST(SoundEffects, EachIsAShortCleanStereoClip) {
 
 TEST(SoundEffects, RegisteredByName) {
   RegisterSoundEffects();
-  for (const char* name : {"sfx_correct", "sfx_wrong", "sfx_coin", "sfx_hit", "sfx_clear"}) {
+  for (const char* name : {"sfx_correct", "sfx_wrong", "sfx_coin", "sfx_hit", "sfx_clear", "sfx_pass"}) {
     EXPECT_NE(AudioClip::Find(name), nullptr) << name;
   }
 }

@@ -97,7 +97,7 @@ TEST(AudioManager, PlaysByNameAndWarnsOfAMissingName) {
     ASSERT_NE(s.source, nullptr);
     EXPECT_EQ(s.source->clip, s.clip);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"correct", "wrong", "coin", "hit", "clear"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"correct", "wrong", "coin", "hit", "clear", "pass"}));
   sounds->Pay("coin");
   EXPECT_TRUE(sounds->sounds()[2].source->isPlaying());
   EXPECT_EQ(sounds->PlayCount("coin"), 1);

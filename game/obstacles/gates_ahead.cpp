@@ -1,0 +1,47 @@
+// gates_ahead.cpp: reading the gates once, walking past the met ones, fading the ones behind.
+#include "game/obstacles/gates_ahead.h"
+
+#include <algorithm>
+
+#include "engine/render.h"
+#include "engine/world.h"
+#include "game/core/vocabulary.h"
+#include "game/obstacles/enemy_tag.h"
+
+namespace glyph {
+
+std::vector<GameObject*> GatesAhead::From(World& world, float z, size_t count) {
+  if (!read_) {
+    for (GameObject* o : world.FindGameObjectsWithTag(kTagObstacle)) {
+      auto* tag = o->GetComponent<EnemyTag>();
+      if (!tag || IsCoin(tag->Shape)) continue;
+      entries_.push_back({o->transform().position().z, Ref<GameObject>(o)});
+    }
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+    read_ = !entries_.empty();  // the level places its gates at its start: ask again next time
+  }
+  while (next_ < entries_.size() && (!entries_[next_].gate || entries_[next_].z + 0.5f < z)) ++next_;
+  std::vector<GameObject*> out;
+  for (size_t i = next_; i < entries_.size() && out.size() < count; ++i) {
+    if (GameObject* gate = entries_[i].gate.get()) out.push_back(gate);
+  }
+  return out;
+}
+
+SpriteRenderer* GateShapeRenderer(GameObject& gate) {
+  Transform* shape = gate.transform().Find("TAG Sprite");
+  return shape ? shape->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+void GateFocus::LateUpdate() {
+  if (!player_) player_ = Ref<GameObject>(world().FindWithTag(kTagPlayer));
+  GameObject* player = player_.get();
+  if (!player) return;
+  const auto gates = gates_.From(world(), player->transform().position().z, static_cast<size_t>(window));
+  for (size_t i = 0; i < gates.size(); ++i) {
+    const float alpha = i == 0 ? 1.0f : behindAlpha;
+    for (SpriteRenderer* r : gates[i]->GetComponentsInChildren<SpriteRenderer>()) r->color.a = alpha;
+  }
+}
+
+}  // namespace glyph

@@ -1,0 +1,49 @@
+// gates_ahead.h: the run's gates in road order, read from the scene, for whoever shows or marks the
+// gates still to come (the next gate's shape at the drawing panel, the nearest gate standing out
+// from the ones behind it). A gate is an obstacle that demands a shape; coins are not gates.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+
+namespace glyph {
+
+class SpriteRenderer;
+class World;
+
+class GatesAhead {
+ public:
+  // The gates not yet met from `z` on (one passed by more than half a unit is behind), nearest
+  // first, at most `count`. The scene's gates are read at the first call that finds any.
+  std::vector<GameObject*> From(World& world, float z, size_t count);
+
+ private:
+  struct Entry {
+    float z;
+    Ref<GameObject> gate;
+  };
+  std::vector<Entry> entries_;
+  size_t next_ = 0;
+  bool read_ = false;
+};
+
+// The renderer of a gate's demanded shape: its glyph in PANEL mode, its dots in PATTERN mode.
+SpriteRenderer* GateShapeRenderer(GameObject& gate);
+
+// Makes the nearest gate stand out: the gates behind it (further down the road) are drawn faint, so
+// in a dense passage the next glyph never hides among the ones after it. On the level's object.
+class GateFocus : public Component {
+ public:
+  float behindAlpha = 0.4f;  // the gates after the nearest
+  int window = 12;           // how many gates ahead are set each frame
+
+  void LateUpdate() override;
+
+ private:
+  GatesAhead gates_;
+  Ref<GameObject> player_;
+};
+
+}  // namespace glyph
