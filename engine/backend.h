@@ -32,6 +32,8 @@ class Backend {
   virtual Vec2 screenSize() const = 0;
   // Sleeps what is left of a frame at the target rate (desktop); headless never waits.
   virtual void Throttle(int targetFrameRate) { (void)targetFrameRate; }
+  // Frames actually painted to the screen (a window skips a frame that shows nothing new).
+  virtual int64_t paintedFrames() const { return 0; }
 };
 
 struct HeadlessOptions {

@@ -2,6 +2,7 @@
 // logical screen). The world fills it from cameras, renderers and UI; a back end paints it (on a
 // window, or into a software surface for a screenshot).
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,10 @@ class DrawList {
   void Image(const std::string& texture, Rect r, Color tint = Color::White(), Vec2 uvOffset = {}, Vec2 uvScale = {1, 1});
   void Text(std::string text, Vec2 position, float size, Color color, TextAlign align = TextAlign::Left, bool bold = false);
 };
+
+// A 64-bit digest of everything a frame paints (size, clear colour, every command's values): two
+// lists with the same digest paint the same pixels, so a window can skip a frame that did not
+// change. Pictures are named, not read: a texture replaced under the same name is not seen.
+uint64_t Fingerprint(const DrawList& frame);
 
 }  // namespace glyph

@@ -70,6 +70,7 @@ void BuildHearts(World& w, Transform* hud, GameController& run) {
     auto* pulse = glow->AddComponent<Pulse>();
     pulse->amount = 0.12f;
     pulse->rate = 0.9f + 0.1f * static_cast<float>(i);
+    pulse->gameTime = true;  // still behind the pause panel
   }
 }
 

@@ -32,7 +32,8 @@ void Pulse::Update() {
     rest_ = transform().localScale;
     restKnown_ = true;
   }
-  float wave = 0.5f + 0.5f * std::sin(static_cast<float>(Time::unscaledTime()) * rate * 6.2831853f);
+  const double now = gameTime ? Time::time() : Time::unscaledTime();
+  float wave = 0.5f + 0.5f * std::sin(static_cast<float>(now) * rate * 6.2831853f);
   transform().localScale = rest_ * (1 + amount * wave);
 }
 

@@ -29,6 +29,7 @@ class Pulse : public Component {
  public:
   float amount = 0.06f;
   float rate = 1.2f;
+  bool gameTime = false;  // on game time it holds still while the game is paused
   void Update() override;
 
  private:

@@ -96,8 +96,9 @@ TEST_P(NextGateTest, ThePanelShowsTheNearestGatesShapeAndThatGateStandsOut) {
         GetParam() == LEVEL_OBSTACLES::PATTERN ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape);
     EXPECT_EQ(hint->picture->sprite.name, expected);
     EXPECT_EQ(GateShapeRenderer(*nearest)->color.a, 1.0f);
-    if (second && second->transform().position().z > nearest->transform().position().z)
+    if (second && second->transform().position().z > nearest->transform().position().z) {
       EXPECT_LT(GateShapeRenderer(*second)->color.a, 0.5f);
+    }
     ++checked;
   }
   EXPECT_EQ(checked, 4);

@@ -10,6 +10,7 @@
 
 #include "engine/audio.h"
 #include "engine/audio_levels.h"
+#include "engine/audio_stream.h"
 #include "game/audio/sfx.h"
 #include "game/level/game_scenes.h"
 #include "game/level/song_table.h"
@@ -17,6 +18,15 @@
 
 namespace glyph {
 namespace {
+
+// Every sample of a clip, read from its stream when it is streamed.
+std::vector<float> AllSamples(const AudioClip& clip) {
+  if (!clip.stream) return clip.samples;
+  std::vector<float> out(static_cast<size_t>(clip.frames()) * clip.channels);
+  const int64_t read = clip.stream->Read(0, clip.frames(), out.data());
+  out.resize(static_cast<size_t>(read) * clip.channels);
+  return out;
+}
 
 class MixTest : public test::AppTest {
  protected:
@@ -30,7 +40,9 @@ TEST_F(MixTest, NoEffectIsMoreThanThreeDecibelsAboveAnySongsMusic) {
   for (const SongEntry& song : SongTable()) {
     auto music = Song(song);
     ASSERT_NE(music, nullptr) << song.key;
-    const double musicDb = RmsDb(music->samples);
+    const std::vector<float> samples = AllSamples(*music);
+    ASSERT_FALSE(samples.empty()) << song.key;
+    const double musicDb = RmsDb(samples);
     for (int i = 0; i < kSoundEffectCount; ++i) {
       auto effect = SynthesizeSoundEffect(static_cast<SoundEffect>(i));
       std::vector<float> played(effect->samples);
@@ -50,10 +62,12 @@ TEST_F(MixTest, TheBusiestMomentNeverPassesMinusOneDecibel) {
   // The music's loudest half second, every effect starting over it at once.
   const int rate = music->sampleRate;
   const size_t half = static_cast<size_t>(rate / 2) * 2;
+  const std::vector<float> samples = AllSamples(*music);
+  ASSERT_FALSE(samples.empty());
   size_t loudest = 0;
   double loudestDb = -1e9;
-  for (size_t at = 0; at + half <= music->samples.size(); at += half / 2) {
-    const double db = RmsDb(std::span<const float>(music->samples).subspan(at, half));
+  for (size_t at = 0; at + half <= samples.size(); at += half / 2) {
+    const double db = RmsDb(std::span<const float>(samples).subspan(at, half));
     if (db > loudestDb) loudestDb = db, loudest = at;
   }
   AudioMixer& mixer = AudioMixer::Instance();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/backend.h"
+#include "engine/draw_list.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GLYPH_WITH_ASAN 1
@@ -74,6 +75,24 @@ TEST(SdlBackendTest, AnOffscreenDriverAskedForByNameStillOpens) {
   auto backend = MakeSdlBackend({});
   ASSERT_TRUE(backend.ok()) << backend.message();
   EXPECT_FALSE((*backend)->headless());
+}
+
+// A static screen is painted once: a frame like the one shown is skipped, a changed one painted.
+TEST(SdlBackendTest, AFrameThatChangedNothingIsNotPaintedAgain) {
+  [[maybe_unused]] SystemLibrariesLeakCheckOff quiet;
+  ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  auto backend = MakeSdlBackend({.audio = false});
+  ASSERT_TRUE(backend.ok()) << backend.message();
+  Backend& window = **backend;
+  DrawList frame;
+  frame.FillRect({100, 100, 200, 80}, {0.2f, 0.6f, 1, 1});
+  window.Present(frame);
+  window.Present(frame);
+  window.Present(frame);
+  EXPECT_EQ(window.paintedFrames(), 1);
+  frame.commands[0].vertices[0].position.x += 4;
+  window.Present(frame);
+  EXPECT_EQ(window.paintedFrames(), 2);
 }
 
 }  // namespace

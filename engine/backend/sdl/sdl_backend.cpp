@@ -76,17 +76,24 @@ class SdlBackend : public Backend {
 
   const char* name() const override { return "sdl"; }
   bool headless() const override { return false; }
-  bool wantsFrame() const override { return true; }
+  // While the screen stays still, the frame is built and looked at only every few steps (the logic
+  // still runs every step); any input, or a frame that changed, brings back every step at once.
+  bool wantsFrame() const override { return unchanged_ < kSettleFrames || sinceLook_ + 1 >= kIdleLookEvery; }
   TimeSource& clock() override { return clock_; }
   AudioDevice& audio() override { return *audio_; }
   Vec2 screenSize() const override { return {static_cast<float>(options_.width), static_cast<float>(options_.height)}; }
 
   void PollEvents() override {
     SDL_Event e;
+    if (unchanged_ >= kSettleFrames) ++sinceLook_;
     while (SDL_PollEvent(&e)) {
+      if (e.type != SDL_AUDIODEVICEADDED && e.type != SDL_AUDIODEVICEREMOVED) unchanged_ = 0;
       switch (e.type) {
         case SDL_QUIT: Input::Queue({InputEvent::Type::Quit}); break;
-        case SDL_WINDOWEVENT: Window(e.window); break;
+        case SDL_WINDOWEVENT:
+          repaint_ = true;  // exposed, resized, restored: paint anew
+          Window(e.window);
+          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
           if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -149,10 +156,25 @@ class SdlBackend : public Backend {
     }
   }
 
+  // A frame that paints exactly what the window already shows is not painted again (a static
+  // screen then costs its logic and this check, not a paint): the window keeps its last picture.
+  // Exposing, resizing or restoring the window paints the next frame whatever it holds.
   void Present(const DrawList& frame) override {
+    const uint64_t print = Fingerprint(frame);
+    sinceLook_ = 0;
+    if (shown_ && print == shownPrint_ && !repaint_) {
+      ++unchanged_;
+      return;
+    }
+    unchanged_ = 0;
     Paint(frame);
     SDL_RenderPresent(renderer_);
+    shown_ = true;
+    shownPrint_ = print;
+    repaint_ = false;
+    ++painted_;
   }
+  int64_t paintedFrames() const override { return painted_; }
 
   Status SaveScreenshot(const DrawList& frame, const std::filesystem::path& png) override {
     Paint(frame);
@@ -165,6 +187,7 @@ class SdlBackend : public Backend {
     std::string why = read != 0 ? SDL_GetError() : "";
     SDL_RenderSetLogicalSize(renderer_, options_.width, options_.height);
     SDL_RenderPresent(renderer_);
+    repaint_ = true;  // the read-back changed the renderer's state: the next frame paints
     if (read != 0) return MakeError("screenshot: cannot read the window: " + why);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     auto encoded = EncodePng(w, h, pixels.data());
@@ -230,6 +253,15 @@ class SdlBackend : public Backend {
   std::map<SDL_FingerID, int> fingers_;
   bool background_ = false;  // the last app pause notice said the app is in the background
   std::chrono::steady_clock::time_point next_;
+  bool shown_ = false;        // a frame has been painted
+  uint64_t shownPrint_ = 0;   // the fingerprint of the frame the window shows
+  bool repaint_ = false;      // the window must be painted at the next frame
+  int64_t painted_ = 0;
+  // A still screen: after kSettleFrames unchanged frames, one frame in kIdleLookEvery is built.
+  static constexpr int kSettleFrames = 30;
+  static constexpr int kIdleLookEvery = 6;
+  int unchanged_ = 0;   // frames in a row that showed nothing new
+  int sinceLook_ = 0;   // steps since a frame was last built while still
 };
 
 }  // namespace
