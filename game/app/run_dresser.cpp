@@ -1,6 +1,8 @@
 // run_dresser.cpp: the figure, camera, road, panel and displays put into a game scene.
 #include "game/app/run_dresser.h"
 
+#include "engine/folders.h"
+#include "engine/log.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -12,6 +14,8 @@
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
 #include "game/obstacles/gates_ahead.h"
+#include "game/road/beat_pulse.h"
+#include "game/song/beats.h"
 #include "game/player/camera_rig.h"
 #include "game/player/camera_shake.h"
 #include "game/player/drawing_controller.h"
@@ -51,6 +55,12 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
 
   LayFirstRoadPiece(world);
   world.CreateObject("GateFocus")->AddComponent<GateFocus>();
+  // The road pulses on the song's beats, read from the same MIDI file its music is rendered from.
+  if (context.settings) {
+    auto beats = ReadBeatTimes(Folders::StreamingAssetsPath() / context.settings->song().midiFile);
+    if (beats) world.CreateObject("BeatPulse")->AddComponent<BeatPulse>()->beats = std::move(*beats);
+    else Log::Warning("the road will not pulse: " + beats.message());
+  }
   world.CreateObject("RoadSweeper")->AddComponent<RoadSweeper>();
 
   // The drawing panel has a canvas of its own, above the HUD and below the overlays.

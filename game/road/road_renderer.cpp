@@ -1,6 +1,7 @@
 // road_renderer.cpp: the strips of a road piece.
 #include "game/road/road_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/game_object.h"
@@ -64,6 +65,11 @@ void RoadRenderer::Draw(RenderContext& ctx) {
   if (std::max(nearEnd, farEnd) < view.nearPlane || std::min(nearEnd, farEnd) > fogEnd) return;
 
   const float curbWidth = 0.5f, curbHeight = 0.18f, lineWidth = 0.12f;
+  // On a beat the edge lines widen and whiten and the ground's grid brightens, then settle.
+  const float pulse = std::clamp(beat, 0.0f, 1.0f);
+  const Color edge = Color::Lerp(edgeLine, Color::White(), 0.55f * pulse);
+  const float edgeWidth = lineWidth * 1.5f * (1 + 1.3f * pulse);
+  const Color grid = Color::Lerp(groundLine, Color{0.85f, 0.55f, 1, 1}, 0.75f * pulse);
   const float half = width / 2;
   const int strips = static_cast<int>(std::ceil(length / stripLength));
   // Far to near: a nearer strip may cover the curb of a farther one.
@@ -85,21 +91,21 @@ void RoadRenderer::Draw(RenderContext& ctx) {
     p.Band(outer, outer + sideWidth, ground);
     if (n % 4 == 0) {
       float f = lineWidth * 2 / stripLength;
-      p.Patch(-outer - sideWidth, -outer, 0, f, groundLine);
-      p.Patch(outer, outer + sideWidth, 0, f, groundLine);
+      p.Patch(-outer - sideWidth, -outer, 0, f, grid);
+      p.Patch(outer, outer + sideWidth, 0, f, grid);
     }
     for (float x : {2.0f, 5.0f, 9.0f, 14.0f, 21.0f, 30.0f, 42.0f, 58.0f, 78.0f}) {
       if (x > sideWidth) break;
-      p.Band(-outer - x - lineWidth, -outer - x + lineWidth, groundLine);
-      p.Band(outer + x - lineWidth, outer + x + lineWidth, groundLine);
+      p.Band(-outer - x - lineWidth, -outer - x + lineWidth, grid);
+      p.Band(outer + x - lineWidth, outer + x + lineWidth, grid);
     }
 
     // The running surface in alternating tiles of two strips.
     bool alt = ((n / 2) % 2 + 2) % 2 == 1;
     p.Band(-half, half, alt ? surfaceAlt : surface);
     // Glowing edges and dashed lane marks between the three lanes.
-    p.Band(-half, -half + lineWidth * 1.5f, edgeLine);
-    p.Band(half - lineWidth * 1.5f, half, edgeLine);
+    p.Band(-half, -half + edgeWidth, edge);
+    p.Band(half - edgeWidth, half, edge);
     if (odd) {
       float lane = width / 6;
       p.Band(-lane - lineWidth, -lane + lineWidth, laneMark);

@@ -30,6 +30,7 @@ class RoadRenderer : public Renderer {
   Color fog = kRoadHazeColor;
   float fogStart = 20;          // camera depth where the fog begins
   float fogEnd = kRoadFogEnd;   // and where it is full: nothing is drawn beyond
+  float beat = 0;               // 0..1: the song's beat pulse (BeatPulse): edges and grid light up
 
   RoadRenderer() { sortingOrder = -100; }  // the ground lies under everything on it
   void Draw(RenderContext& context) override;

@@ -3,6 +3,7 @@
 // nearest gate stands out from the ones behind it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/particles.h"
@@ -18,6 +19,8 @@
 #include "game/player/drawing_controller.h"
 #include "game/player/next_gate_hint.h"
 #include "game/player/player_controller.h"
+#include "game/road/beat_pulse.h"
+#include "game/road/road_renderer.h"
 #include "game/shell/audio_manager.h"
 #include "tests/app/app_fixture.h"
 
@@ -108,6 +111,40 @@ INSTANTIATE_TEST_SUITE_P(Modes, NextGateTest, ::testing::Values(LEVEL_OBSTACLES:
                          [](const ::testing::TestParamInfo<LEVEL_OBSTACLES>& info) {
                            return std::string(ToString(info.param));
                          });
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// The road lights up on the song's beats, as heard: right after the playing song passes a beat of
+// its tempo map the road is lit, half a beat later it is nearly dark again.
+TEST_F(GateFeedbackTest, TheRoadPulsesOnTheBeatsOfThePlayingSong) {
+  auto sim = Start("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  ASSERT_TRUE(sim);
+  auto* pulse = sim->world().FindObjectOfType<BeatPulse>();
+  ASSERT_NE(pulse, nullptr);
+  ASSERT_GT(pulse->beats.size(), 100u);
+  const double beat = pulse->beats[1] - pulse->beats[0];
+  int lit = 0, dark = 0;
+  while (sim->runSeconds() < 12) {
+    sim->Step();
+    const double now = sim->songSeconds();  // the mixer's position, a device block at a time
+    if (now < 2) continue;
+    const double phase = std::fmod(now, beat);  // a steady tempo: beats every `beat` seconds
+    if (phase > 0.03 && phase < 0.06) {
+      EXPECT_GT(pulse->level(), 0.5f) << now;
+      ++lit;
+    } else if (std::fabs(phase - beat / 2) < 0.02) {
+      EXPECT_LT(pulse->level(), 0.3f) << now;
+      ++dark;
+    }
+    for (RoadRenderer* road : sim->world().FindObjectsOfType<RoadRenderer>()) ASSERT_EQ(road->beat, pulse->level());
+  }
+  EXPECT_GT(lit, 5);
+  EXPECT_GT(dark, 5);
+}
 
 }  // namespace
 }  // namespace glyph
