@@ -35,11 +35,11 @@ struct PanelText {
   bool picturePattern;
 };
 const PanelText kPanels[] = {
-    {"Tap to run", "Click, tap or press Space to start.\nThe music plays and your figure runs\ndown the road.",
+    {"Click to run", "Click or press Space to start.\nThe music plays and your figure runs\ndown the road.",
      SHAPE::COIN, false},
     {"Draw the gate's shape",
-     "Before you reach a gate, draw its shape on the dots:\ndrag across them with the mouse, or hold\nthe keys 1-9 "
-     "together and let go.",
+     "Before you reach a gate, draw its shape on the dots:\ndrag across them with the mouse, or hold\nthe keys "
+     "shown on the dots together and let go.",
      SHAPE::HORIZONTAL_LINE, true},
     {"Wrong shape?",
      "Meet a gate in another shape and you go back\nto try it again. In a song it costs one of\nyour three lives.",
