@@ -177,6 +177,7 @@ void AudioMixer::SetIgnoresListener(int id, bool volume, bool pause) {
 void AudioMixer::StopAll() {
   std::lock_guard lock(mutex_);
   voices_.clear();
+  limiter_.Reset();  // a fresh mix starts at full gain
 }
 #undef GLYPH_FIND_VOICE
 

@@ -25,6 +25,7 @@ class PeakLimiter {
  public:
   explicit PeakLimiter(double ceilingDb = -1.0, double releaseSeconds = 0.08);
   void Process(float* stereo, int frames, int sampleRate);
+  void Reset() { gain_ = 1; }
   float gain() const { return gain_; }
   float ceiling() const { return ceiling_; }
 

@@ -225,6 +225,10 @@ struct BurstLook {
   float lifetime = 0.55f;
   float gravity = 0.15f;
   const char* sprite = kHudDisc;  // round sparks: plain squares read as grey blocks near the camera
+  // Up and away from the camera: a spark that flies back past the camera's near side fills the
+  // screen as a large dim blob (over the progress bar, say).
+  Vec3 direction{0, 1, 0.8f};
+  float cone = 65;
 };
 
 // A burst of sparks; a pooled one deactivates itself when it has played, a copy destroys itself.
@@ -239,6 +243,8 @@ Template BurstTemplate(Color start, int count, bool pooled, BurstLook look = {})
     burst->startSize = look.size;
     burst->sprite = look.sprite;
     burst->gravityModifier = look.gravity;
+    burst->direction = look.direction;
+    burst->coneAngle = look.cone;
     burst->sortingOrder = 5;
     auto* timer = o.AddComponent<DestroyAfterTime>();
     timer->time = 0.7f;
@@ -320,10 +326,11 @@ PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOpti
   GameObject* effects = world.CreateObject("Player Effects");
   auto* pooler = effects->AddComponent<ObjectPooler>();
   // A pass: a wide burst of sparks out of the gate, and a short soft flash where it stood.
-  pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 40, true, {3.4f, 0.11f, 0.5f, 0.2f}), 3, "correct"});
+  pooler->ObjectsToPool.push_back({BurstTemplate(kPassSpark, 40, true, {1.7f, 0.05f, 0.5f, 0.2f}), 3, "correct"});
   pooler->ObjectsToPool.push_back(
-      {BurstTemplate({0.6f, 1.0f, 1.0f, 0.75f}, 4, true, {0.3f, 1.4f, 0.3f, 0.0f, kGlowSprite}), 3, "flash"});
-  pooler->ObjectsToPool.push_back({BurstTemplate(kCoinSpark, 18, true), 3, "coin"});
+      {BurstTemplate({0.6f, 1.0f, 1.0f, 0.6f}, 1, true, {0.0f, 0.9f, 0.22f, 0.0f, kGlowSprite}), 3, "flash"});
+  // Coin sparks are shown at three times their size: small and slow here, so they stay sparks.
+  pooler->ObjectsToPool.push_back({BurstTemplate(kCoinSpark, 18, true, {1.1f, 0.035f, 0.5f, 0.15f}), 3, "coin"});
   // The pass or miss mark, above the figure's head.
   GameObject* markObject = world.CreateObject("Contact Mark", &look.transform());
   markObject->transform().localPosition = {0, 2.0f, 0};
