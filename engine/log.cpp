@@ -70,13 +70,27 @@ void Log::RemoveSink(int token) {
 }
 
 LogCapture::LogCapture() {
-  token_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
+  token_ = Log::AddSink([this](const LogLine& line) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(line);
+  });
 }
 LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
+  std::lock_guard lock(mutex_);
   int n = 0;
   for (const auto& line : lines_) {
     if (line.level == level && line.text.find(text) != std::string::npos) ++n;
@@ -85,6 +99,7 @@ int LogCapture::Count(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::CountLevel(LogLevel level) const {
+  std::lock_guard lock(mutex_);
   int n = 0;
   for (const auto& line : lines_) n += line.level == level;
   return n;

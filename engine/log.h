@@ -1,6 +1,7 @@
 // log.h: the game's log with three levels; tests capture it and assert on its lines.
 #pragma once
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,9 @@ class Log {
   static void RemoveSink(int token);
 };
 
-// Captures every line while alive; tests use it to check what was logged.
+// Captures every line while alive; tests use it to check what was logged. Lines may come from
+// any thread (the analytics suite's, remote configuration's and messaging's workers log too), so
+// the capture keeps them under a lock and hands out copies.
 class LogCapture {
  public:
   LogCapture();
@@ -39,13 +42,14 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogLine>& Lines() const { return lines_; }
+  std::vector<LogLine> Lines() const;
   bool Contains(LogLevel level, std::string_view text) const;  // a line of that level containing text
   int Count(LogLevel level, std::string_view text) const;
   int CountLevel(LogLevel level) const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
+  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
   int token_;
 };

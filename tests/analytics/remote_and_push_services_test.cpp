@@ -79,9 +79,10 @@ TEST(RemoteConfigService, EachFetchPathWritesItsTextsAndRaisesItsOutcome) {
     }
     FirebaseRemoteConfigService::onRemoteConfigFetchComplete.Remove(token);
     size_t at = 0;
+    const std::vector<LogLine> lines = log.Lines();
     for (const char* expected : c.lines) {
-      while (at < log.Lines().size() && log.Lines()[at].text.find(expected) == std::string::npos) ++at;
-      EXPECT_LT(at, log.Lines().size()) << "missing, or out of order: " << expected;
+      while (at < lines.size() && lines[at].text.find(expected) == std::string::npos) ++at;
+      EXPECT_LT(at, lines.size()) << "missing, or out of order: " << expected;
     }
   }
 }
