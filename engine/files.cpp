@@ -100,9 +100,13 @@ int RemoveStaleAtomicTemps(const fs::path& file) {
   const fs::path target = WriteTarget(file);
   fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   int removed = 0;
+  const std::string ownPrefix = target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     fs::path p = target.parent_path() / it->path().filename();
-    if (IsAtomicTempOf(p, target) && it->is_regular_file()) {
+    // This process's own temporaries are writes in flight on another thread (a song rendered for
+    // a preview and for the loading scene at once), never stale: only other processes' are.
+    if (IsAtomicTempOf(p, target) && it->is_regular_file() &&
+        p.filename().string().rfind(ownPrefix, 0) != 0) {
       if (fs::remove(it->path(), ec)) ++removed;
     }
   }

@@ -1,6 +1,8 @@
 // Preferences persist across starts; bad lines and keys are handled.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -129,8 +131,12 @@ TEST(AtomicWrite, ReplacesWholeFileAndCleansStaleTemps) {
   EXPECT_EQ(*ReadFileText(target), "two");
   std::ofstream(dir / "save.dat.tmp-1-0") << "half";
   std::ofstream(dir / "other.tmp-1-0") << "not ours";
+  // A temporary of this very process is a write in flight on another thread: it stays.
+  const std::string own = "save.dat.tmp-" + std::to_string(::getpid()) + "-7";
+  std::ofstream(dir / own) << "in flight";
   EXPECT_EQ(RemoveStaleAtomicTemps(target), 1);
   EXPECT_TRUE(std::filesystem::exists(dir / "other.tmp-1-0"));
+  EXPECT_TRUE(std::filesystem::exists(dir / own));
   EXPECT_FALSE(WriteFileAtomic(dir / "missing-parent-is-a-file" / "x", "y").ok() &&
                std::filesystem::is_regular_file(dir / "missing-parent-is-a-file"));
 }
