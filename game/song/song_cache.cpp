@@ -187,8 +187,13 @@ void SayCacheNotWritten(const fs::path& cacheDir, const Status& written) {
 }
 }  // namespace
 
-Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
-                                  const RenderOptions& options, SongLoadInfo* info) {
+namespace {
+// The one path of a song's load: the cache when it holds this song (read by `fromCache`), else a
+// render that is written to the cache and handed to `fromRender` with the cache file's state.
+template <typename T, typename FromCache, typename FromRender>
+Result<T> LoadThroughCache(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
+                           const RenderOptions& options, SongLoadInfo* info, FromCache fromCache,
+                           FromRender fromRender) {
   auto midi = ReadFileBytes(midiPath);
   if (!midi) return midi.error();
   const std::string key = SongCacheKey(*midi, options);
@@ -196,7 +201,7 @@ Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cach
   if (info) *info = {false, cacheFile};
   std::error_code ec;
   if (fs::exists(cacheFile, ec)) {
-    auto cached = ReadSongCache(cacheFile, key);
+    Result<T> cached = fromCache(cacheFile, key);
     if (cached) {
       if (info) info->fromCache = true;
       if (progress) progress(1.0);
@@ -207,38 +212,35 @@ Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cach
   auto audio = RenderSong(*midi, options, progress);
   if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
   TidyCache(cacheDir, cacheFile);
-  if (auto written = WriteSongCache(cacheFile, key, *audio); !written) SayCacheNotWritten(cacheDir, written);
-  return audio;
+  auto written = WriteSongCache(cacheFile, key, *audio);
+  if (!written) SayCacheNotWritten(cacheDir, written);
+  return fromRender(std::move(*audio), cacheFile, key, static_cast<bool>(written));
+}
+}  // namespace
+
+Result<PcmAudio> LoadOrRenderSong(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
+                                  const RenderOptions& options, SongLoadInfo* info) {
+  return LoadThroughCache<PcmAudio>(
+      midiPath, cacheDir, progress, options, info,
+      [](const fs::path& file, const std::string& key) { return ReadSongCache(file, key); },
+      [](PcmAudio audio, const fs::path&, const std::string&, bool) -> Result<PcmAudio> { return audio; });
 }
 
 Result<std::shared_ptr<AudioClip>> LoadSongClip(const fs::path& midiPath, const fs::path& cacheDir, const std::string& clipName,
                                                 const ProgressFn& progress, const RenderOptions& options, SongLoadInfo* info) {
-  auto midi = ReadFileBytes(midiPath);
-  if (!midi) return midi.error();
-  const std::string key = SongCacheKey(*midi, options);
-  const fs::path cacheFile = SongCachePath(cacheDir, key);
-  if (info) *info = {false, cacheFile};
-  std::error_code ec;
-  if (fs::exists(cacheFile, ec)) {
-    auto cached = OpenSongCache(cacheFile, key, clipName);
-    if (cached) {
-      if (info) info->fromCache = true;
-      if (progress) progress(1.0);
-      return cached;
-    }
-    Log::Warning(cached.message() + "; rendering " + midiPath.filename().string() + " again");
-  }
-  auto audio = RenderSong(*midi, options, progress);
-  if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
-  TidyCache(cacheDir, cacheFile);
-  if (auto written = WriteSongCache(cacheFile, key, *audio); !written) {
-    SayCacheNotWritten(cacheDir, written);  // the song is kept in memory
-  } else if (auto streamed = OpenSongCache(cacheFile, key, clipName)) {
-    return streamed;
-  } else {
-    Log::Warning(streamed.message() + "; the song is kept in memory");
-  }
-  return AudioClip::FromSamples(clipName, audio->sampleRate, audio->channels, std::move(audio->samples));
+  using Clip = std::shared_ptr<AudioClip>;
+  return LoadThroughCache<Clip>(
+      midiPath, cacheDir, progress, options, info,
+      [&](const fs::path& file, const std::string& key) { return OpenSongCache(file, key, clipName); },
+      [&](PcmAudio audio, const fs::path& file, const std::string& key, bool written) -> Result<Clip> {
+        // Streamed from the file just written; kept in memory when it could not be written or read back.
+        if (written) {
+          auto streamed = OpenSongCache(file, key, clipName);
+          if (streamed) return streamed;
+          Log::Warning(streamed.message() + "; the song is kept in memory");
+        }
+        return AudioClip::FromSamples(clipName, audio.sampleRate, audio.channels, std::move(audio.samples));
+      });
 }
 
 }  // namespace glyph
