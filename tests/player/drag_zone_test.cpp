@@ -67,7 +67,9 @@ TEST_F(DragZoneTest, ADragIsASwipeWhenItTravelsFarEnoughSideways) {
     Drag(c.from, {c.to});
     EXPECT_EQ(swipes, c.expected);
     EXPECT_EQ(log.Count(LogLevel::Info, "swipe "), c.logged ? 1 : 0);
-    if (c.logged) EXPECT_TRUE(log.Contains(LogLevel::Info, c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(LogLevel::Info, c.logged));
+    }
     EXPECT_FALSE(zone->InArea);
     EXPECT_EQ(zone->InitialPos, (Vec2{0, 0}));
     EXPECT_EQ(zone->FinalPos, (Vec2{0, 0}));

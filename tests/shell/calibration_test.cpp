@@ -57,7 +57,9 @@ TEST(Calibration, TheMedianOfTheTapsNearTheBeats) {
     SCOPED_TRACE(c.what);
     const auto median = MedianOffset(c.taps, 0.0, 1.0, 10, 0.3);
     ASSERT_EQ(median.has_value(), c.expected.has_value());
-    if (median) EXPECT_NEAR(*median, *c.expected, 1e-9);
+    if (median) {
+      EXPECT_NEAR(*median, *c.expected, 1e-9);
+    }
   }
 }
 
