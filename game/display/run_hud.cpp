@@ -12,7 +12,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_controller.h"
 #include "game/display/message_timers.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "game/display/run_hud_views.h"
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"

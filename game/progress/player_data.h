@@ -8,7 +8,7 @@
 
 #include "engine/component.h"
 #include "game/progress/save_codec.h"
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {

@@ -9,7 +9,7 @@
 
 #include "engine/result.h"
 #include "game/progress/nrbf_reader.h"
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 
 namespace glyph {
 

@@ -9,7 +9,7 @@
 #include "engine/math.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "game/run/game_controller.h"
 
 namespace glyph {

@@ -8,7 +8,7 @@
 
 #include "engine/result.h"
 #include "game/level/song_table.h"
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 #include "game/core/vocabulary.h"
 #include "game/selection/own_songs.h"
 

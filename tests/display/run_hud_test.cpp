@@ -5,7 +5,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/display/display_player_rank.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "game/display/run_hud.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"

@@ -10,7 +10,7 @@
 #include "engine/render.h"
 #include "engine/folders.h"
 #include "engine/time.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "game/display/run_hud.h"
 #include "game/level/game_scenes.h"
 #include "game/player/figure_body.h"

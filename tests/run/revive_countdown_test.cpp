@@ -4,7 +4,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "game/run/game_controller.h"
 #include "game/run/revive_countdown.h"
 #include "tests/support/headless_world.h"

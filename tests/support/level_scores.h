@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 
 namespace glyph::test {
 

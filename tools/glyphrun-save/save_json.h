@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/result.h"
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 
 namespace glyph {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "game/progress/save_data.h"
+#include "game/progress/save_records.h"
 
 namespace glyph::test {
 

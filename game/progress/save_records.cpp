@@ -1,5 +1,5 @@
-// save_data.cpp: the improvement rule of LevelScores and the list bookkeeping the writer reproduces.
-#include "game/progress/save_data.h"
+// save_records.cpp: the improvement rule of LevelScores and the list bookkeeping the writer reproduces.
+#include "game/progress/save_records.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-// save_data.h: the save records SaveData and LevelScores, field names as the game writes them.
+// save_records.h: the save records SaveData and LevelScores, field names as the game writes them.
 // Every field name is a member name in the save file, so they stay as they are, misspellings
 // included (`higest_Rank` is the best grade): renaming one would make existing saves unreadable.
 #pragma once

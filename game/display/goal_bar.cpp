@@ -1,5 +1,5 @@
-// progress_manager.cpp: the goal search, the distance measured once, and the bar's fill.
-#include "game/display/progress_manager.h"
+// goal_bar.cpp: the goal search, the distance measured once, and the bar's fill.
+#include "game/display/goal_bar.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
-// progress_manager.h: how far the figure has come toward the goal, as a bar that fills from the
+// goal_bar.h: how far the figure has come toward the goal, as a bar that fills from the
 // start of the road to the goal; the revive countdown reads the same fraction.
+// The component keeps the game's name `ProgressManager`; the file is named for what it shows.
 #pragma once
 #include "engine/component.h"
 #include "engine/routine.h"

@@ -3,7 +3,7 @@
 
 #include "engine/log.h"
 #include "engine/ui.h"
-#include "game/display/progress_manager.h"
+#include "game/display/goal_bar.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {
