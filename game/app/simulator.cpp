@@ -27,6 +27,7 @@
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
 #include "game/run/revive_countdown.h"
+#include "game/core/player_options.h"
 #include "game/selection/level_button.h"
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/own_songs.h"
@@ -79,6 +80,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
 
   Input::Reset();
   AudioListener::SetPause(false);
+  OverrideAssistHints(options.assist);
   Random::Seed(options.seed);
   HouseAdNetwork::Reset();
   HouseAdNetwork::SetOutcomeOverride(options.ads);
@@ -131,6 +133,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
 RunSimulation::~RunSimulation() {
   world_.reset();
   Input::Reset();
+  OverrideAssistHints(std::nullopt);
 }
 
 void RunSimulation::FollowScenes() {
@@ -315,6 +318,7 @@ SimulationReport RunSimulation::Report() const {
     r.best_combo = run->maxComboCount;
     r.coins = run->obtainedCurrency;
     r.revives = run->revivesUsed;
+    r.assist = run->assisted;
   }
   if (parts_ && parts_->player) {
     r.obstacles_passed = parts_->player->contacts.passed;
@@ -342,6 +346,7 @@ std::string ReportJson(const SimulationReport& r) {
   std::string line = "{";
   line += "\"song\":" + str(r.song);
   line += ",\"mode\":" + str(r.mode);
+  if (r.assist) line += ",\"assist\":true";  // absent otherwise: lines of plain runs stay as they were
   line += ",\"outcome\":" + str(r.outcome);
   line += ",\"rank\":" + str(r.rank);
   line += ",\"lives\":" + std::to_string(r.lives);

@@ -35,6 +35,8 @@ struct SimulateOptions {
   // one picks `song` on the selection scene and plays it.
   bool fromStart = false;
   bool unlockAll = false;            // the player data's debug setting: every card unlocks its song
+  // The assist for this run (the player's own choice in the prefs is neither read nor changed).
+  bool assist = false;
   double maxSeconds = 1800;          // simulated seconds before a run that never ends is given up
   // Runs once the game's content (levels, the song's audio) is registered and before the song's
   // scene is built: benchmarks stretch a song here by registering a longer level and clip.
@@ -52,6 +54,7 @@ struct SimulationReport {
   int best_combo = 0;
   int coins = 0;
   int revives = 0;
+  bool assist = false;       // the assist showed a gate's pattern in the run (in the line only when true)
   int obstacles_passed = 0;
   int obstacles_hit = 0;     // contacts that cost a life
   double song_seconds = 0;   // of the song played when the run ended

@@ -1,4 +1,4 @@
-// player_options.cpp: the two options in the preferences store.
+// player_options.cpp: the options in the preferences store.
 #include "game/core/player_options.h"
 
 #include <algorithm>
@@ -19,5 +19,18 @@ void SetAudioOffsetMs(int ms) {
 bool ColourBlindCues() { return PlayerPrefs::GetInt(std::string(kColourBlindKey), 0) != 0; }
 
 void SetColourBlindCues(bool on) { PlayerPrefs::SetInt(std::string(kColourBlindKey), on ? 1 : 0); }
+
+namespace {
+std::optional<bool> assistOverride;  // main thread only, as every reader is
+}  // namespace
+
+bool AssistHints() {
+  if (assistOverride) return *assistOverride;
+  return PlayerPrefs::GetInt(std::string(kAssistKey), 0) != 0;
+}
+
+void SetAssistHints(bool on) { PlayerPrefs::SetInt(std::string(kAssistKey), on ? 1 : 0); }
+
+void OverrideAssistHints(std::optional<bool> on) { assistOverride = on; }
 
 }  // namespace glyph

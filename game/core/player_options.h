@@ -1,13 +1,16 @@
 // player_options.h: the player's options beyond the save's two settings, kept in the preferences
 // store: the audio offset (how much later than the music the player hears and taps, as a
-// calibration found it) and the colour-blind-safe cue colours.
+// calibration found it), the colour-blind-safe cue colours and the assist. The save keeps its
+// format: these never go into it.
 #pragma once
+#include <optional>
 #include <string_view>
 
 namespace glyph {
 
 inline constexpr std::string_view kAudioOffsetKey = "audio_offset_ms";
 inline constexpr std::string_view kColourBlindKey = "colour_blind_cues";
+inline constexpr std::string_view kAssistKey = "assist_hints";
 inline constexpr int kMaxAudioOffsetMs = 300;
 
 // Milliseconds, clamped to ±300 (a store edited by hand cannot push the run off the music).
@@ -17,5 +20,13 @@ inline double AudioOffsetSeconds() { return AudioOffsetMs() / 1000.0; }
 
 bool ColourBlindCues();
 void SetColourBlindCues(bool on);
+
+// The assist (off by default): in PANEL mode the next gate's pattern is shown faintly on the dots.
+// A run that showed it is an assisted run, which never unlocks pattern mode.
+bool AssistHints();
+void SetAssistHints(bool on);
+// A bot's run (the simulator, pictures) sets the assist for the process without reading or
+// changing the player's choice; nullopt gives the choice back.
+void OverrideAssistHints(std::optional<bool> on);
 
 }  // namespace glyph

@@ -54,6 +54,11 @@ Routine DisplayPlayerRank::ShowPatternModeUnlocked() {
 
 void DisplayPlayerRank::ShowModeUnlocked() { StartCoroutine(ShowPatternModeUnlocked()); }
 
+void DisplayPlayerRank::ShowAssisted(bool keptLocked) {
+  if (AssistText) AssistText->text = keptLocked ? "ASSIST ON: PATTERN MODE STAYS LOCKED" : "ASSISTED RUN";
+  if (AssistPanel) AssistPanel->SetActive(true);
+}
+
 void DisplayLevelStars::ShowHighestRank(RANK rank) {
   for (size_t i = 0; i < Stars.size(); ++i) {
     if (Stars[i]) Stars[i]->SetActive(rank != RANK::NONE && StarShown(rank, static_cast<int>(i)));

@@ -1,5 +1,5 @@
 // display_player_rank.h: the result screen of a cleared run (stars one by one, best combo, song,
-// difficulty, coins, the pattern-mode notice) and the star row of a song button.
+// difficulty, coins, the pattern-mode notice or the assist's mark) and the star row of a song button.
 #pragma once
 #include <memory>
 #include <vector>
@@ -32,6 +32,8 @@ class DisplayPlayerRank : public Component {
   GameObject* Easy_Tag = nullptr;
   GameObject* Medium_Tag = nullptr;
   GameObject* Hard_Tag = nullptr;
+  GameObject* AssistPanel = nullptr;         // hidden unless the run was assisted
+  Text* AssistText = nullptr;
 
   // The stars one by one, each after `delay` real seconds; holding the pointer down shows the
   // rest at once. Every slot takes its turn, also those the rank leaves hidden.
@@ -44,6 +46,8 @@ class DisplayPlayerRank : public Component {
   // The pattern-mode notice, one real second later.
   Routine ShowPatternModeUnlocked();
   void ShowModeUnlocked();
+  // The mark of an assisted run; `keptLocked`: the clear would have unlocked pattern mode.
+  void ShowAssisted(bool keptLocked);
 
  private:
   bool skip_ = false;

@@ -247,6 +247,11 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run
   Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 58}, 25, C::Ink, true);
   unlocked->AddComponent<PopIn>()->from = 1.5f;
   display->ModeUnlockedPanel = unlocked;
+  // Where the unlock would show: an assisted run never unlocks.
+  GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -222}, {540, 50}));
+  AddImage(*assist, kHudPill, {0.35f, 0.95f, 1, 0.22f});
+  display->AssistText = Label(w, &assist->transform(), "Text", "ASSISTED RUN", kCenter, {0, 0}, {540, 50}, 19, C::Ink, true);
+  display->AssistPanel = assist;
   display->myAudioSource = panel->AddComponent<AudioSource>();
   return display;
 }

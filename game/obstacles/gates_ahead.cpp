@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/core/vocabulary.h"
 #include "game/obstacles/enemy_tag.h"
+#include "game/pictures/shape_sprites.h"
 
 namespace glyph {
 
@@ -31,6 +32,12 @@ std::vector<GameObject*> GatesAhead::From(World& world, float z, size_t count) {
 SpriteRenderer* GateShapeRenderer(GameObject& gate) {
   Transform* shape = gate.transform().Find("TAG Sprite");
   return shape ? shape->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+bool GateShowsPattern(GameObject& gate) {
+  auto* tag = gate.GetComponent<EnemyTag>();
+  SpriteRenderer* shape = GateShapeRenderer(gate);
+  return tag && shape && shape->sprite.name == ShapePatternSprite(tag->Shape);
 }
 
 void GateFocus::LateUpdate() {

@@ -31,6 +31,8 @@ class GatesAhead {
 
 // The renderer of a gate's demanded shape: its glyph in PANEL mode, its dots in PATTERN mode.
 SpriteRenderer* GateShapeRenderer(GameObject& gate);
+// Whether the gate shows its shape's dot pattern (a PATTERN gate) rather than its glyph.
+bool GateShowsPattern(GameObject& gate);
 
 // Makes the nearest gate stand out: the gates behind it (further down the road) are drawn faint, so
 // in a dense passage the next glyph never hides among the ones after it. On the level's object.

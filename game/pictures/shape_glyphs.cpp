@@ -69,6 +69,13 @@ void DrawGridDot(DrawList& list, Rect rect, Color tint) {
   list.Circle(c, side * 0.24f, tint, 24);
 }
 
+void DrawAssistDot(DrawList& list, Rect rect, Color tint, bool start) {
+  Vec2 c = rect.Center();
+  float side = std::min(rect.w, rect.h);
+  list.Ring(c, side * 0.36f, side * 0.05f, tint, 32);
+  if (start) list.Ring(c, side * 0.47f, side * 0.035f, Scaled(tint, 0.8f), 36);
+}
+
 std::string ShapeGlyphName(SHAPE shape) { return "shape/" + std::string(ToString(shape)); }
 std::string PatternDotsName(SHAPE shape) { return "dots/" + std::string(ToString(shape)); }
 
@@ -81,6 +88,8 @@ void RegisterShapeGlyphs() {
                               [shape](DrawList& list, Rect r, Color tint) { DrawPatternDots(list, r, shape, tint); });
   }
   Textures::RegisterPainter(kGridDotSprite, DrawGridDot);
+  Textures::RegisterPainter(kAssistDotSprite, [](DrawList& list, Rect r, Color tint) { DrawAssistDot(list, r, tint, false); });
+  Textures::RegisterPainter(kAssistStartSprite, [](DrawList& list, Rect r, Color tint) { DrawAssistDot(list, r, tint, true); });
 }
 
 }  // namespace glyph

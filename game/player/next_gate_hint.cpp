@@ -1,14 +1,25 @@
-// next_gate_hint.cpp: follow the nearest gate, show its picture.
+// next_gate_hint.cpp: follow the nearest gate, show its picture, and with the assist its pattern
+// on the dots.
 #include "game/player/next_gate_hint.h"
+
+#include <string>
 
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/core/vocabulary.h"
+#include "game/core/player_options.h"
 #include "game/display/ui_kit.h"
+#include "game/obstacles/enemy_tag.h"
 #include "game/pictures/hud_sprites.h"
+#include "game/pictures/shape_glyphs.h"
+#include "game/run/game_controller.h"
 
 namespace glyph {
+namespace {
+// The drawn line's colour, faint: a suggestion under the player's own stroke, not a second one.
+constexpr Color kAssistTint{0.35f, 0.95f, 1, 0.5f};
+constexpr float kAssistMarkScale = 1.45f;  // of a dot's side: the ring stands clear of the dot
+}  // namespace
 
 void NextGateHint::LateUpdate() {
   if (!player_) player_ = Ref<GameObject>(world().FindWithTag(kTagPlayer));
@@ -19,6 +30,28 @@ void NextGateHint::LateUpdate() {
   const bool show = shape != nullptr;
   if (card && card->activeSelf() != show) card->SetActive(show);
   if (show && picture) picture->sprite = shape->sprite;
+
+  // A PATTERN gate shows its dots already: the assist adds nothing there.
+  std::optional<SHAPE> assist;
+  if (show && AssistHints() && !GateShowsPattern(*gate_.get())) {
+    if (auto* tag = gate_.get()->GetComponent<EnemyTag>()) assist = tag->Shape;
+  }
+  MarkDots(assist);
+  GameController* run = GameController::Instance;
+  if (assist && run && run->GameStarted && !run->IS_GAME_CLEAR()) run->assisted = true;
+}
+
+void NextGateHint::MarkDots(std::optional<SHAPE> shape) {
+  if (shape == assisting_) return;
+  assisting_ = shape;
+  const DotSet dots = shape ? PatternFor(*shape) : DotSet{};
+  const int start = shape && !StrokeFor(*shape).empty() ? StrokeFor(*shape).front() : 0;
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    Image* mark = assistMarks[static_cast<size_t>(dot - 1)];
+    if (!mark) continue;
+    mark->sprite = Sprite{dot == start ? kAssistStartSprite : kAssistDotSprite};
+    mark->SetEnabled(dots.count(dot) > 0);
+  }
 }
 
 NextGateHint* AddNextGateHint(GameObject& panel, float panelSide) {
@@ -37,6 +70,19 @@ NextGateHint* AddNextGateHint(GameObject& panel, float panelSide) {
   hint->picture->raycastTarget = false;
   hint->card = card;
   card->SetActive(false);
+
+  // The assist's marks, one on each dot (so they sit where the dot sits).
+  for (int dot = 1; dot <= kGridDots; ++dot) {
+    Transform* d = panel.transform().Find("Dot" + std::to_string(dot));
+    auto* dotRect = d ? d->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!dotRect) continue;
+    const Vec2 size = dotRect->sizeDelta * kAssistMarkScale;
+    GameObject* mark = UiNode(world, d, "Assist", {0.5f, 0.5f}, {0, 0}, size);
+    Image* image = AddImage(*mark, kAssistDotSprite, kAssistTint);
+    image->raycastTarget = false;
+    image->SetEnabled(false);
+    hint->assistMarks[static_cast<size_t>(dot - 1)] = image;
+  }
   return hint;
 }
 

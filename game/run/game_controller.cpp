@@ -256,10 +256,15 @@ void GameController::ClearGame() {
   } else if (PlayerData::Instance) {
     PlayerData::Instance->AddCurrency(static_cast<float>(obtainedCurrency));
   }
-  if (lives > 2 && !ReviveUsed && !pattern_mode_unlocked) {
+  const bool unlocks = lives > 2 && !ReviveUsed && !pattern_mode_unlocked;
+  if (unlocks && !assisted) {
     pattern_mode_unlocked = true;
     if (display) display->StartCoroutine(display->ShowPatternModeUnlocked());
     Log::Info("UnlockedPatternMode");
+  }
+  if (assisted) {
+    if (display) display->ShowAssisted(unlocks);
+    Log::Info(unlocks ? "Assisted run: pattern mode stays locked" : "Assisted run");
   }
   if (PlayerData::Instance) {
     PlayerData::Instance->UpdateLevelScore(Level_Name, maxComboCount, score, rank, pattern_mode_unlocked);

@@ -66,6 +66,9 @@ class GameController : public Component {
   VideoAddUnit* ad_controller = nullptr;          // found on "GameCanvas" at start, if any
   bool video_debug_mode = false;                  // a revive request skips the video
   int revivesUsed = 0;                            // revives of this run, for the run's report
+  // The assist showed a gate's pattern on the dots during the run: its clear saves its bests and
+  // grade but never unlocks pattern mode, and the result says it was assisted.
+  bool assisted = false;
 
   // Shared state.
   bool IS_GAME_OVER() const { return IsGameOver; }

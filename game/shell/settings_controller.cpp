@@ -60,6 +60,11 @@ void SettingsController::ToggleColourBlind() {
   ShowOptions();
 }
 
+void SettingsController::ToggleAssist() {
+  SetAssistHints(!AssistHints());
+  ShowOptions();
+}
+
 void SettingsController::ShowOptions() {
   if (offsetText) {
     char line[48];
@@ -69,6 +74,9 @@ void SettingsController::ShowOptions() {
   const bool safe = ColourBlindCues();
   if (colourBlindText) colourBlindText->text = safe ? "COLOUR-BLIND CUES ON" : "COLOUR-BLIND CUES OFF";
   if (colourBlindButton && colourBlindButton->targetGraphic) colourBlindButton->targetGraphic->color = safe ? NormalColor : UnSelectedColor;
+  const bool assist = AssistHints();
+  if (assistText) assistText->text = assist ? "DOT ASSIST ON" : "DOT ASSIST OFF";
+  if (assistButton && assistButton->targetGraphic) assistButton->targetGraphic->color = assist ? NormalColor : UnSelectedColor;
 }
 
 void SettingsController::Update() {
@@ -109,37 +117,43 @@ Text* CaptionOf(Button* button) {
 SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibrate) {
   GameObject* panel = UiStretch(w, canvas, "SettingsPanel");
   AddImage(*panel, kHudFlat, {0.01f, 0.01f, 0.05f, 0.72f}, true);  // catches the clicks behind it
-  GameObject* card = UiNode(w, &panel->transform(), "Card", kCenter, {0, 0}, {640, 560});
+  GameObject* card = UiNode(w, &panel->transform(), "Card", kCenter, {0, 0}, {640, 640});
   AddImage(*card, kHudPanel, C::Card, true);
   Transform* c = &card->transform();
   auto* settings = panel->AddComponent<SettingsController>();
   settings->SettingsPannel = panel;
-  Label(w, c, "Title", "SETTINGS", kCenter, {0, 232}, {560, 56}, 44, C::Ink, true);
+  Label(w, c, "Title", "SETTINGS", kCenter, {0, 272}, {560, 56}, 44, C::Ink, true);
 
-  Label(w, c, "VolumeLabel", "Volume", kCenter, {-230, 160}, {160, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
-  settings->VolumeSlider = BuildSlider(w, c, {40, 160});
-  settings->volumeText = Label(w, c, "VolumeValue", "", kCenter, {0, 120}, {200, 28}, 20, C::Dim);
+  Label(w, c, "VolumeLabel", "Volume", kCenter, {-230, 200}, {160, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
+  settings->VolumeSlider = BuildSlider(w, c, {40, 200});
+  settings->volumeText = Label(w, c, "VolumeValue", "", kCenter, {0, 160}, {200, 28}, 20, C::Dim);
 
-  settings->VibrationButton = PillButton(w, c, "VibrationButton", "VIBRATION ON", kCenter, {0, 56}, {360, 58}, settings->NormalColor);
+  settings->VibrationButton = PillButton(w, c, "VibrationButton", "VIBRATION ON", kCenter, {0, 96}, {360, 58}, settings->NormalColor);
   settings->vibrationText = CaptionOf(settings->VibrationButton);
   settings->VibrationButton->onClick.Add([settings] { settings->ToggleVibration(); });
 
-  Label(w, c, "OffsetLabel", "Audio offset", kCenter, {-170, -24}, {260, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
-  Button* less = PillButton(w, c, "OffsetLess", "-", kCenter, {40, -24}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
-  settings->offsetText = Label(w, c, "OffsetValue", "", kCenter, {130, -24}, {120, 34}, 24, C::Ink, true);
-  Button* more = PillButton(w, c, "OffsetMore", "+", kCenter, {220, -24}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
+  Label(w, c, "OffsetLabel", "Audio offset", kCenter, {-170, 16}, {260, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
+  Button* less = PillButton(w, c, "OffsetLess", "-", kCenter, {40, 16}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
+  settings->offsetText = Label(w, c, "OffsetValue", "", kCenter, {130, 16}, {120, 34}, 24, C::Ink, true);
+  Button* more = PillButton(w, c, "OffsetMore", "+", kCenter, {220, 16}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
   less->onClick.Add([settings] { settings->NudgeOffset(-10); });
   more->onClick.Add([settings] { settings->NudgeOffset(10); });
   if (calibrate) {
-    Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, -88}, {260, 50}, {0.25f, 0.3f, 0.55f, 1});
+    Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, -48}, {260, 50}, {0.25f, 0.3f, 0.55f, 1});
     calibrateButton->onClick.Add([] { TravelTo(kCalibrationScene); });
   }
 
-  settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter, {0, -156}, {420, 54}, settings->UnSelectedColor);
+  settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter, {0, -116}, {420, 54}, settings->UnSelectedColor);
   settings->colourBlindText = CaptionOf(settings->colourBlindButton);
   settings->colourBlindButton->onClick.Add([settings] { settings->ToggleColourBlind(); });
 
-  Button* close = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {0, -232}, {220, 56}, C::Cyan);
+  // The assist, with what it costs said beside it.
+  settings->assistButton = PillButton(w, c, "AssistButton", "DOT ASSIST OFF", kCenter, {0, -184}, {420, 54}, settings->UnSelectedColor);
+  settings->assistText = CaptionOf(settings->assistButton);
+  settings->assistButton->onClick.Add([settings] { settings->ToggleAssist(); });
+  Label(w, c, "AssistNote", "The next gate's pattern on the dots; no pattern-mode unlock", kCenter, {0, -226}, {600, 24}, 16, C::Dim);
+
+  Button* close = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {0, -272}, {220, 56}, C::Cyan);
   close->onClick.Add([settings] { settings->CloseSettings(); });
   panel->SetActive(false);
   return settings;

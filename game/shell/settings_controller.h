@@ -1,8 +1,8 @@
 // settings_controller.h: the settings panel: the master volume (heard live while the panel is
 // open, saved when it closes), vibration on or off (the button's colour shows which), and the
 // prefs-store options: the audio offset (nudged in 10 ms steps, or measured on the calibration
-// screen) and the colour-blind-safe cue colours. Every value is read from and written to its
-// store each time, never cached.
+// screen), the colour-blind-safe cue colours and the assist (the next gate's pattern on the dots).
+// Every value is read from and written to its store each time, never cached.
 #pragma once
 #include "engine/component.h"
 #include "engine/math.h"
@@ -29,6 +29,8 @@ class SettingsController : public Component {
   Text* offsetText = nullptr;
   Button* colourBlindButton = nullptr;
   Text* colourBlindText = nullptr;
+  Button* assistButton = nullptr;
+  Text* assistText = nullptr;
 
   void OpenSettingsPanel();
   void CloseSettings();
@@ -36,6 +38,7 @@ class SettingsController : public Component {
   void ManageVibrationButton();
   void NudgeOffset(int ms);
   void ToggleColourBlind();
+  void ToggleAssist();
   bool isOpen() const { return isOpen_; }
 
   void Update() override;

@@ -111,6 +111,8 @@ class GameControllerTest : public ::testing::Test {
     run->GameClearPanel = Panel("GameClearPanel");
     display = run->GameClearPanel->AddComponent<DisplayPlayerRank>();
     display->ModeUnlockedPanel = Panel("ModeUnlocked");
+    display->AssistPanel = Panel("AssistPanel");
+    display->AssistText = display->AssistPanel->AddComponent<Text>();
     for (int i = 0; i < 3; ++i) display->Stars.push_back(Panel("Star"));
     world->Step();
   }
@@ -358,6 +360,41 @@ TEST_F(GameControllerTest, FirstPerfectClearSavesBestsAndUnlocksPatternModeOnce)
   EXPECT_TRUE(run->IS_GAME_CLEAR());
   EXPECT_EQ(log.Count(LogLevel::Info, "UnlockedPatternMode"), 0);
   EXPECT_FALSE(display->ModeUnlockedPanel->activeSelf());
+}
+
+// An assisted run is graded and saved as any other, but its perfect clear unlocks nothing and the
+// result says why; the next perfect clear without the assist unlocks as usual.
+TEST_F(GameControllerTest, AnAssistedPerfectClearSavesItsBestsButLeavesPatternModeLocked) {
+  PlayerData* data = MakePlayerData();
+  {
+    LogCapture log;
+    Tap();
+    run->assisted = true;
+    for (int i = 0; i < 4; ++i) Pass();
+    run->ClearGame(2);
+    world->RunFor(3.5);
+    EXPECT_EQ(log.Count(LogLevel::Info, "UnlockedPatternMode"), 0);
+  }
+  EXPECT_EQ(run->CalculatePlayerRanking(), RANK::PERFECT);
+  EXPECT_FALSE(run->pattern_mode_unlocked);
+  EXPECT_FALSE(data->GetPatternObstacleUnlocked("Level01"));
+  EXPECT_EQ(data->GetLevelBestRank("Level01"), RANK::PERFECT);
+  EXPECT_EQ(data->GetLevelBestScore("Level01"), 4);
+  EXPECT_EQ(data->GetLevelBestComobo("Level01"), 4);
+  EXPECT_FALSE(display->ModeUnlockedPanel->activeSelf());
+  EXPECT_TRUE(display->AssistPanel->activeSelf());
+  EXPECT_EQ(display->AssistText->text, "ASSIST ON: PATTERN MODE STAYS LOCKED");
+
+  world->DestroyImmediate(run->gameObject());
+  Time::SetTimeScale(1);
+  Build();
+  EXPECT_FALSE(run->assisted);  // a new run starts unassisted
+  Tap();
+  run->ClearGame(2);
+  world->RunFor(3.5);
+  EXPECT_TRUE(data->GetPatternObstacleUnlocked("Level01"));
+  EXPECT_TRUE(display->ModeUnlockedPanel->activeSelf());
+  EXPECT_FALSE(display->AssistPanel->activeSelf());
 }
 
 TEST_F(GameControllerTest, GoodClearUnlocksNothing) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/core/player_options.h"
@@ -84,6 +86,30 @@ TEST_F(SettingsTest, TheOffsetStepsAndClampsAndTheColourBlindCuesToggle) {
   settings->ToggleColourBlind();
   EXPECT_TRUE(ColourBlindCues());
   EXPECT_EQ(settings->colourBlindText->text, "COLOUR-BLIND CUES ON");
+}
+
+// The assist is off on a first start, toggles on the panel and is still on at the next start. It
+// lives in the prefs store: the save, rewritten with the assist on, is byte for byte a first start's.
+TEST_F(SettingsTest, TheAssistDefaultsOffPersistsAndLeavesTheSaveAsItWas) {
+  settings->OpenSettingsPanel();
+  EXPECT_FALSE(AssistHints());
+  EXPECT_EQ(settings->assistText->text, "DOT ASSIST OFF");
+  settings->ToggleAssist();
+  EXPECT_TRUE(AssistHints());
+  EXPECT_EQ(settings->assistText->text, "DOT ASSIST ON");
+  EXPECT_EQ(settings->assistButton->targetGraphic->color, settings->NormalColor);
+  PlayerPrefs::Reload();  // what a new start reads
+  EXPECT_TRUE(AssistHints());
+  auto prefs = ReadFileBytes(PlayerPrefs::FilePath());
+  ASSERT_TRUE(prefs) << prefs.message();
+  EXPECT_NE(std::string(prefs->begin(), prefs->end()).find(std::string(kAssistKey) + "=1"), std::string::npos);
+
+  settings->ToggleVibration();
+  settings->ToggleVibration();  // the save written twice more, the assist on
+  auto save = ReadFileBytes(PlayerData::Instance->savePath);
+  auto firstStart = ReadFileBytes(std::string(GLYPH_TEST_FIXTURES) + "/../progress/fixtures/first_start.bin");
+  ASSERT_TRUE(save && firstStart);
+  EXPECT_EQ(*save, *firstStart);
 }
 
 TEST(AudioManager, PlaysByNameAndWarnsOfAMissingName) {

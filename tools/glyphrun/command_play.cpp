@@ -18,6 +18,7 @@
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/app/simulator.h"
+#include "game/core/player_options.h"
 #include "game/display/notices.h"
 #include "game/shell/scene_loader.h"
 #include "game/level/song_table.h"
@@ -51,6 +52,7 @@ const char* const kPlayUsage =
     "the data folder's songs/ do), selected when the screen opens.\n\n"
     "For tests and pictures:\n"
     "  --song KEY [--mode M] [--bot B] [--seed N] [--revive R]   go straight into a song (a bot plays it)\n"
+    "  --assist                              the assist on for this session (the setting is left as it is)\n"
     "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
     "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
     "  --pause-after SECONDS                 press P that long after the scene opened\n"
@@ -134,6 +136,7 @@ int RunPlay(const std::vector<std::string>& args) {
   PlayOptions o;
   std::vector<std::string> rest;
   if (Status read = ReadRunOptions(args, o.run, rest); !read) return Usage("play", read.message(), kPlayUsage);
+  if (o.run.assist) OverrideAssistHints(true);
   for (const std::string& a : args) {
     o.songGiven = o.songGiven || a == "--song";
     o.botGiven = o.botGiven || a == "--bot";

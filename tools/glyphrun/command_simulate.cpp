@@ -20,7 +20,7 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
-    "                         [--max-seconds N] [--data-dir DIR]\n"
+    "                         [--assist] [--max-seconds N] [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
@@ -42,6 +42,9 @@ const char* const kSimulateUsage =
     "                  unlocked by a video (in test mode); else the line says \"outcome\":\"locked\"\n"
     "                  and the exit status is 1\n"
     "  --unlock-all    debug: the selection screen unlocks every song and its pattern mode (saved)\n"
+    "  --assist        the assist is on for this run (your own choice in the settings is left as\n"
+    "                  it is): in PANEL mode the next gate's pattern shows on the dots; an assisted\n"
+    "                  run never unlocks pattern mode, and its line says \"assist\":true\n"
     "  --max-seconds N simulated seconds before giving up (default 1800): the line then says\n"
     "                  \"outcome\":\"timeout\" and the exit status is 1\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
@@ -52,7 +55,7 @@ const char* const kSimulateUsage =
 const char* const kScreenshotUsage =
     "usage: glyphrun screenshot --song KEY --at SECONDS --out FILE.png [--bot perfect|miss-all|random]\n"
     "                           [--mode PANEL|PATTERN] [--seed N] [--revive never|always]\n"
-    "                           [--ads fill|nofill|fail]\n"
+    "                           [--ads fill|nofill|fail] [--assist]\n"
     "Plays the song headless with the bot (perfect by default) and paints the frame a player would\n"
     "see SECONDS into the run (counted from the first tap; 0: the scene before it), 1280x720.\n"
     "It keeps its save apart from the player's.\n";

@@ -38,6 +38,8 @@ Status ReadRunOptions(const std::vector<std::string>& args, SimulateOptions& opt
       options.song = *v;
     } else if (a == "--unlock-all") {
       options.unlockAll = true;
+    } else if (a == "--assist") {
+      options.assist = true;
     } else if (a == "--mode") {
       auto v = ValueAfter(args, i);
       if (!v) return v.error();
