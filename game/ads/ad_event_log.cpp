@@ -15,4 +15,12 @@ AnalyticsParameters AdEventParameters(const AdsContext& c, bool withType) {
   return p;
 }
 
+void FillAdsContext(AdsContext& c, const std::string& screen, const std::string& songId, const std::string& songName,
+                    const std::string& type) {
+  c.Screen = screen;
+  c.SongId = songId.empty() ? kNoSong : songId;
+  c.SongName = songName.empty() ? c.SongId : songName;
+  c.Type = type;
+}
+
 }  // namespace glyph

@@ -3,7 +3,9 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/scene_manager.h"
 #include "engine/world.h"
+#include "game/ads/ad_event_log.h"
 #include "game/services/bootstrap.h"
 
 namespace glyph {
@@ -29,6 +31,7 @@ void InterstitialManager::Start() {
   interstitial_service.Reset(Bootstrap::GetService<IInterstitialAds>());
   IInterstitialAds* service = interstitial_service.get();
   if (!service) return;
+  FillContext();
   service->LoadInterstitial();
   closeToken_ = service->onInterstitialAdClosedEvent().Add([this] { OnInterstitialClose(); });
   failedToken_ = service->onInterstitialAdShowFailedEvent().Add([this](const std::string& why) { OnInterstitialFailed(why); });
@@ -49,10 +52,21 @@ void InterstitialManager::DisplayInterstitial() {
   IInterstitialAds* service = interstitial_service.get();
   if (!service) return;
   if (service->IsInterstitialReady()) {
+    FillContext();
     service->ShowInterstitial();
   } else {
     Log::Info("Interstital not ready");
   }
+}
+
+void InterstitialManager::SetSong(const std::string& id, const std::string& name) {
+  songId_ = id;
+  songName_ = name;
+}
+
+void InterstitialManager::FillContext() {
+  if (IInterstitialAds* service = interstitial_service.get())
+    FillAdsContext(service->Context(), world().scenes().GetActiveScene().name, songId_, songName_);
 }
 
 void InterstitialManager::OnInterstitialShow() { AudioListener::SetPause(true); }

@@ -17,6 +17,8 @@ class InterstitialManager : public Component {
 
   // Shows the interstitial if one is ready; never waits, never asks again.
   void DisplayInterstitial();
+  // The song its ads are about from now on (a game scene says which it plays), for their events.
+  void SetSong(const std::string& id, const std::string& name);
   void OnInterstitialShow();
   void OnInterstitialClose();
   void OnInterstitialFailed(const std::string& failure_reason);
@@ -27,7 +29,10 @@ class InterstitialManager : public Component {
   ~InterstitialManager() override;
 
  private:
+  // Writes the scene shown now and the song into the service's context before an ad is asked for.
+  void FillContext();
   ServiceLink<IInterstitialAds> interstitial_service;
+  std::string songId_, songName_;
   Event<>::Token closeToken_ = 0;
   Event<std::string>::Token failedToken_ = 0;
   Event<>::Token showToken_ = 0;

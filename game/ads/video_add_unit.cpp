@@ -3,6 +3,9 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
+#include "engine/scene_manager.h"
+#include "engine/world.h"
+#include "game/ads/ad_event_log.h"
 #include "game/progress/player_data.h"
 #include "game/services/bootstrap.h"
 
@@ -44,6 +47,7 @@ void VideoAddUnit::CallAd() {
   }
   IVideoAds* service = ads_sevice.get();
   if (!service) return;
+  FillAdsContext(service->Context(), world().scenes().GetActiveScene().name, songId, songName, purpose);
   // Silent before the video asks for the screen, so no note of the game plays over its start.
   AudioListener::SetVolume(0);
   service->ShowRewardedVideo();

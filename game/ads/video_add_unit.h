@@ -17,6 +17,9 @@ class VideoAddUnit : public Component {
   Event<> OnReardClosed;    // the video closed
   Event<> OnRewardFailed;   // the video failed to show
   bool testmode = false;    // rewards at once without an ad; no service counts as available
+  // What this unit's videos are about, for their analytics events (the scene is the screen): the
+  // song concerned and what the video is for (AdsContext::ADS_TYPE_UNLOCKSONG, ..._CONTINUE).
+  std::string songId, songName, purpose;
 
   // With a service, whether it has a video now; without one, testmode.
   bool ServiceAvailable() const;

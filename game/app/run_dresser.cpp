@@ -6,6 +6,8 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/ads/ads_context.h"
+#include "game/ads/interstitial_manager.h"
 #include "game/ads/video_add_unit.h"
 #include "game/shell/go_to_scene_button.h"
 #include "game/shell/scene_names.h"
@@ -85,6 +87,14 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   AddRunShortcuts(world, hud);
   // The revive control asks the canvas's rewarded-video trigger (found by the controller at start).
   VideoAddUnit* video = hud.canvas->AddComponent<VideoAddUnit>();
+  // The ads of this scene are about its song: the revive's video and an interstitial on leaving.
+  if (context.settings) {
+    const SongEntry& song = context.settings->song();
+    video->songId = song.key;
+    video->songName = song.displayName;
+    if (InterstitialManager::Instance) InterstitialManager::Instance->SetSong(song.key, song.displayName);
+  }
+  video->purpose = AdsContext::ADS_TYPE_CONTINUE;
   // Retry and Menu travel through the navigator, an interstitial first when one is ready.
   auto travelOn = [&world](Button* button, std::function<std::string()> target) {
     auto* go = button->gameObject()->AddComponent<GoToSceneButton>();

@@ -79,7 +79,9 @@ void HudView::LateUpdate() {
   GameController* run = GameController::Instance;
   const bool cleared = run && run->IS_GAME_CLEAR();
   const bool paused = run && run->pauseController && run->pauseController->IS_PAUSED();
-  const bool show = !cleared && !paused;
+  // The game-over card (revive offer or final panel) dims the whole screen: nothing above it.
+  const bool gameOverShown = run && run->GameOverPanel && run->GameOverPanel->activeSelf();
+  const bool show = !cleared && !paused && !gameOverShown;
   if (pauseButton->activeSelf() != show) pauseButton->SetActive(show);
 }
 

@@ -28,7 +28,8 @@ void AddStartPanelAnimation(Animator& animator, AlphaGroup& group);
 // The combo counter's animation: hidden until "InCombo", a pop at each "ComboUp".
 void AddComboAnimation(Animator& animator, AlphaGroup& group);
 
-// Keeps the pause button out of the way while paused and once the song is cleared.
+// Keeps the pause button out of the way while paused, while the game-over card is up and once the
+// song is cleared.
 class HudView : public Component {
  public:
   GameObject* pauseButton = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
+#include "game/ads/ads_context.h"
 #include "game/ads/video_add_unit.h"
 #include "game/analytics/song_moments.h"
 #include "game/level/level_customization_manager.h"
@@ -100,6 +101,11 @@ void LevelSelectionManager::CallAdd() {
   // The reward unlocks the card the video was asked for, whichever card is selected when it comes
   // (a test-mode reward arrives inside CallAd itself).
   videoRequest_ = SelectedLevel;
+  if (SelectedLevel) {  // the video's events name the song it unlocks
+    AddManager->songId = SelectedLevel->level_id;
+    AddManager->songName = SelectedLevel->song_name;
+  }
+  AddManager->purpose = AdsContext::ADS_TYPE_UNLOCKSONG;
   AddManager->CallAd();
 }
 

@@ -3,6 +3,7 @@
 // leaves no trace in the save; a later start picks its song on the selection scene.
 #include <gtest/gtest.h>
 
+#include "engine/log.h"
 #include "engine/prefs.h"
 #include "game/progress/player_data.h"
 #include "tests/app/app_fixture.h"
@@ -36,11 +37,15 @@ TEST_F(FromStartTest, AFirstStartPlaysTheTutorialThenTheFirstSongAndALaterOneThe
   PlayerPrefs::Reload();  // a new start reads the prefs again
   SimulateOptions later = Options("Vidodi_Quennaro", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
   later.fromStart = true;
+  LogCapture log;
   auto second = Simulate(later);
   ASSERT_TRUE(second) << second.message();
   EXPECT_EQ(second->scenes, (std::vector<std::string>{"Splash", "LoadingScene", "LevelSelect", "LoadingScene", "Level2"}));
   EXPECT_EQ(second->song, "Vidodi_Quennaro");
   EXPECT_EQ(second->outcome, "cleared");
+  // The interstitial asked for at the start says where and for which song: every parameter of
+  // its events has a value (an empty one is an error line of the analytics back end).
+  EXPECT_EQ(log.Count(LogLevel::Error, " is null"), 0);
 }
 
 TEST_F(FromStartTest, WithoutFromStartTheLineHasNoScenes) {

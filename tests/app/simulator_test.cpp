@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/log.h"
 #include "engine/world.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
@@ -55,7 +56,10 @@ TEST_P(EverySong, DrawingNothingEndsInGameOverAfterExactlyThreeHits) {
 }
 
 TEST_P(EverySong, TakingEveryReviveStillClearsItAsBad) {
+  LogCapture log;
   const SimulationReport r = Run(song(), mode(), BotKind::MissAll, RevivePolicy::Always);
+  // The revive's videos name the song and what they are for: no parameter without a value.
+  EXPECT_EQ(log.Count(LogLevel::Error, " is null"), 0);
   EXPECT_EQ(r.outcome, "cleared");
   EXPECT_EQ(r.rank, "BAD");
   EXPECT_GT(r.lives, 0);

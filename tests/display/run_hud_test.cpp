@@ -91,6 +91,24 @@ TEST_F(RunHudTest, ReviveControlGrantsTheReviveAndThePressOnTheRoadContinues) {
   EXPECT_EQ(run->LIVES(), 3);
 }
 
+// The game-over card's dim layer covers the whole screen; the pause button stays out of it (it
+// sat over the dim and could pause the countdown), and comes back once the revive is taken.
+TEST_F(RunHudTest, PauseButtonStaysOffTheGameOverCard) {
+  GameController* run = hud.controller;
+  Press({400, 500});
+  const Vec2 pauseAt = Where(hud.pauseButton);
+  for (int i = 0; i < 3; ++i) run->ReduceLives(1);
+  world->RunFor(0.6);
+  ASSERT_TRUE(run->GameOverPanel->activeSelf());
+  EXPECT_FALSE(hud.pauseButton->gameObject()->activeSelf());
+  Press(pauseAt);
+  EXPECT_FALSE(hud.pause->IS_PAUSED());
+  Press(Where(hud.reviveButton));
+  ASSERT_FALSE(run->GameOverPanel->activeSelf());
+  world->Step();
+  EXPECT_TRUE(hud.pauseButton->gameObject()->activeSelf());
+}
+
 TEST_F(RunHudTest, ResultScreenAfterAClear) {
   GameController* run = hud.controller;
   Press({400, 500});
