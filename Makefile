@@ -32,11 +32,12 @@ test-fuzz: build-fuzz
 	@ctest --preset fuzz -R '^fuzz\.' -j $(JOBS)
 
 # The thread sanitizer runs the tests that cross threads (background scene loads, the audio
-# device, file requests, remote work handed to the main thread: the services' own small binary).
-TSAN_TESTS ?= ^(SceneTest|WebRequest|Audio|Mixer|SongClock|MainThread)
+# device, file requests, remote work handed to the main thread: the services' own small binary;
+# the background queue, and songs rendered on several threads: the song room's small binary).
+TSAN_TESTS ?= ^(SceneTest|WebRequest|Audio|Mixer|SongClock|MainThread|BackgroundQueue|SongThreads)
 test-tsan: setup
 	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $(JOBS) --target engine_tests services_thread_tests
+	@cmake --build --preset tsan -j $(JOBS) --target engine_tests services_thread_tests song_thread_tests
 	@ctest --preset tsan -R '$(TSAN_TESTS)' -j $(JOBS)
 
 test: test-release test-asan test-tsan test-fuzz

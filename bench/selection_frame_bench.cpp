@@ -14,7 +14,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/app/app_setup.h"
-#include "game/selection/background_queue.h"
+#include "engine/background_queue.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_scene.h"
 #include "game/song/midi_writer.h"

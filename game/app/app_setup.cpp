@@ -1,6 +1,8 @@
 // app_setup.cpp: registering the content and creating the kept objects.
 #include "game/app/app_setup.h"
 
+#include "engine/background_queue.h"
+#include "engine/folders.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "game/analytics/song_moments.h"
@@ -22,6 +24,8 @@
 #include "game/shell/splash_controller.h"
 #include "game/tutorial/tutorial_scene.h"
 #include "game/selection/selection_scene.h"
+#include "game/song/music_preparation.h"
+#include "game/song/song_cache.h"
 
 namespace glyph {
 
@@ -63,6 +67,17 @@ AppObjects CreateAppObjects(World& world, const std::string& saveName) {
   app.carrier = LevelCustomizationManager::Instance;
   app.root = app.playerData ? app.playerData->gameObject() : nullptr;
   return app;
+}
+
+void StartMusicPreparation(bool lowPriority) {
+  if (lowPriority) BackgroundQueue::Get().LowerPriority();
+  std::vector<SongToPrepare> songs;
+  const auto add = [&](const SongEntry& song, RenderOptions options) {
+    songs.push_back({song.displayName, Folders::StreamingAssetsPath() / song.midiFile, std::move(options)});
+  };
+  add(TutorialSong(), TutorialTrackOptions());
+  for (const SongEntry& song : SongTable()) add(song, RenderOptions{});  // as the game scenes render them
+  MusicPreparation::Get().Start(std::move(songs), DefaultSongCacheDir());
 }
 
 }  // namespace glyph

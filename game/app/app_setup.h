@@ -25,4 +25,10 @@ struct AppObjects {
 // folder), the sound manager and the rest of the list. A second call finds the first ones.
 AppObjects CreateAppObjects(World& world, const std::string& saveName = "glyphrun.save");
 
+// Renders the built-in songs' music into the song cache in the background, one song at a time
+// (the tutorial's track first, then the song list in its order; MusicPreparation): the window's
+// game calls it once it has started, with the worker at the lowest priority; headless runs only
+// when asked, so their timing stays their own.
+void StartMusicPreparation(bool lowPriority);
+
 }  // namespace glyph

@@ -99,6 +99,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   headless.keepFrames = options.keepFrames;
   sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
   World& world = *sim->world_;
+  if (options.prepareMusic) StartMusicPreparation(true);
   if (options.fromStart) {
     // The songs a start may reach, prepared beforehand when a cache is given (tests): the loading
     // scenes then find them and only wait their second.

@@ -38,6 +38,9 @@ struct SimulateOptions {
   // The assist for this run (the player's own choice in the prefs is neither read nor changed).
   bool assist = false;
   double maxSeconds = 1800;          // simulated seconds before a run that never ends is given up
+  // Render every built-in song's music in the background as the window's game does
+  // (StartMusicPreparation); off, a run's frames never depend on another thread's timing.
+  bool prepareMusic = false;
   // Runs once the game's content (levels, the song's audio) is registered and before the song's
   // scene is built: benchmarks stretch a song here by registering a longer level and clip.
   std::function<void()> beforeScene;

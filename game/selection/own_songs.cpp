@@ -7,10 +7,11 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/scene_manager.h"
 #include "engine/resources.h"
 #include "game/level/level_store.h"
 #include "game/progress/player_data.h"
-#include "game/selection/background_queue.h"
+#include "engine/background_queue.h"
 #include "game/selection/own_song_chart.h"
 #include "game/song/song_cache.h"
 
@@ -174,10 +175,13 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
     it->second->song.state = OwnSongState::Rendering;
     path = it->second->song.path;
   }
+  RenderOptions render;
+  render.background = true;  // steps aside for a song a player waits for
+  render.cancelled = [] { return BackgroundQueue::Stopping(); };  // the program's end does not wait for it
   auto audio = LoadOrRenderSong(path, cacheDir, [this, &key](double fraction) {
     std::lock_guard lock(mutex_);
     if (auto it = records_.find(key); it != records_.end()) it->second->song.progress = static_cast<float>(fraction);
-  });
+  }, render);
   std::lock_guard lock(mutex_);
   auto it = records_.find(key);
   if (it == records_.end()) return;
@@ -205,9 +209,11 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     clip = SongClipName(it->second->entry);
   }
   if (!AudioClip::Find(clip)) {
+    RenderOptions render;
+    render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
     auto loaded = LoadSongClip(path, cacheDir, clip, [&progress](double f) {
       if (progress) progress(static_cast<float>(f));
-    });
+    }, render);
     if (!loaded) return MakeError("the music of " + key + " could not be rendered: " + loaded.message());
     AudioClip::Register(clip, std::move(*loaded));
   }

@@ -8,7 +8,7 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "game/selection/background_queue.h"
+#include "engine/background_queue.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -85,12 +85,14 @@ void RequestPreview(const std::string& songFile, const std::filesystem::path& mi
     if (!g_pending.insert(songFile).second) return;
   }
   BackgroundQueue::Get().PushFront([songFile, midi, cacheDir] {
-    auto song = LoadOrRenderSong(midi, cacheDir);
+    RenderOptions render;
+    render.cancelled = [] { return BackgroundQueue::Stopping(); };  // the program's end does not wait for it
+    auto song = LoadOrRenderSong(midi, cacheDir, {}, render);
     if (song) {
       PcmAudio preview = CutPreview(*song);
       const std::string name = PreviewClipName(songFile);
       AudioClip::Register(name, AudioClip::FromSamples(name, preview.sampleRate, preview.channels, std::move(preview.samples)));
-    } else {
+    } else if (!BackgroundQueue::Stopping()) {
       Log::Warning("No preview of " + midi.string() + ": " + song.message());
     }
     std::lock_guard lock(g_mutex);

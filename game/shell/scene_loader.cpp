@@ -15,6 +15,7 @@
 #include "game/level/song_table.h"
 #include "game/shell/scene_names.h"
 #include "game/shell/scene_navigator.h"
+#include "game/song/music_preparation.h"
 
 namespace glyph {
 namespace {
@@ -25,6 +26,13 @@ std::string TargetTitle(const std::string& scene) {
   if (scene == kTutorialScene) return "Tutorial";
   if (scene == kLevelSelectScene) return "Song selection";
   return scene;
+}
+
+// The keys of this moment only.
+std::string HintLine(bool canGoBack, bool preparing) {
+  std::string line = canGoBack ? "Esc: back to the song selection" : "";
+  if (preparing) line += std::string(line.empty() ? "" : "      ") + "S: stop preparing music";
+  return line;
 }
 
 }  // namespace
@@ -68,6 +76,11 @@ void SceneLoader::Update() {
     std::snprintf(line, sizeof line, "%d%%", percent);
     status->text = line;
   }
+  MusicPreparation& background = preparation ? *preparation : MusicPreparation::Get();
+  const std::string preparing = background.StatusLine();
+  if (!preparing.empty() && Input::GetKeyDown(KeyCode::S)) background.CancelRemaining();
+  if (music) music->text = preparing;
+  if (hint) hint->text = HintLine(TargetScene != kLevelSelectScene, !preparing.empty());
   // Esc leaves for the selection scene, unless that is where the load goes anyway.
   if (Input::GetKeyDown(KeyCode::Escape) && TargetScene != kLevelSelectScene) Cancel();
 }
@@ -94,8 +107,9 @@ SceneDefinition LoadingSceneDefinition() {
     loader->ProgressBar->fillMethod = Image::FillMethod::Horizontal;
     loader->ProgressBar->fillAmount = 0;
     loader->status = Label(w, top, "Percent", "0%", {0.5f, 0.5f}, {0, -52}, {300, 32}, 24, C::Cyan, true);
-    if (SceneLoader::TargetScene != kLevelSelectScene)
-      Label(w, top, "Hint", "Esc: back to the song selection", {0.5f, 0}, {0, 40}, {900, 26}, 18, C::Dim);
+    loader->music = Label(w, top, "Music", MusicPreparation::Get().StatusLine(), {0.5f, 0.5f}, {0, -110}, {900, 28}, 20, C::Dim);
+    loader->hint = Label(w, top, "Hint", HintLine(SceneLoader::TargetScene != kLevelSelectScene, !loader->music->text.empty()),
+                         {0.5f, 0}, {0, 40}, {900, 26}, 18, C::Dim);
   };
   return scene;
 }

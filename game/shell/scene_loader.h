@@ -2,6 +2,8 @@
 // whatever the scene left did to it), then loads TargetScene in the background and fills the bar
 // with the load's progress: a song's first load renders its music, and the bar follows the render.
 // Esc gives the load up and goes to the selection scene; so does a load its scene's check refuses.
+// Below the bar it says what is left of the music prepared in the background ("Preparing music 3
+// of 7"); S cancels that rest (the render of the song being loaded goes on).
 #pragma once
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 namespace glyph {
 
 class Image;
+class MusicPreparation;
 class Text;
 
 class SceneLoader : public Component {
@@ -23,6 +26,9 @@ class SceneLoader : public Component {
   // the loader then goes back to the selection scene, which shows it and clears it.
   static inline std::string Refusal;
   Text* status = nullptr;                    // "Loading ..." with the percentage
+  Text* music = nullptr;                     // the background preparation's line, empty when none runs
+  Text* hint = nullptr;                      // the keys that work here
+  MusicPreparation* preparation = nullptr;   // whose rest it shows; null: the process's
   float waitSeconds = 1;                     // game time shown before the load begins
 
   void Start() override;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "game/song/render_flights.h"
 
 namespace glyph {
 namespace fs = std::filesystem;
@@ -142,7 +144,9 @@ Result<PcmAudio> ReadSongCache(const fs::path& path, const std::string& key) {
   return audio;
 }
 
-Result<std::shared_ptr<AudioClip>> OpenSongCache(const fs::path& path, const std::string& key, const std::string& clipName) {
+namespace {
+// The header's checks, then the checksum over the samples, read a block at a time.
+Result<CacheLayout> VerifyFile(const fs::path& path, const std::string& key) {
   const std::string where = "cache file " + path.string();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return MakeError(where + ": " + std::strerror(errno));
@@ -166,6 +170,19 @@ Result<std::shared_ptr<AudioClip>> OpenSongCache(const fs::path& path, const std
   }
   std::fclose(file);
   if (left != 0 || layout->checksum != sum.h) return MakeError(where + " fails its checksum");
+  return layout;
+}
+}  // namespace
+
+Status VerifySongCache(const fs::path& path, const std::string& key) {
+  auto layout = VerifyFile(path, key);
+  if (!layout) return layout.error();
+  return {};
+}
+
+Result<std::shared_ptr<AudioClip>> OpenSongCache(const fs::path& path, const std::string& key, const std::string& clipName) {
+  auto layout = VerifyFile(path, key);
+  if (!layout) return layout.error();
   auto stream = PcmFileStream::Open(path, kHeaderSize, layout->channels, int64_t(layout->frames));
   if (!stream) return stream.error();
   return AudioClip::FromStream(clipName, layout->sampleRate, std::move(*stream));
@@ -200,16 +217,33 @@ Result<T> LoadThroughCache(const fs::path& midiPath, const fs::path& cacheDir, c
   const fs::path cacheFile = SongCachePath(cacheDir, key);
   if (info) *info = {false, cacheFile};
   std::error_code ec;
-  if (fs::exists(cacheFile, ec)) {
+  const auto tryCache = [&]() -> std::optional<Result<T>> {
+    if (!fs::exists(cacheFile, ec)) return std::nullopt;
     Result<T> cached = fromCache(cacheFile, key);
-    if (cached) {
-      if (info) info->fromCache = true;
-      if (progress) progress(1.0);
-      return cached;
+    if (!cached) {
+      Log::Warning(cached.message() + "; rendering " + midiPath.filename().string() + " again");
+      return std::nullopt;
     }
-    Log::Warning(cached.message() + "; rendering " + midiPath.filename().string() + " again");
+    if (info) info->fromCache = true;
+    if (progress) progress(1.0);
+    return cached;
+  };
+  if (auto cached = tryCache()) return std::move(*cached);
+  // One render of this song at a time: after another one ended, its file is looked at first.
+  auto ticket = RenderFlights::Get().Claim(cacheFile, options.background, progress, options.cancelled);
+  if (!ticket) return MakeError(midiPath.string() + ": the render was cancelled");
+  if (ticket->waited()) {
+    if (auto cached = tryCache()) return std::move(*cached);
   }
-  auto audio = RenderSong(*midi, options, progress);
+  RenderOptions run = options;
+  run.cancelled = [&options, &ticket] {
+    ticket->StepAside(options.cancelled);
+    return options.cancelled && options.cancelled();
+  };
+  auto audio = RenderSong(*midi, run, [&](double fraction) {
+    ticket->Report(fraction);
+    if (progress) progress(fraction);
+  });
   if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
   TidyCache(cacheDir, cacheFile);
   auto written = WriteSongCache(cacheFile, key, *audio);
@@ -240,6 +274,17 @@ Result<std::shared_ptr<AudioClip>> LoadSongClip(const fs::path& midiPath, const 
           Log::Warning(streamed.message() + "; the song is kept in memory");
         }
         return AudioClip::FromSamples(clipName, audio.sampleRate, audio.channels, std::move(audio.samples));
+      });
+}
+
+Status PrepareSongCache(const fs::path& midiPath, const fs::path& cacheDir, const ProgressFn& progress,
+                        const RenderOptions& options, SongLoadInfo* info) {
+  return LoadThroughCache<void>(
+      midiPath, cacheDir, progress, options, info,
+      [](const fs::path& file, const std::string& key) { return VerifySongCache(file, key); },
+      [&](PcmAudio, const fs::path& file, const std::string&, bool written) -> Status {
+        if (!written) return MakeError("the song cache cannot be written (" + file.parent_path().string() + ")");
+        return {};
       });
 }
 

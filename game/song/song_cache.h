@@ -23,7 +23,10 @@ std::filesystem::path DefaultSongCacheDir();  // Folders::PersistentDataPath() /
 // The cache file: "GLYPHPCM", version, sample rate, channels, frames, key, checksum, then 16-bit samples.
 Status WriteSongCache(const std::filesystem::path& path, const std::string& key, const PcmAudio& audio);
 Result<PcmAudio> ReadSongCache(const std::filesystem::path& path, const std::string& key);
-// The same checks (the whole file read once for its checksum, a block at a time), then a clip
+// Whether the cache file holds this render whole: its header, size and checksum (the whole file
+// read once, a block at a time).
+Status VerifySongCache(const std::filesystem::path& path, const std::string& key);
+// The same checks, then a clip
 // that streams its samples from the file as it plays instead of holding them.
 Result<std::shared_ptr<AudioClip>> OpenSongCache(const std::filesystem::path& path, const std::string& key,
                                                  const std::string& clipName);
@@ -32,6 +35,11 @@ struct SongLoadInfo {
   bool fromCache = false;
   std::filesystem::path cacheFile;
 };
+
+// Every load below goes through one path: a valid cache file is used as it is; else the song is
+// rendered, at most once at a time in this process (a second load of the same song waits for the
+// first one's file, see render_flights.h), and written to the cache atomically. A cancelled render
+// writes nothing.
 
 // Reads the MIDI file; returns the cached audio when a valid cache file exists, else renders it (with
 // progress), writes the cache and returns it. A cache that cannot be written is logged as a warning.
@@ -44,5 +52,12 @@ Result<PcmAudio> LoadOrRenderSong(const std::filesystem::path& midiPath, const s
 Result<std::shared_ptr<AudioClip>> LoadSongClip(const std::filesystem::path& midiPath, const std::filesystem::path& cacheDir,
                                                 const std::string& clipName, const ProgressFn& progress = {},
                                                 const RenderOptions& options = {}, SongLoadInfo* info = nullptr);
+
+// Makes sure the cache holds the song, keeping nothing in memory (the music prepared in the
+// background): a valid cache file is left as it is, else the song is rendered and written. An
+// error when it cannot be rendered or written.
+Status PrepareSongCache(const std::filesystem::path& midiPath, const std::filesystem::path& cacheDir,
+                        const ProgressFn& progress = {}, const RenderOptions& options = {},
+                        SongLoadInfo* info = nullptr);
 
 }  // namespace glyph

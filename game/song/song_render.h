@@ -33,6 +33,9 @@ struct RenderOptions {
   // Asked between blocks: true stops the render with an error (a cancelled scene load). Not part
   // of the cache key.
   std::function<bool()> cancelled;
+  // A render nobody waits for (the music prepared after start-up): between its blocks it steps
+  // aside while a render somebody waits for runs. Not part of the cache key.
+  bool background = false;
 };
 
 // Fraction done, 0 to 1; called from the rendering thread, a hundred times at most.

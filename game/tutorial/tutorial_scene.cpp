@@ -174,14 +174,19 @@ const SongEntry& TutorialSong() {
   return song;
 }
 
+RenderOptions TutorialTrackOptions() {
+  RenderOptions render;
+  render.tailSeconds = 0;
+  return render;
+}
+
 Status LoadTutorialTrack(const std::filesystem::path& cacheDir, const std::function<void(float)>& progress) {
   const SongEntry& song = TutorialSong();
   if (AudioClip::Find(SongClipName(song))) {
     if (progress) progress(1);
     return {};
   }
-  RenderOptions render;
-  render.tailSeconds = 0;  // the loop ends on its bar line and starts again at once
+  RenderOptions render = TutorialTrackOptions();
   render.cancelled = [] { return SceneManager::PreparationCancelled(); };
   auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song.midiFile, cacheDir, SongClipName(song),
                            [&progress](double f) {

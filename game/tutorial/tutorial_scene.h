@@ -11,6 +11,7 @@
 #include "engine/scene_manager.h"
 #include "game/level/level_data.h"
 #include "game/level/song_table.h"
+#include "game/song/song_render.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -41,6 +42,8 @@ LevelData TutorialLevel();
 // The tutorial's track: a song entry outside the song table (it is never listed or saved).
 const SongEntry& TutorialSong();
 
+// How the track is rendered: without a tail, so the loop ends on its bar line and starts again at once.
+RenderOptions TutorialTrackOptions();
 // Loads (or renders once into `cacheDir` and caches) the tutorial's track and registers its clip.
 Status LoadTutorialTrack(const std::filesystem::path& cacheDir, const std::function<void(float)>& progress = {});
 

@@ -35,7 +35,7 @@
 #include "game/ads/ads_context.h"
 #include "game/ads/video_add_unit.h"
 #include "game/services/bootstrap.h"
-#include "game/selection/background_queue.h"
+#include "engine/background_queue.h"
 #include "game/selection/level_button.h"
 #include "game/shell/level_select_sound_player.h"
 #include "game/selection/level_selection_manager.h"

@@ -52,3 +52,13 @@ add_test(NAME song.songwriter.up_to_date COMMAND glyphrun-songwriter --check ${_
 # The midi command's streamed JSON against a document of the same notes (song_tests runs it).
 target_compile_definitions(song_tests PRIVATE GLYPH_AUTHOR_EXE="$<TARGET_FILE:glyphrun-author>")
 add_dependencies(song_tests glyphrun-author)
+
+# Renders on several threads (one render per song, stepping aside, the music prepared after
+# start-up): a small binary of its own (the song room, the engine and FluidSynth), so the thread
+# sanitizer build stays quick.
+file(GLOB _song_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/song/*.cpp)
+add_executable(song_thread_tests ${CMAKE_CURRENT_LIST_DIR}/music_preparation_threads.cpp ${_song_sources}
+               ${CMAKE_SOURCE_DIR}/game/core/level_limits.cpp ${CMAKE_SOURCE_DIR}/tests/support/midi_builder.cpp)
+glyph_target_defaults(song_thread_tests)
+target_link_libraries(song_thread_tests PRIVATE glyph_test_support_engine GTest::gtest_main PkgConfig::FLUIDSYNTH)
+gtest_discover_tests(song_thread_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

@@ -62,7 +62,10 @@ const char* const kPlayUsage =
     "  --settings-after SECONDS              open the scene's settings panel that long after it opened\n"
     "  --quit-after SECONDS                  quit that long after the scene opened\n"
     "  --select KEY [--mode PATTERN]         select KEY's card on the selection screen (and its mode)\n"
-    "  --unlock-all                          debug: the selection screen unlocks every song and mode\n";
+    "  --unlock-all                          debug: the selection screen unlocks every song and mode\n"
+    "  --no-prepare-music                    render no song's music in the background (by default\n"
+    "                                        every song not yet in the cache is, one at a time, on a\n"
+    "                                        worker at the lowest priority; S in the loading scene stops it)\n";
 
 namespace {
 
@@ -80,6 +83,7 @@ struct PlayOptions {
   bool screenshotLoading = false;  // in the loading scene: wait for a part-filled bar
   double settingsAfter = -1;
   double quitAfter = -1;
+  bool prepareMusic = true;        // every song's music rendered in the background after start-up
 };
 
 int RunHeadlessDemo(const std::string& reason, const Status& locked) {
@@ -162,6 +166,8 @@ int RunPlay(const std::vector<std::string>& args) {
       o.screenshotDrawing = true;
     } else if (a == "--screenshot-loading") {
       o.screenshotLoading = true;
+    } else if (a == "--no-prepare-music") {
+      o.prepareMusic = false;
     } else if (a == "--scene" || a == "--screenshot-scene") {
       auto name = ValueAfter(rest, i);
       if (!name) return Usage("play", name.message(), kPlayUsage);
@@ -194,6 +200,7 @@ int RunPlay(const std::vector<std::string>& args) {
   RegisterGameContent();
   CreateAppObjects(world);
   Application::SetTargetFrameRate(60);
+  if (o.prepareMusic) StartMusicPreparation(true);
   if (o.songGiven) {
     auto song = ResolveSong(o.run.song);
     if (!song) return Fail("play", song.message());

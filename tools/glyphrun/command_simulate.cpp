@@ -20,7 +20,8 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
-    "                         [--assist] [--max-seconds N] [--data-dir DIR]\n"
+    "                         [--assist] [--max-seconds N] [--prepare-music] [--data-dir DIR]
+"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
@@ -47,6 +48,9 @@ const char* const kSimulateUsage =
     "                  run never unlocks pattern mode, and its line says \"assist\":true\n"
     "  --max-seconds N simulated seconds before giving up (default 1800): the line then says\n"
     "                  \"outcome\":\"timeout\" and the exit status is 1\n"
+    "  --prepare-music render every song's music into the cache in the background meanwhile, as\n"
+    "                  the window's game does after start-up (off by default: a run's timing then\n"
+    "                  depends on nothing else)\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
     "the data folder's cache. It exits 1 when the progress could not be saved (the JSON line is\n"
@@ -68,6 +72,8 @@ int RunSimulate(const std::vector<std::string>& args) {
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == "--from-start") {
       options.fromStart = true;
+    } else if (rest[i] == "--prepare-music") {
+      options.prepareMusic = true;
     } else if (rest[i] == "--max-seconds") {
       auto v = NumberAfter(rest, i);
       if (!v) return Usage("simulate", v.message(), kSimulateUsage);

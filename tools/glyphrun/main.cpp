@@ -8,7 +8,7 @@
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "game/analytics/analytics_suite.h"
-#include "game/selection/background_queue.h"
+#include "engine/background_queue.h"
 #include "tools/glyphrun/commands.h"
 
 namespace glyph::cli {
@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
       }
     }
     const int code = c.run(args);
-    glyph::BackgroundQueue::Get().Shutdown();  // while what its jobs touch still lives
+    // While what its jobs touch still lives; a render under way stops at its next block and
+    // writes nothing, so quitting never waits for a song's music nor leaves half a cache file.
+    glyph::BackgroundQueue::Get().Shutdown();
     return code;
   }
   std::fprintf(stderr, "glyphrun: unknown command '%s'\n%s", name.c_str(), kHelp);
