@@ -26,6 +26,11 @@ glyph_app_cli(simulate_perfect
   "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--mode|PATTERN|--data-dir|${_work}/simulate"
   -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PATTERN\",\"outcome\":\"cleared\",\"rank\":\"PERFECT\",\"lives\":3,\"score\":[0-9]+,\"best_combo\":[0-9]+,\"coins\":[0-9]+,\"revives\":0,\"obstacles_passed\":[0-9]+,\"obstacles_hit\":0,\"song_seconds\":[0-9.]+,\"wall_seconds\":[0-9.]+,\"ads\":\\{\"rewarded_shown\":0,\"rewarded_rewarded\":0,\"interstitials_shown\":0\\}\\}\n$")
+# With the music prepared in the background, a run ends as soon as it is done: the render under way
+# stops at its next block and writes nothing, so the cache holds whole song files only.
+glyph_app_cli(simulate_prepare_music
+  "-DCOMMAND=bash|-c|\"$0\" simulate --song Level01 --prepare-music --data-dir \"$1\" && ls -A \"$1/cache\"|${_glyphrun}|${_work}/prepare-music"
+  "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",[^\n]*\"outcome\":\"cleared\"[^\n]*\n(song-[0-9a-f]+\\.pcm\n)+$")
 glyph_app_cli(simulate_miss_all
   "-DCOMMAND=${_glyphrun}|simulate|--song|Accord_Quennaro|--bot|miss-all|--revive|never|--data-dir|${_work}/simulate-lost"
   "-DSTDOUT_REGEX=\"outcome\":\"game_over\",\"rank\":\"NONE\",\"lives\":0,.*\"obstacles_hit\":3,")
