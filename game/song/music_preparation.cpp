@@ -85,7 +85,7 @@ void MusicPreparation::Shared::Prepare(size_t index) {
     current = static_cast<int>(index);
     this->fraction = fraction;
   };
-  const Status prepared = PrepareSongCache(song.midi, cacheDir, progress, options, &info);
+  const glyph::Status prepared = PrepareSongCache(song.midi, cacheDir, progress, options, &info);
   std::lock_guard lock(mutex);
   if (current == static_cast<int>(index)) current = -1;
   if (prepared) {

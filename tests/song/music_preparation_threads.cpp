@@ -171,14 +171,14 @@ TEST_F(SongThreads, ABackgroundRenderStepsAsideWhileASongAPlayerWaitsForRenders)
 
   // The chosen song lets the background render go on once it renders itself: the background one
   // must then stand still until the chosen one is written.
-  double atStart = -1;
-  auto chosenAudio = LoadOrRenderSong(chosen, cache(), [&](double) {
+  double atStart = -1, atEnd = -1;
+  auto chosenAudio = LoadOrRenderSong(chosen, cache(), [&](double f) {
     if (atStart < 0) {
       atStart = behindDone;
       gate.Open();
     }
+    if (f >= 1) atEnd = behindDone;  // the chosen render's last block, before its file is written
   }, Fast());
-  const double atEnd = behindDone;
   ASSERT_TRUE(chosenAudio.ok()) << chosenAudio.message();
   EXPECT_TRUE(fs::exists(CacheFileOf(chosen)));
   EXPECT_FALSE(fs::exists(CacheFileOf(behind))) << "the background song comes after the chosen one";
