@@ -118,8 +118,13 @@ PreparationStatus MusicPreparation::Status() const {
 
 std::string MusicPreparation::StatusLine() const {
   const PreparationStatus status = Status();
-  if (status.current < 0 || status.cancelled) return {};
-  return "Preparing music " + std::to_string(status.current + 1) + " of " + std::to_string(status.songs.size());
+  if (status.cancelled) return {};
+  // The song under way, else the next one (the worker may be cutting a preview meanwhile).
+  int at = status.current;
+  for (size_t i = 0; at < 0 && i < status.songs.size(); ++i)
+    if (status.songs[i] == PreparationState::Waiting || status.songs[i] == PreparationState::Checking) at = static_cast<int>(i);
+  if (at < 0) return {};
+  return "Preparing music " + std::to_string(at + 1) + " of " + std::to_string(status.songs.size());
 }
 
 }  // namespace glyph

@@ -59,8 +59,8 @@ class MusicPreparation {
   void CancelRemaining();
   PreparationStatus Status() const;
   bool Started() const;
-  // "Preparing music 3 of 7" while a render runs (3: the song being rendered, of every song
-  // listed); empty when none does or the rest was cancelled.
+  // "Preparing music 3 of 7" while songs are left (3: the song under way or next, of every song
+  // listed); empty once all are done or the rest was cancelled.
   std::string StatusLine() const;
 
  private:
