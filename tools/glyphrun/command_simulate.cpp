@@ -20,8 +20,7 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
-    "                         [--assist] [--max-seconds N] [--prepare-music] [--data-dir DIR]
-"
+    "                         [--assist] [--max-seconds N] [--prepare-music] [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
