@@ -288,13 +288,13 @@ double RunSimulation::runSeconds() const {
 
 double RunSimulation::songSeconds() const {
   LevelGenerator* generator = parts_ ? parts_->generator : nullptr;
-  if (generator && generator->MyAudioSource && generator->LevelSong) return generator->MyAudioSource->time();
+  if (const std::optional<double> clock = generator ? generator->Song().Clock() : std::nullopt) return *clock;
   return startReal_ < 0 ? 0.0 : world_->clock().time - startGame_;
 }
 
 double RunSimulation::songLength() const {
   LevelGenerator* generator = parts_ ? parts_->generator : nullptr;
-  return generator && generator->LevelSong ? generator->LevelSong->length() : 0.0;
+  return generator ? generator->Song().Length() : 0.0;
 }
 
 SimulationReport RunSimulation::Report() const {

@@ -38,42 +38,29 @@ void LevelGenerator::OnDestroy() {
 
 // --- The song -------------------------------------------------------------------------------
 
+SongPlayback LevelGenerator::Song() const { return SongPlayback(MyAudioSource, LevelSong, loopSong); }
+
 void LevelGenerator::PlaySong() {
-  if (!MyAudioSource) {
+  const SongPlayback song = Song();
+  if (!song.hasSource()) {
     Log::Error("LevelGenerator has no audio source: the song cannot play");
     return;
   }
-  if (!LevelSong) {
+  if (!song.hasClip()) {
     Log::Warning("LevelGenerator has no song clip: the run plays in silence");
     return;
   }
-  MyAudioSource->clip = LevelSong;
-  MyAudioSource->loop = loopSong;
-  MyAudioSource->isSongClock = !loopSong;  // the song's playback drives the frame time
-  // The player's audio offset: a player who hears the music late meets each gate that much later
-  // on the song's clock. The song starts that far in (or, for a negative offset, that much later),
-  // so the road, the levels and z = 7 x note time stay as they are. A looping track is not a clock.
-  const double offset = loopSong ? 0.0 : AudioOffsetSeconds();
-  if (offset < 0) {
-    Invoke([this] { StartSong(0); }, static_cast<float>(-offset));
+  const SongStart start = song.Cue(AudioOffsetSeconds());
+  if (start.delay > 0) {
+    Invoke([this] { Song().StartAt(0); }, start.delay);
     return;
   }
-  StartSong(offset);
+  song.StartAt(start.from);
 }
 
-void LevelGenerator::StartSong(double from) {
-  if (!MyAudioSource) return;
-  MyAudioSource->Play();
-  if (from > 0) MyAudioSource->SetTime(from);
-}
+void LevelGenerator::PauseAudio() { Song().Pause(); }
 
-void LevelGenerator::PauseAudio() {
-  if (MyAudioSource) MyAudioSource->Pause();
-}
-
-void LevelGenerator::UnPauseAudio() {
-  if (MyAudioSource) MyAudioSource->UnPause();
-}
+void LevelGenerator::UnPauseAudio() { Song().Resume(); }
 
 void LevelGenerator::ManagePause(bool isPaused) {
   if (isPaused) PauseAudio();

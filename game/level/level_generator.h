@@ -1,7 +1,8 @@
 // level_generator.h: the game scene's level: places every obstacle, coin and the goal of the
 // scene's level along the road at PlayerSpeed × note time, and plays, pauses and resumes the song
-// with the run's events. For authoring it also reads a song file into notes, picks the notes of
-// the chosen lines, and copies a designer's edits of placed obstacles back into the level.
+// with the run's events (the playback itself is the song's: song/song_playback.h). For authoring
+// it also reads a song file into notes, picks the notes of the chosen lines, and copies a
+// designer's edits of placed obstacles back into the level.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "engine/world.h"
 #include "game/level/level_authoring.h"
 #include "game/song/note_generation.h"
+#include "game/song/song_playback.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -60,12 +62,14 @@ class LevelGenerator : public Component, public LevelAuthoring {
   void Start() override;
   void OnDestroy() override;
 
-  // Run-time entry points.
+  // Run-time entry points: the run's events play, pause and resume the song through Song().
   void PlaySong();
   void PauseAudio();
   void UnPauseAudio();
   void ManagePause(bool isPaused);
   static float GetZPosition(float note_time);
+  // The scene's song on its audio source (MyAudioSource, LevelSong, loopSong), and its clock.
+  SongPlayback Song() const;
 
   // Placement and authoring.
   void GenerateFilteredLevel();
@@ -92,7 +96,6 @@ class LevelGenerator : public Component, public LevelAuthoring {
 
  private:
   void SpawnGoal();
-  void StartSong(double from);  // plays the song from `from` seconds in
   void ColourInstance(GameObject& instance);
 
   Subscription<> onGameStarted_, onGameLost_, onRevive_;

@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/world.h"
+#include "game/core/player_options.h"
 #include "game/level/level_customization_manager.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
@@ -391,6 +392,24 @@ TEST_F(PlacementTest, SongPlaysPausesAndResumesWithTheRun) {
   world->RunFrames(6);
   EXPECT_GT(source->time(), at);  // resumed where it paused
   EXPECT_LT(source->time(), at + 0.3);
+}
+
+// A player who hears the music early: the song waits that long of game time, then starts from
+// its beginning (a late ear starts it that far in, as the whole-run offset test shows).
+TEST_F(PlacementTest, AnEarlyAudioOffsetStartsTheSongLater) {
+  SetAudioOffsetMs(-100);
+  auto* source = root->AddComponent<AudioSource>();
+  generator->MyAudioSource = source;
+  generator->LevelSong = AudioClip::FromSamples("song", 44100, 2, std::vector<float>(44100 * 2 * 10, 0.1f));
+  Start({{1, 0}, {2, 0}}, {0});
+  GameController::OnGameStarted.Raise();
+  EXPECT_FALSE(source->isPlaying());
+  world->RunFrames(3);  // 0.05 s
+  EXPECT_FALSE(source->isPlaying());
+  world->RunFrames(6);  // 0.15 s
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_LT(source->time(), 0.1);
+  SetAudioOffsetMs(0);
 }
 
 TEST_F(PlacementTest, SubscriptionsGoWithTheGenerator) {
