@@ -1,17 +1,20 @@
 // glyphrun-author midi FILE: every track's notes as JSON, times in seconds through the tempo map.
 #include <algorithm>
+#include <bit>
+#include <memory>
 #include <condition_variable>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
-#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
+#include "game/core/json_number.h"
 #include "game/song/midi_file.h"
 #include "tools/glyphrun-author/command.h"
 
@@ -29,20 +32,36 @@ constexpr const char* kUsage =
 // The JSON is written as it goes, with the document writer's own number and string forms, so the
 // output is what a document of every note would print without building one. Formatting the
 // numbers is most of the work: long tracks are cut in runs of notes formatted on a few threads,
-// each run into its own buffer, written out in order.
+// each run into a buffer of its own (a few, used in turn), written out in order.
 char* Int(char* out, unsigned v) { return std::to_chars(out, out + 12, v).ptr; }
 
 char* Number(char* out, double v) {
   if (!std::isfinite(v)) return std::copy_n("null", 4, out);
-  return nlohmann::detail::to_chars(out, out + 64, v);
+  return WriteJsonNumber(out, v);
 }
 
-// A note's object, at most about 140 bytes. Durations repeat (a tempo's note values), so the last
-// one's text is kept.
+// The text of the last number written, for numbers that repeat (the notes of a chord start
+// together, a tempo's note values have the same durations).
+struct Remembered {
+  uint64_t bits = 0;
+  bool held = false;
+  char text[64];
+  size_t length = 0;
+
+  char* Write(char* out, double v) {
+    if (!held || std::bit_cast<uint64_t>(v) != bits) {
+      held = true;
+      bits = std::bit_cast<uint64_t>(v);
+      length = static_cast<size_t>(Number(text, v) - text);
+    }
+    std::memcpy(out, text, 32);  // a number is at most 24 characters; the buffer has room
+    return out + length;
+  }
+};
+
+// A note's object, at most about 140 bytes.
 struct NoteWriter {
-  double lastDuration = std::numeric_limits<double>::quiet_NaN();
-  char durationText[64];
-  size_t durationLength = 0;
+  Remembered time, duration;
 
   char* Write(char* out, const MidiNote& n, bool first) {
     out = std::copy_n(first ? "{\"pitch\":" : ",{\"pitch\":", first ? 9 : 10, out);
@@ -50,13 +69,9 @@ struct NoteWriter {
     out = std::copy_n(",\"channel\":", 11, out);
     out = Int(out, n.channel);
     out = std::copy_n(",\"time\":", 8, out);
-    out = Number(out, n.time);
+    out = time.Write(out, n.time);
     out = std::copy_n(",\"duration\":", 12, out);
-    if (!(n.duration == lastDuration && std::signbit(n.duration) == std::signbit(lastDuration))) {
-      lastDuration = n.duration;
-      durationLength = static_cast<size_t>(Number(durationText, n.duration) - durationText);
-    }
-    out = std::copy_n(durationText, durationLength, out);
+    out = duration.Write(out, n.duration);
     out = std::copy_n(",\"velocity\":", 12, out);
     out = Int(out, n.velocity);
     *out++ = '}';
@@ -65,61 +80,75 @@ struct NoteWriter {
 };
 
 constexpr size_t kNoteBytes = 160;
-constexpr size_t kRunNotes = 8192;
+constexpr size_t kRunNotes = 4096;
 
-void WriteNotes(const std::vector<MidiNote>& notes) {
-  const size_t runs = (notes.size() + kRunNotes - 1) / kRunNotes;
-  auto format = [&notes](size_t run) {
-    const size_t begin = run * kRunNotes, end = std::min(notes.size(), begin + kRunNotes);
-    std::string text((end - begin) * kNoteBytes, '\0');
-    NoteWriter writer;
-    char* out = text.data();
-    for (size_t i = begin; i < end; ++i) out = writer.Write(out, notes[i], i == 0);
-    text.resize(static_cast<size_t>(out - text.data()));
-    return text;
-  };
-  const size_t helpers = std::min<size_t>(runs > 1 ? runs - 1 : 0, std::min(3u, std::thread::hardware_concurrency()));
-  if (helpers == 0) {
-    for (size_t run = 0; run < runs; ++run) {
-      const std::string text = format(run);
-      std::fwrite(text.data(), 1, text.size(), stdout);
-    }
-    return;
-  }
-  // Runs are taken in order by the helpers, at most a few ahead of the one being written (the
-  // memory stays a few runs), and written in order by this thread.
-  const size_t ahead = 2 * helpers;
+// A piece of the output: the text between two tracks' notes (names, brackets), then a run of one
+// track's notes (or none).
+struct Piece {
+  std::string text;
+  const MidiNote* notes = nullptr;
+  size_t count = 0;
+  bool first = false;  // holds the track's first note (no comma before it)
+};
+
+size_t Format(const Piece& piece, char* out) {
+  NoteWriter writer;
+  char* const start = out;
+  for (size_t i = 0; i < piece.count; ++i) out = writer.Write(out, piece.notes[i], piece.first && i == 0);
+  return static_cast<size_t>(out - start);
+}
+
+void Put(const char* data, size_t size) { std::fwrite(data, 1, size, stdout); }
+
+// Pieces are formatted in order by a few helpers and this thread, at most a few ahead of the one
+// being written (the memory stays a few runs), each into a buffer of its own used in turn, and
+// written in order by this thread.
+void WritePieces(const std::vector<Piece>& pieces) {
+  constexpr size_t kBuffer = kRunNotes * kNoteBytes;
+  const size_t count = pieces.size();
+  const size_t helpers = std::min<size_t>(count > 1 ? count - 1 : 0, std::min(3u, std::thread::hardware_concurrency()));
+  const size_t ahead = 2 * (helpers + 1);
+  const auto buffers = std::make_unique_for_overwrite<char[]>(ahead * kBuffer);
+  auto buffer = [&](size_t piece) { return buffers.get() + (piece % ahead) * kBuffer; };
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<std::string> texts(runs);
-  std::vector<char> done(runs, 0);
+  std::vector<size_t> sizes(count);
+  std::vector<char> done(count, 0);
   size_t next = 0, written = 0;
+  auto ready = [&] { return next < count && next < written + ahead; };
+  // Formats the next piece; called and returns with the lock held.
+  auto formatNext = [&](std::unique_lock<std::mutex>& lock) {
+    const size_t piece = next++;
+    lock.unlock();
+    const size_t size = Format(pieces[piece], buffer(piece));
+    lock.lock();
+    sizes[piece] = size;
+    done[piece] = 1;
+    changed.notify_all();
+  };
   auto help = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] { return next >= runs || next < written + ahead; });
-      if (next >= runs) return;
-      const size_t run = next++;
-      lock.unlock();
-      std::string text = format(run);
-      lock.lock();
-      texts[run] = std::move(text);
-      done[run] = 1;
-      changed.notify_all();
+      changed.wait(lock, [&] { return next >= count || ready(); });
+      if (next >= count) return;
+      formatNext(lock);
     }
   };
   std::vector<std::thread> workers;
   for (size_t t = 0; t < helpers; ++t) workers.emplace_back(help);
-  for (size_t run = 0; run < runs; ++run) {
-    std::string text;
+  for (size_t piece = 0; piece < count; ++piece) {
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return done[run] != 0; });
-      text = std::move(texts[run]);
-      written = run + 1;
-      changed.notify_all();
+      while (!done[piece]) {
+        if (ready()) formatNext(lock);
+        else changed.wait(lock);
+      }
     }
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    Put(pieces[piece].text.data(), pieces[piece].text.size());
+    Put(buffer(piece), sizes[piece]);
+    std::lock_guard lock(mutex);
+    written = piece + 1;
+    changed.notify_all();
   }
   for (auto& w : workers) w.join();
 }
@@ -134,18 +163,21 @@ int RunMidi(const std::vector<std::string>& args) {
   const auto string = [](const std::string& v) {
     return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   };
+  std::vector<Piece> pieces;
   std::string head = "{\"format\":" + std::to_string(file->format) +
                      ",\"ticksPerQuarter\":" + std::to_string(file->ticksPerQuarter) + ",\"tracks\":[";
   for (size_t t = 0; t < file->tracks.size(); ++t) {
     const MidiTrack& track = file->tracks[t];
     head += (t ? ",{\"name\":" : "{\"name\":") + string(track.name) + ",\"notes\":[";
-    std::fwrite(head.data(), 1, head.size(), stdout);
-    head.clear();
-    WriteNotes(track.notes);
-    head = "]}";
+    for (size_t begin = 0; begin < track.notes.size(); begin += kRunNotes) {
+      pieces.push_back({std::move(head), track.notes.data() + begin, std::min(kRunNotes, track.notes.size() - begin), begin == 0});
+      head.clear();
+    }
+    head += "]}";
   }
   head += "]}\n";
-  std::fwrite(head.data(), 1, head.size(), stdout);
+  pieces.push_back({std::move(head)});
+  WritePieces(pieces);
   return 0;
 }
 
