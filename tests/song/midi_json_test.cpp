@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/files.h"
@@ -62,6 +63,23 @@ TEST(MidiJson, StreamedOutputIsTheWholeDocumentByteForByte) {
   ASSERT_GT(file->tracks[1].notes.size(), 20000u);
   const std::string printed = Output(std::string(GLYPH_AUTHOR_EXE) + " midi '" + (dir / "long.mid").string() + "'");
   EXPECT_TRUE(printed == Document(*file)) << "the streamed JSON differs from the document (" << printed.size() << " bytes)";
+}
+
+TEST(MidiJson, EveryShippedSongAndFixtureIsItsDocument) {
+  size_t songs = 0;
+  for (const char* folder : {GLYPH_SOURCE_CONTENT_DIR "/StreamingAssets", GLYPH_TEST_FIXTURES "/midi"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".mid" || entry.path().stem() == "not_midi") continue;
+      auto bytes = ReadFileBytes(entry.path());
+      ASSERT_TRUE(bytes.ok()) << entry.path();
+      auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
+      ASSERT_TRUE(file.ok()) << entry.path() << ": " << file.message();
+      const std::string printed = Output(std::string(GLYPH_AUTHOR_EXE) + " midi '" + entry.path().string() + "'");
+      EXPECT_TRUE(printed == Document(*file)) << entry.path();
+      ++songs;
+    }
+  }
+  EXPECT_GE(songs, 7u);
 }
 
 }  // namespace
