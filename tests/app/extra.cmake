@@ -31,6 +31,10 @@ glyph_app_cli(simulate_perfect
 glyph_app_cli(simulate_prepare_music
   "-DCOMMAND=bash|-c|\"$0\" simulate --song Level01 --prepare-music --data-dir \"$1\" && ls -A \"$1/cache\"|${_glyphrun}|${_work}/prepare-music"
   "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",[^\n]*\"outcome\":\"cleared\"[^\n]*\n(song-[0-9a-f]+\\.pcm\n)+$")
+# With --assist the line says so, right after the mode (plain lines carry no such key).
+glyph_app_cli(simulate_assist
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--assist|--data-dir|${_work}/simulate-assist"
+  -DSTDOUT_LINES=1 "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"assist\":true,\"outcome\":\"cleared\",\"rank\":\"PERFECT\",")
 glyph_app_cli(simulate_miss_all
   "-DCOMMAND=${_glyphrun}|simulate|--song|Accord_Quennaro|--bot|miss-all|--revive|never|--data-dir|${_work}/simulate-lost"
   "-DSTDOUT_REGEX=\"outcome\":\"game_over\",\"rank\":\"NONE\",\"lives\":0,.*\"obstacles_hit\":3,")
