@@ -5,6 +5,7 @@
 // against painting an empty frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -103,6 +104,23 @@ std::unique_ptr<RunSimulation> RunInProgress() {
   return std::move(*sim);
 }
 
+// A 60 fps frame: the software picture's budget. `vs_budget` is a frame's time over it (under 1
+// holds the budget).
+constexpr double kFrameBudgetSeconds = 1.0 / 60;
+
+// Times each iteration's body on the wall clock for `vs_budget`, next to the benchmark's own time.
+template <class Body>
+void AgainstTheBudget(benchmark::State& state, Body&& body) {
+  double seconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["vs_budget"] = benchmark::Counter(seconds / kFrameBudgetSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_DesktopFrameFullRoad(benchmark::State& state) {
   auto sim = RunInProgress();
   if (!sim) {
@@ -110,20 +128,37 @@ void BM_DesktopFrameFullRoad(benchmark::State& state) {
     return;
   }
   size_t vertices = 0;
-  for (auto _ : state) {
+  std::vector<uint8_t> pixels;  // as a window's picture: painted into the same memory every frame
+  AgainstTheBudget(state, [&] {
     DrawList frame;
     frame.size = {1280, 720};
     BuildFrame(sim->world(), frame);
     int w = 0, h = 0;
-    auto pixels = PaintToPixels(frame, w, h);
-    benchmark::DoNotOptimize(pixels.ok());
+    benchmark::DoNotOptimize(PaintToPixels(frame, pixels, w, h).ok());
     vertices = 0;
     for (const auto& c : frame.commands) vertices += c.vertices.size();
-  }
+  });
   state.counters["vertices"] = static_cast<double>(vertices);
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DesktopFrameFullRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame built once and painted again and again: the painter's share.
+void BM_DesktopFramePaintOnly(benchmark::State& state) {
+  auto sim = RunInProgress();
+  if (!sim) {
+    state.SkipWithError("no run");
+    return;
+  }
+  DrawList frame;
+  frame.size = {1280, 720};
+  BuildFrame(sim->world(), frame);
+  std::vector<uint8_t> pixels;
+  AgainstTheBudget(state, [&] {
+    int w = 0, h = 0;
+    benchmark::DoNotOptimize(PaintToPixels(frame, pixels, w, h).ok());
+  });
+}
+BENCHMARK(BM_DesktopFramePaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DesktopFrameBuildOnly(benchmark::State& state) {
   auto sim = RunInProgress();
@@ -131,12 +166,12 @@ void BM_DesktopFrameBuildOnly(benchmark::State& state) {
     state.SkipWithError("no run");
     return;
   }
-  for (auto _ : state) {
+  AgainstTheBudget(state, [&] {
     DrawList frame;
     frame.size = {1280, 720};
     BuildFrame(sim->world(), frame);
     benchmark::DoNotOptimize(frame.commands.data());
-  }
+  });
 }
 BENCHMARK(BM_DesktopFrameBuildOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -144,12 +179,11 @@ BENCHMARK(BM_DesktopFrameBuildOnly)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_DesktopFrameEmptyBaseline(benchmark::State& state) {
   DrawList frame;
   frame.size = {1280, 720};
-  for (auto _ : state) {
+  std::vector<uint8_t> pixels;
+  AgainstTheBudget(state, [&] {
     int w = 0, h = 0;
-    auto pixels = PaintToPixels(frame, w, h);
-    benchmark::DoNotOptimize(pixels.ok());
-  }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(PaintToPixels(frame, pixels, w, h).ok());
+  });
 }
 BENCHMARK(BM_DesktopFrameEmptyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 

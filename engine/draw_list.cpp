@@ -56,11 +56,17 @@ void DrawList::Polyline(const std::vector<Vec2>& points, float width, Color colo
   for (const auto& p : points) Circle(p, width / 2, color, 12);
 }
 
+namespace {
+// The angle of the i-th of n steps round a full turn; the last step ends exactly where the first
+// began, so the closing edge is the same edge in both of its triangles (no seam).
+float TurnAngle(int i, int n) { return i % n == 0 ? 0.0f : 6.2831853f * i / n; }
+}  // namespace
+
 void DrawList::Circle(Vec2 c, float r, Color color, int segments) {
   std::vector<Vertex> v;
   v.reserve(static_cast<size_t>(segments) * 3);
   for (int i = 0; i < segments; ++i) {
-    float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
+    float a0 = TurnAngle(i, segments), a1 = TurnAngle(i + 1, segments);
     v.push_back({c, color, {}});
     v.push_back({{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, color, {}});
     v.push_back({{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, color, {}});
@@ -70,7 +76,7 @@ void DrawList::Circle(Vec2 c, float r, Color color, int segments) {
 
 void DrawList::Ring(Vec2 c, float r, float w, Color color, int segments) {
   for (int i = 0; i < segments; ++i) {
-    float a0 = 6.2831853f * i / segments, a1 = 6.2831853f * (i + 1) / segments;
+    float a0 = TurnAngle(i, segments), a1 = TurnAngle(i + 1, segments);
     Vec2 o0{std::cos(a0), std::sin(a0)}, o1{std::cos(a1), std::sin(a1)};
     Quad(c + o0 * (r + w / 2), c + o1 * (r + w / 2), c + o1 * (r - w / 2), c + o0 * (r - w / 2), color);
   }

@@ -4,6 +4,7 @@
 // screenshots read back from the window.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/backend/headless/simulated_audio_device.h"
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_painter.h"
+#include "engine/backend/sdl/software_painter.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -45,12 +47,20 @@ KeyCode MapKey(SDL_Keycode k) {
 class SdlBackend : public Backend {
  public:
   SdlBackend(const SdlOptions& o, SDL_Window* w, SDL_Renderer* r) : options_(o), window_(w), renderer_(r) {
-    painter_ = std::make_unique<SdlPainter>(renderer_);
+    SDL_RendererInfo info{};
+    // SDL's own software renderer fills triangles slowly: without an accelerated renderer the
+    // frame is painted in memory by the software painter and copied to the window whole.
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+      frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, o.width, o.height);
+    if (frameTexture_) softwarePainter_ = std::make_unique<SoftwarePainter>();
+    else painter_ = std::make_unique<SdlPainter>(renderer_);
     next_ = std::chrono::steady_clock::now();
   }
   ~SdlBackend() override {
     audio_.reset();
     painter_.reset();
+    softwarePainter_.reset();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | (audioStarted_ ? SDL_INIT_AUDIO : 0));
@@ -206,6 +216,15 @@ class SdlBackend : public Backend {
 
  private:
   void Paint(const DrawList& frame) {
+    if (softwarePainter_) {
+      softwarePainter_->Paint(frame, raster_);
+      SDL_Rect whole{0, 0, std::min(raster_.width(), options_.width), std::min(raster_.height(), options_.height)};
+      SDL_UpdateTexture(frameTexture_, &whole, raster_.data(), raster_.width() * 4);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);  // the letterbox bars
+      SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
+      return;
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     float sx = static_cast<float>(ow) / options_.width, sy = static_cast<float>(oh) / options_.height;
@@ -246,7 +265,10 @@ class SdlBackend : public Backend {
   SdlOptions options_;
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  std::unique_ptr<SdlPainter> painter_;
+  std::unique_ptr<SdlPainter> painter_;              // an accelerated renderer
+  std::unique_ptr<SoftwarePainter> softwarePainter_;  // or SDL's software renderer: painted in memory
+  Raster raster_;
+  SDL_Texture* frameTexture_ = nullptr;
   std::unique_ptr<AudioDevice> audio_;
   bool audioStarted_ = false;
   WallClockSource clock_;

@@ -1,12 +1,10 @@
-// sdl_painter.cpp: draw lists onto an SDL renderer: geometry, textures from the store, cached texts.
+// sdl_painter.cpp: draw lists onto an accelerated SDL renderer: geometry, textures from the store,
+// cached texts.
 #include "engine/backend/sdl/sdl_painter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
-#include "engine/files.h"
-#include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/render_clip.h"
 #include "engine/textures.h"
@@ -62,39 +60,10 @@ bool NeedsWrap(const std::vector<Vertex>& v) {
 }
 }  // namespace
 
-bool EnsureTtf() {
-  static std::once_flag once;
-  static bool ok = false;
-  std::call_once(once, [] {
-    ok = TTF_Init() == 0;
-    if (!ok) Log::Error(std::string("text: SDL2_ttf cannot start: ") + TTF_GetError());
-  });
-  return ok;
-}
-
-const std::string* FontBytes(bool bold) {
-  static std::once_flag once;
-  static std::string fonts[2];
-  std::call_once(once, [] {
-    const char* files[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
-    for (int i = 0; i < 2; ++i) {
-      auto shipped = Folders::DataPath() / "fonts" / files[i];
-      auto bytes = ReadFileText(shipped);
-      if (!bytes) bytes = ReadFileText(std::filesystem::path("/usr/share/fonts/truetype/dejavu") / files[i]);
-      if (bytes) fonts[i] = std::move(bytes.value());
-      else Log::Error("text: font " + shipped.string() + " is missing; texts are not drawn");
-    }
-  });
-  const std::string& f = fonts[bold ? 1 : 0];
-  return f.empty() ? nullptr : &f;
-}
-
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlPainter::~SdlPainter() {
   for (auto& [name, t] : textures_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
 }
 
 void SdlPainter::Paint(const DrawList& frame) {
@@ -148,55 +117,20 @@ void SdlPainter::DrawTriangles(const DrawCommand& c) {
   if (n > 0) SDL_RenderGeometry(renderer_, texture, vertices_.data(), n, nullptr, 0);
 }
 
-TTF_Font* SdlPainter::Font(int pixels, bool bold) {
-  auto key = std::make_pair(pixels, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (!EnsureTtf()) return nullptr;
-  const std::string* bytes = FontBytes(bold);
-  if (!bytes) return nullptr;
-  if (fonts_.size() >= 48) {  // many sizes (texts scaled in perspective): start over
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
-  }
-  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixels);
-  if (!font) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
-  return font;
-}
-
 SdlPainter::TextEntry* SdlPainter::TextFor(const std::string& text, int pixels, bool bold) {
-  std::string key = text;
-  key += '\x1f';
-  key += std::to_string(pixels);
-  key += bold ? 'b' : 'r';
-  if (auto it = texts_.find(key); it != texts_.end()) {
-    lru_.splice(lru_.begin(), lru_, it->second.lru);
-    return &it->second;
-  }
-  TTF_Font* font = Font(pixels, bold);
+  const std::string key = TextKey(text, pixels, bold);
+  if (TextEntry* e = texts_.Find(key)) return e;
+  TTF_Font* font = fonts_.Get(pixels, bold);
   if (!font) return nullptr;
   // Rendered white once; each draw tints it with the command's colour.
-  SDL_Surface* surface = text.find('\n') == std::string::npos
-                             ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})
-                             : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+  SDL_Surface* surface = RenderWhiteText(font, text);
   if (!surface) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-  TextEntry e{t, surface->w, surface->h, {}};
+  TextEntry e{std::unique_ptr<SDL_Texture, DestroyTexture>(SDL_CreateTextureFromSurface(renderer_, surface)),
+              surface->w, surface->h};
   SDL_FreeSurface(surface);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  while (texts_.size() >= kTextCacheLimit && !lru_.empty()) {
-    auto old = texts_.find(lru_.back());
-    if (old != texts_.end()) {
-      SDL_DestroyTexture(old->second.texture);
-      texts_.erase(old);
-    }
-    lru_.pop_back();
-  }
-  lru_.push_front(key);
-  e.lru = lru_.begin();
-  return &(texts_[key] = e);
+  if (!e.texture) return nullptr;
+  SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+  return &texts_.Add(key, std::move(e));
 }
 
 void SdlPainter::DrawText(const DrawCommand& c) {
@@ -206,15 +140,15 @@ void SdlPainter::DrawText(const DrawCommand& c) {
   TextEntry* e = TextFor(c.text, pixels, c.bold);
   if (!e) return;
   SDL_Color col = ToSdl(c.color);
-  SDL_SetTextureColorMod(e->texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(e->texture, col.a);
+  SDL_SetTextureColorMod(e->texture.get(), col.r, col.g, col.b);
+  SDL_SetTextureAlphaMod(e->texture.get(), col.a);
   float w = e->width / textScale_, h = e->height / textScale_;
   float x = c.position.x;
   if (c.align == TextAlign::Center) x -= w / 2;
   else if (c.align == TextAlign::Right) x -= w;
   // Whole output pixels keep glyph edges sharp.
   SDL_FRect dst{std::round(x * textScale_) / textScale_, std::round(c.position.y * textScale_) / textScale_, w, h};
-  SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+  SDL_RenderCopyF(renderer_, e->texture.get(), nullptr, &dst);
 }
 
 }  // namespace glyph

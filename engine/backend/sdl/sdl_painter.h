@@ -1,18 +1,18 @@
-// sdl_painter.h: paints a draw list on an SDL renderer (a window's, or a software renderer on a
-// surface for screenshots). Triangles go through SDL_RenderGeometry, flat or textured (textures
-// come from the sprite store and repeat where coordinates pass 1); texts are rendered with SDL2_ttf
-// and the shipped DejaVu fonts and kept in a bounded least-recently-used cache.
+// sdl_painter.h: paints a draw list on an accelerated SDL renderer (a window's). Triangles go
+// through SDL_RenderGeometry, flat or textured (textures come from the sprite store and repeat
+// where coordinates pass 1); texts are rendered with SDL2_ttf and the shipped DejaVu fonts and
+// kept in a bounded least-recently-used cache. Software pictures (screenshots, a window without
+// an accelerated renderer) are painted by SoftwarePainter instead.
 #pragma once
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <list>
-#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/text_fonts.h"
 #include "engine/draw_list.h"
 #include "engine/result.h"
 
@@ -37,33 +37,30 @@ class SdlPainter {
     SDL_Texture* texture = nullptr;
     uint64_t version = 0;
   };
+  struct DestroyTexture {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
   struct TextEntry {
-    SDL_Texture* texture = nullptr;
+    std::unique_ptr<SDL_Texture, DestroyTexture> texture;
     int width = 0, height = 0;
-    std::list<std::string>::iterator lru;
   };
   void DrawTriangles(const DrawCommand& c);
   void DrawText(const DrawCommand& c);
   SDL_Texture* TextureFor(const std::string& name);
-  TTF_Font* Font(int pixels, bool bold);
   TextEntry* TextFor(const std::string& text, int pixels, bool bold);
 
   SDL_Renderer* renderer_;
   float textScale_ = 1;
   std::unordered_map<std::string, TextureEntry> textures_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-  std::unordered_map<std::string, TextEntry> texts_;
-  std::list<std::string> lru_;  // front = most recently used
+  FontShelf fonts_;
+  LruCache<TextEntry> texts_{kTextCacheLimit};
   std::vector<SDL_Vertex> vertices_;
   std::vector<Vertex> wrapped_;
 };
 
-// Paints a draw list on a software surface of the list's size; RGBA pixels, rows top down.
+// Paints a draw list with the software painter on a picture of the list's size; RGBA pixels,
+// rows top down, made opaque. The second form reuses `pixels` (no fresh memory per frame).
 Result<std::vector<uint8_t>> PaintToPixels(const DrawList& frame, int& width, int& height);
-
-// SDL2_ttf is started once per process; false (with a log line) when it cannot start.
-bool EnsureTtf();
-// The font's bytes (regular or bold) from the content folder's fonts/, read once.
-const std::string* FontBytes(bool bold);
+Status PaintToPixels(const DrawList& frame, std::vector<uint8_t>& pixels, int& width, int& height);
 
 }  // namespace glyph
