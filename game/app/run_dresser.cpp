@@ -74,11 +74,11 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   options.levelName = context.settings ? context.settings->song().key : "";
   options.shake = shake;
   RunHud hud = BuildRunHud(world, options);
-  // The settings, from the pause panel: a button under RESUME opens them over the panel.
+  // The settings, from the pause panel: a button under RESUME (left of SHAPES) opens them over it.
   if (hud.pause && hud.pause->PausePanel) {
     SettingsController* settings = BuildSettingsPanel(world, &hud.overlayCanvas->transform(), false);
     if (Transform* card = hud.pause->PausePanel->transform().Find("Card")) {
-      Button* open = PillButton(world, card, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {0, -112}, {260, 56},
+      Button* open = PillButton(world, card, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-105, -112}, {200, 56},
                                 {0.25f, 0.3f, 0.55f, 1});
       open->onClick.Add([settings] { settings->OpenSettingsPanel(); });
     }

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/selection/selection_scene.h"
+#include "game/display/shape_chart.h"
 #include "game/display/ui_kit.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
@@ -36,7 +37,8 @@ void RunShortcuts::Tap() {
 std::string RunShortcuts::HintText() const {
   GameController* run = hud.controller;
   if (AtEndScreen()) return endShown_ >= endScreenDelay ? "Click or press Space for the song list" : "";
-  if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   Backspace: song list";
+  if (hud.chart && hud.chart->isOpen()) return "";  // the chart's card names its own keys
+  if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   H: shapes   ·   Backspace: song list";
   if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   Backspace: song list";
   if (run && !run->GameStarted) return "Click or press Space: start";
   return "Hold the dots' keys together, let go: draw   ·   Esc or P: pause";
@@ -67,6 +69,9 @@ void RunShortcuts::Update() {
     if (hud.settings && hud.settings->isOpen()) {
       // The settings lie over the pause panel: Esc closes them, and the run's keys wait.
       if (Input::GetKeyDown(KeyCode::Escape)) hud.settings->CloseSettings();
+    } else if (hud.chart && hud.chart->HandleKeys(paused)) {
+      // The shape chart lies over the pause panel (H opens it there): H or Esc close it, and the
+      // run's keys wait, so the game stays paused under it.
     } else if (Input::GetKeyDown(KeyCode::Backspace) && (paused || run->IS_GAME_OVER())) {
       ReturnToSongList(world());
     } else if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) && pause &&

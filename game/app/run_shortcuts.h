@@ -1,6 +1,7 @@
 // run_shortcuts.h: the desktop's keys in a game scene and the way back to the song list. Space
 // (or Return) is a tap on the road, so it starts the run and completes a revive like a press does;
-// Escape or P pauses and resumes; on the revive offer Space asks for the revive; once the run is
+// Escape or P pauses and resumes; while paused H opens the shape chart (H or Escape close it); on
+// the revive offer Space asks for the revive; once the run is
 // over (result screen, or the final game-over panel) a click or Space goes back to the list.
 #pragma once
 #include <string>

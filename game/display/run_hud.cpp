@@ -14,6 +14,7 @@
 #include "game/display/message_timers.h"
 #include "game/display/goal_bar.h"
 #include "game/display/run_hud_views.h"
+#include "game/display/shape_chart.h"
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"
 #include "game/core/object_pooler.h"
@@ -272,6 +273,9 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 100}, {400, 70}, 58, C::Ink, true);
   hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -22}, {260, 66}, C::Cyan, kHudPlay);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
+  // Beside the settings (which the app's dresser adds on the left of this row).
+  hud.chartButton = PillButton(w, &card->transform(), "ShapesButton", "SHAPES", kCenter, {105, -112}, {200, 56},
+                               {0.16f, 0.42f, 0.52f, 1});
   SceneButtons(w, &panel->transform(), {-120, -250}, {120, -250}, hud);  // below the card
 }
 
@@ -315,6 +319,10 @@ RunHud BuildRunHud(World& w, const RunHudOptions& options) {
   hud.countdown = BuildGameOver(w, over, *run, options, hud);
   hud.result = BuildResult(w, over, *run, options, hud);
   BuildPause(w, over, *hud.pause, hud);
+  // The chart lies over the pause panel; the game stays paused under it.
+  hud.chart = BuildShapeChart(w, over);
+  ShapeChart* chart = hud.chart;
+  hud.chartButton->onClick.Add([chart] { chart->Open(); });
   hud.canvas->AddComponent<HudView>()->pauseButton = hud.pauseButton->gameObject();
   return hud;
 }

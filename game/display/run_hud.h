@@ -1,7 +1,8 @@
 // run_hud.h: everything the run adds to a game scene besides the road and the figure: the run's
 // controllers (game, pause, progress), the HUD canvas "GameCanvas" (score, combo, hearts,
 // coins, progress bar, start and finish panels, messages) and the overlays (pause button and panel,
-// game over with the revive countdown, the result screen). One call dresses a scene.
+// the shape chart over it, game over with the revive countdown, the result screen). One call
+// dresses a scene.
 #pragma once
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class GameOverTimer;
 class MessageController;
 class PauseController;
 class SettingsController;
+class ShapeChart;
 class ProgressManager;
 class World;
 
@@ -48,6 +50,8 @@ struct RunHud {
   std::vector<Button*> retryButtons;
   std::vector<Button*> menuButtons;
   SettingsController* settings = nullptr;  // opened from the pause panel (added by the app's dresser)
+  ShapeChart* chart = nullptr;             // the shapes, over the pause panel (its SHAPES button, H)
+  Button* chartButton = nullptr;
 };
 
 // Dresses the scene's game controller (the one already in the scene, or a new one) with the run's

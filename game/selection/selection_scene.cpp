@@ -15,6 +15,7 @@
 #include "game/ads/video_add_unit.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/notices.h"
+#include "game/display/shape_chart.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
 #include "game/player/camera_rig.h"
@@ -203,6 +204,10 @@ void CardList::Update() {
     Layout();
   }
   if (!viewport || cards.empty()) return;
+  if (inputBlocked && inputBlocked()) {
+    pressedInside_ = dragging_ = false;
+    return;
+  }
   const Vec2 pointer = Input::mousePosition();
   const bool inside = RectTransformUtility::RectangleContainsScreenPoint(viewport, pointer);
   // The wheel: one card a notch, away from the player shows the earlier cards.
@@ -238,6 +243,10 @@ void SelectionControls::SwipeMode(SWIPE_DIRECTIONS direction) {
   DragZone::OnSwipe.Raise(direction);
 }
 
+bool SelectionControls::OverlayOpen() const {
+  return NoticeCard::AnyShowing() || (settings && settings->isOpen()) || (chart && chart->isOpen());
+}
+
 void SelectionControls::Update() {
   if (!screen || !list) return;
   if (NoticeCard::AnyShowing()) return;  // why a song could not be played: the card has the keys
@@ -246,6 +255,8 @@ void SelectionControls::Update() {
     if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();
     return;
   }
+  // So does the shape chart: H or Escape close it (H opens it).
+  if (chart && chart->HandleKeys(true)) return;
   // A press on the carousel opens the mode selection; its swipe is judged when the press ends.
   if (carousel && Input::GetMouseButtonDown(0) &&
       RectTransformUtility::RectangleContainsScreenPoint(carousel, Input::mousePosition()))
@@ -302,6 +313,8 @@ void BuildSelectionScene(World& w) {
   AddText(*screen->Header, "Choose a song", 22, C::Cyan, TextAnchor::MiddleLeft);
   Button* openSettings = PillButton(w, top, "SettingsButton", "SETTINGS", {1, 1}, {-300, -44}, {170, 48},
                                     {0.25f, 0.3f, 0.55f, 1});
+  Button* openChart = PillButton(w, top, "ShapesButton", "SHAPES", {1, 1}, {-490, -44}, {170, 48},
+                                 {0.16f, 0.42f, 0.52f, 1});
   GameObject* wallet = UiNode(w, top, "Currency", {1, 1}, {-110, -44}, {170, 48});
   AddImage(*wallet, kHudPill, {0.1f, 0.11f, 0.22f, 0.95f});
   AddImage(*UiNode(w, &wallet->transform(), "Coin", kCenter, {-56, 0}, {34, 34}), kHudCoin, C::Gold);
@@ -346,15 +359,15 @@ void BuildSelectionScene(World& w) {
   screen->obstacleInstructions->SetActive(false);
   screen->modeNotice = UiNode(w, p, "ModeNotice", kCenter, {0, -84}, {420, 30});
   AddImage(*screen->modeNotice, kHudPill, {0.95f, 0.3f, 0.6f, 0.9f});
-  AddText(*screen->modeNotice, "New: swipe the cards or press Left/Right for PATTERN", 15, C::Ink, TextAnchor::MiddleCenter, true);
+  AddText(*screen->modeNotice, "New: swipe or press Right for PATTERN mode", 15, C::Ink, TextAnchor::MiddleCenter, true);
   screen->modeNotice->SetActive(false);
 
   // The actions: one shows at a time.
-  Button* buy = PillButton(w, p, "Buy", "BUY", kCenter, {0, -150}, {260, 64}, C::Gold, kHudCoin);
+  Button* buy = PillButton(w, p, "Buy", "BUY", kCenter, {0, -150}, {280, 64}, C::Gold, kHudCoin);
   buy->onClick.Add([screen] { screen->PurchaseSong(); });
   screen->PurchaseButtton = buy->gameObject();
-  screen->PriceText = Label(w, &buy->gameObject()->transform(), "Price", "", kCenter, {82, 0}, {80, 40}, 26, C::Card, true);
-  Button* video = PillButton(w, p, "WatchVideo", "WATCH VIDEO", kCenter, {0, -150}, {300, 64}, C::Pink, kHudPlay);
+  screen->PriceText = Label(w, &buy->gameObject()->transform(), "Price", "", kCenter, {94, 0}, {80, 40}, 26, C::Card, true);
+  Button* video = PillButton(w, p, "WatchVideo", "WATCH VIDEO", kCenter, {0, -150}, {340, 64}, C::Pink, kHudPlay);
   video->onClick.Add([screen] { screen->CallAdd(); });
   screen->WatchVideoButton = video->gameObject();
   screen->VideoButtonComponent = video;
@@ -369,12 +382,17 @@ void BuildSelectionScene(World& w) {
   screen->Sound_Player->myAudioSource = previewSource;
 
   Label(w, top, "Hint",
-        "Up / Down: choose     Left / Right: mode     Space: play, buy or watch     wheel or drag: scroll     Esc: quit",
+        "Up / Down: choose     Left / Right: mode     Space: play, buy or watch     wheel or drag: scroll     H: shapes     Esc: quit",
         {0.5f, 0}, {0, 26}, {1240, 24}, 17, C::Dim);
   // The settings panel over everything, opened from the top bar.
   controls->settings = BuildSettingsPanel(w, top, true);
   SettingsController* settings = controls->settings;
   openSettings->onClick.Add([settings] { settings->OpenSettingsPanel(); });
+  // The chart of the shapes over the screen, opened from the top bar or with H.
+  ShapeChart* chart = BuildShapeChart(w, top);
+  controls->chart = chart;
+  openChart->onClick.Add([chart] { chart->Open(); });
+  list->inputBlocked = [controls] { return controls->OverlayOpen(); };
   // A song whose level cannot be played came back here from the loading scene: the card says why.
   NoticeCard* refused = NoticeCard::Build(w, top, "This song cannot be played");
   if (!SceneLoader::Refusal.empty()) {

@@ -4,6 +4,7 @@
 // buttons, the currency and the settings, over a quiet road. A chosen song is reached through the
 // scene navigator and the loading scene.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ class CardList : public Component {
   void SelectNext(int step);
   // Whether the press that ends now dragged the list (its release is no tap on a card).
   bool dragged() const { return dragging_; }
+  // Whether something lies over the list (the settings, the shape chart): the wheel and drags wait.
+  std::function<bool()> inputBlocked;
 
  private:
   void Layout();
@@ -54,6 +57,7 @@ class CardList : public Component {
 };
 
 class SettingsController;
+class ShapeChart;
 
 // The selection scene's rewarded-video trigger is a VideoAddUnit on its canvas; this is the test
 // mode it is made with (a debug setting: the simulator's bot takes the reward at once, no video).
@@ -62,16 +66,21 @@ struct SelectionVideoUnit {
 };
 
 // The screen's keys and the way to the song: Up/Down choose a card, Left/Right the mode, Space or
-// Return the selected card's action, Escape quits (or closes the settings); the first press on the
-// mode carousel in a visit opens the mode selection, before the swipe moves the cards.
+// Return the selected card's action, H the shape chart, Escape quits (or closes the settings or the
+// chart); the first press on the mode carousel in a visit opens the mode selection, before the
+// swipe moves the cards.
 class SelectionControls : public Component {
  public:
   LevelSelectionManager* screen = nullptr;
   CardList* list = nullptr;
   RectTransform* carousel = nullptr;
   SettingsController* settings = nullptr;
+  ShapeChart* chart = nullptr;
 
   void Update() override;
+  // Whether a panel lies over the screen (a notice, the settings, the shape chart): the list and
+  // the screen's keys wait.
+  bool OverlayOpen() const;
   // Keys and taps on the mode cards move the carousel as a swipe does.
   void SwipeMode(SWIPE_DIRECTIONS direction);
   void OpenModeSelectOnce();

@@ -13,6 +13,7 @@
 #include "game/ads/network/house_ad_network.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_shortcuts.h"
+#include "game/display/shape_chart.h"
 #include "game/selection/selection_scene.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/player_controller.h"
@@ -124,6 +125,48 @@ TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
   EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");
   EXPECT_EQ(SceneLoader::TargetScene, kSelectionScene);
   EXPECT_EQ(Time::timeScale(), 1);
+}
+
+// The shape chart lies over the pause panel: H (or the panel's SHAPES button) opens it only while
+// paused; while it is open the game stays paused (P, Escape and Space do not run on, Escape and H
+// close only the chart), and the pause panel is there again under it.
+TEST_F(RunSceneTest, WhilePausedHShowsTheShapeChartAndTheGameStaysPausedUnderIt) {
+  ShapeChart* chart = parts->hud.chart;
+  ASSERT_NE(chart, nullptr);
+  PauseController* pause = parts->hud.pause;
+  Press(KeyCode::Space);
+  world->RunFor(1);
+  Press(KeyCode::H);  // running: H is no key of the run
+  EXPECT_FALSE(chart->isOpen());
+  EXPECT_FALSE(pause->IS_PAUSED());
+  Press(KeyCode::P);
+  ASSERT_TRUE(pause->IS_PAUSED());
+  const float z = run->Player->transform().position().z;
+  Press(KeyCode::H);
+  ASSERT_TRUE(chart->isOpen());
+  for (KeyCode key : {KeyCode::P, KeyCode::Space, KeyCode::Backspace}) Press(key);
+  world->RunFor(1);
+  EXPECT_TRUE(chart->isOpen());
+  EXPECT_TRUE(pause->IS_PAUSED());
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(run->Player->transform().position().z, z);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
+  EXPECT_EQ(world->FindObjectOfType<RunShortcuts>()->hint->text, "");  // the chart's card names its keys
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(chart->isOpen());
+  EXPECT_TRUE(pause->IS_PAUSED());
+  EXPECT_TRUE(pause->PausePanel->activeInHierarchy());
+  // The panel's button opens it too; H closes it; then P resumes as ever.
+  const Vec2 at = parts->hud.chartButton->GetComponent<RectTransform>()->ScreenRect().Center();
+  Input::QueuePointerDown(at);
+  Input::QueuePointerUp(at);
+  world->Step();
+  EXPECT_TRUE(chart->isOpen());
+  Press(KeyCode::H);
+  EXPECT_FALSE(chart->isOpen());
+  EXPECT_TRUE(pause->IS_PAUSED());
+  Press(KeyCode::P);
+  EXPECT_FALSE(pause->IS_PAUSED());
 }
 
 TEST_F(RunSceneTest, TheRoadAheadIsLaidAndTheRoadFarBehindCleared) {

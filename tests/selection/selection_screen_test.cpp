@@ -21,6 +21,8 @@
 #include "game/app/run_driver.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/notices.h"
+#include "game/display/shape_chart.h"
+#include "game/shell/settings_controller.h"
 #include "game/level/level_store.h"
 #include "engine/resources.h"
 #include "game/level/level_customization_manager.h"
@@ -457,6 +459,86 @@ TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
   EXPECT_EQ(list->SelectedIndex(), 8);
   EXPECT_EQ(list->firstShown(), 4);
   EXPECT_EQ(visible(), 5);
+}
+
+// The shape chart opens from the top bar's SHAPES button or with H; H, Escape or its CLOSE control
+// close it, and Escape then closes only the chart (the screen does not quit).
+TEST_F(SelectionTest, TheShapeChartOpensWithHOrItsButtonAndClosesWithHEscapeOrClose) {
+  Open();
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  ASSERT_NE(controls->chart, nullptr);
+  ShapeChart* chart = controls->chart;
+  auto tap = [this](GameObject* control) {
+    const Vec2 at = control->GetComponent<RectTransform>()->ScreenRect().Center();
+    Input::QueuePointerDown(at);
+    Input::QueuePointerUp(at);
+    world->Step();
+  };
+  EXPECT_FALSE(chart->isOpen());
+  Press(KeyCode::H);
+  EXPECT_TRUE(chart->isOpen());
+  Press(KeyCode::H);
+  EXPECT_FALSE(chart->isOpen());
+  tap(world->Find("ShapesButton"));
+  EXPECT_TRUE(chart->isOpen());
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(chart->isOpen());
+  EXPECT_FALSE(Application::quitRequested());
+  Press(KeyCode::H);
+  tap(chart->closeButton->gameObject());
+  EXPECT_FALSE(chart->isOpen());
+}
+
+// Whatever lies over the screen, the list under it waits: its keys, the wheel and a press on a
+// card change nothing until it closes (the wheel and drags went through to the list under the
+// settings before).
+TEST_F(SelectionTest, WhileTheChartOrTheSettingsAreOpenTheListWaits) {
+  Open();
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  CardList* list = List();
+  ASSERT_GT(list->cards.size(), static_cast<size_t>(list->visibleRows));  // there is something to scroll
+  struct Overlay {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+  };
+  const Overlay overlays[] = {
+      {"the shape chart", [this] { Press(KeyCode::H); }, [controls] { return controls->chart->isOpen(); }},
+      {"the settings", [controls] { controls->settings->OpenSettingsPanel(); }, [controls] { return controls->settings->isOpen(); }},
+  };
+  for (const Overlay& overlay : overlays) {
+    SCOPED_TRACE(overlay.name);
+    Card("Level01")->SelectThis();
+    list->ScrollTo(0);
+    world->Step();
+    overlay.open();
+    world->Step();
+    ASSERT_TRUE(overlay.isOpen());
+    Press(KeyCode::Down);
+    Press(KeyCode::Right);
+    EXPECT_EQ(list->SelectedIndex(), 0);
+    EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
+    const Rect area = list->viewport->ScreenRect();
+    Input::QueuePointerMove(area.Center());
+    Input::QueueScroll(-1);
+    world->Step();
+    EXPECT_EQ(list->firstShown(), 0);
+    const Vec2 second = Card("Vidodi_Quennaro")->GetComponent<RectTransform>()->ScreenRect().Center();
+    Input::QueuePointerDown(second);
+    world->Step();
+    Input::QueuePointerMove({second.x, second.y - area.h / 2});  // a drag up the list
+    world->Step();
+    Input::QueuePointerUp({second.x, second.y - area.h / 2});
+    world->Step();
+    EXPECT_EQ(list->firstShown(), 0);
+    EXPECT_EQ(list->SelectedIndex(), 0);
+    EXPECT_TRUE(overlay.isOpen());
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(overlay.isOpen());
+    EXPECT_FALSE(Application::quitRequested());
+    Press(KeyCode::Down);  // the list has its keys back
+    EXPECT_EQ(list->SelectedIndex(), 1);
+  }
 }
 
 TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {

@@ -45,7 +45,8 @@ const char* const kPlayUsage =
     "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with\n"
     "music. Click or press Space to start and to press; draw on the dots with\n"
     "the mouse, or hold the dots' keys together and let go (1-9 on the top row as the dots are\n"
-    "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses.\n"
+    "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses. H shows the chart\n"
+    "of the shapes on the song list and while paused (H or Escape close it).\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
     "printing the run's JSON line (the demo keeps its save apart from the player's).\n"
     "A MIDI file given by its path becomes a card of yours on the selection screen (as the files in\n"
@@ -56,6 +57,7 @@ const char* const kPlayUsage =
     "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
     "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
     "  --pause-after SECONDS                 press P that long after the scene opened\n"
+    "  --chart-after SECONDS                 press H (the shape chart) that long after the scene opened\n"
     "  --scene NAME                          open that scene straight away (LevelSelect, Tutorial, Calibration)\n"
     "  --screenshot-scene NAME               count the timers from the last time that scene opened\n"
     "  --screenshot-loading                  ... and, in the loading scene, wait for its bar to be part-filled\n"
@@ -78,6 +80,7 @@ struct PlayOptions {
   bool screenshotDrawing = false;  // wait past SECONDS for a stroke of three dots or more
   std::string select;              // the card selected when the selection screen opens
   double pauseAfter = -1;
+  double chartAfter = -1;
   std::string scene;               // opened straight away instead of the splash
   std::string screenshotScene;     // the scene the timers count from
   bool screenshotLoading = false;  // in the loading scene: wait for a part-filled bar
@@ -176,10 +179,10 @@ int RunPlay(const std::vector<std::string>& args) {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
       o.settingsAfter = *after;
-    } else if (a == "--pause-after" || a == "--quit-after") {
+    } else if (a == "--pause-after" || a == "--quit-after" || a == "--chart-after") {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
-      (a == "--pause-after" ? o.pauseAfter : o.quitAfter) = *after;
+      (a == "--pause-after" ? o.pauseAfter : a == "--chart-after" ? o.chartAfter : o.quitAfter) = *after;
     } else {
       return Usage("play", "unexpected argument '" + a + "'", kPlayUsage);
     }
@@ -224,7 +227,7 @@ int RunPlay(const std::vector<std::string>& args) {
   double sceneStart = 0;          // real time when the watched scene opened
   int64_t sceneFrame = 0;         // and the frame it opened at
   bool sceneKnown = !o.songGiven && o.screenshotScene.empty();  // else from the song's (or named) scene
-  bool paused = false, pauseLifted = false, settingsOpened = false;
+  bool paused = false, pauseLifted = false, settingsOpened = false, chartPressed = false, chartLifted = false;
   std::string active = world.scenes().GetActiveScene().name;
   while (!Application::quitRequested() && !Input::quitRequested()) {
     if (!o.screenshotScene.empty() && world.scenes().GetActiveScene().name != active) {
@@ -258,6 +261,13 @@ int RunPlay(const std::vector<std::string>& args) {
     } else if (paused && !pauseLifted) {
       Input::QueueKeyUp(KeyCode::P);
       pauseLifted = true;
+    }
+    if (o.chartAfter >= 0 && !chartPressed && since >= o.chartAfter) {
+      Input::QueueKeyDown(KeyCode::H);
+      chartPressed = true;
+    } else if (chartPressed && !chartLifted) {
+      Input::QueueKeyUp(KeyCode::H);
+      chartLifted = true;
     }
     if (o.settingsAfter >= 0 && !settingsOpened && since >= o.settingsAfter) {
       if (auto* settings = world.FindObjectOfType<SettingsController>(true)) settings->OpenSettingsPanel();

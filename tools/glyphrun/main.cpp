@@ -30,7 +30,8 @@ constexpr const char* kHelp =
     "preferences and the rendered songs' cache)\n\n"
     "In the window: click or press Space to start and to press, draw on the dots with the mouse or hold\n"
     "the dots' keys together and let go (1-9 on the top row as the dots are labelled; the number pad\n"
-    "by position, 7-8-9 the top row), Escape or P to pause.\n";
+    "by position, 7-8-9 the top row), Escape or P to pause, H for the chart of the shapes (on the song\n"
+    "list and while paused).\n";
 
 }  // namespace
 
