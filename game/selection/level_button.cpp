@@ -172,17 +172,20 @@ void LevelButton::UpdatePreview() {
   }
 }
 
+// What the status line holds before it is cut: it ends left of the card's stars.
+constexpr size_t kStatusChars = 38;
+
 void LevelButton::ShowStatus() {
   if (!StatusText) return;
   std::string line;
   if (!unreadable.empty()) {
     line = "cannot be played: " + unreadable;
-    line = EscapedTitle(line, 40);  // the whole line is in `glyphrun songs`
+    line = EscapedTitle(line, kStatusChars);  // the whole line is in `glyphrun songs`
   } else if (own_song) {
     if (auto song = OwnSongLibrary::Get().Find(level_id)) {
       if (song->state == OwnSongState::Unreadable) {  // its music could not be rendered
         unreadable = song->error;
-        StatusText->text = EscapedTitle("cannot be played: " + unreadable, 40);
+        StatusText->text = EscapedTitle("cannot be played: " + unreadable, kStatusChars);
         if (ArtistNameText) ArtistNameText->gameObject()->SetActive(false);
         return;
       }

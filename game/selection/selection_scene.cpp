@@ -107,7 +107,7 @@ LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int in
   b->EASY_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::EASY);
   b->MEDIUM_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::MEDIUM);
   b->HARD_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::HARD);
-  b->StatusText = Label(w, c, "Status", "", kCenter, {15, -22}, {310, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
+  b->StatusText = Label(w, c, "Status", "", kCenter, {5, -22}, {290, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
 
   GameObject* starRow = UiNode(w, c, "Stars", kCenter, {210, -20}, {120, 30});
   b->Stars_manager = starRow->AddComponent<DisplayLevelStars>();
@@ -118,9 +118,9 @@ LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int in
     AddImage(*star, kHudStar, C::Gold);
     b->Stars_manager->Stars.push_back(star);
   }
-  GameObject* icon = UiNode(w, c, "Icon", kCenter, {305, 4}, {58, 58});
+  GameObject* icon = UiNode(w, c, "Icon", kCenter, {305, 9}, {58, 58});
   b->Icon = AddImage(*icon, song.error.empty() ? kPlaySprite : kUnreadableSprite, Color::White());
-  b->Price = UiNode(w, c, "Price", kCenter, {305, -34}, {76, 22});
+  b->Price = UiNode(w, c, "Price", kCenter, {305, -31}, {76, 22});  // clear of the selected card's rim
   AddImage(*b->Price, kHudPill, C::Gold);
   b->PriceText = Label(w, &b->Price->transform(), "Text", std::to_string(song.price), kCenter, {0, 0}, {76, 22}, 15,
                        C::Card, true);
