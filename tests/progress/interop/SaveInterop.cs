@@ -6,7 +6,8 @@
 //
 //   mono GlyphRunner.exe interop DIR   for every DIR/NAME.case: build the graph, write DIR/NAME.mono.bin;
 //                                      if DIR/NAME.ours.bin exists, read it and write DIR/NAME.ours.dump
-//   mono GlyphRunner.exe bench N       save + load of a 20-entry save N times; prints "ns_per_iter X"
+//   mono GlyphRunner.exe bench N [E]   save + load of an E-entry save (20 when not given) N times;
+//                                      prints "ns_per_iter X"
 //
 // Case and dump format, one item a line (floats as the hex of their 32-bit pattern, names as the hex of
 // their UTF-8 bytes so any text passes unharmed):
@@ -144,9 +145,10 @@ public static class SaveInterop {
     return 0;
   }
 
-  static int Bench(int n) {
+  // The save the benchmark's own codec run builds too (bench/save_codec_bench.cpp).
+  static int Bench(int n, int entries) {
     var d = new SaveData { currency = 12345, audio_volume = 0.75f };
-    for (int i = 0; i < 20; i++)
+    for (int i = 0; i < entries; i++)
       d.LevelScores.Add(new LevelScores { levelName = "Level_" + i, best_Combo = i * 3, best_score = i * 100,
                                           higest_Rank = (RANK)(i % 4 - 1), pattern_obstacle_unlocked = i % 2 == 0 });
     var formatter = new BinaryFormatter();
@@ -174,8 +176,9 @@ public static class SaveInterop {
 
   public static int Main(string[] args) {
     if (args.Length == 2 && args[0] == "interop") return Interop(args[1]);
-    if (args.Length == 2 && args[0] == "bench") return Bench(int.Parse(args[1]));
-    Console.Error.WriteLine("usage: GlyphRunner.exe interop DIR | bench N");
+    if (args.Length == 2 && args[0] == "bench") return Bench(int.Parse(args[1]), 20);
+    if (args.Length == 3 && args[0] == "bench") return Bench(int.Parse(args[1]), int.Parse(args[2]));
+    Console.Error.WriteLine("usage: GlyphRunner.exe interop DIR | bench N [ENTRIES]");
     return 2;
   }
 }
