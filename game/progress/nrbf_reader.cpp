@@ -92,75 +92,101 @@ float Primitive::AsSingle() const { return std::bit_cast<float>(static_cast<uint
 
 namespace {
 uint32_t HashId(int32_t id) { return static_cast<uint32_t>(id) * 2654435761u; }
+constexpr uint32_t kUnresolved = 0xFFFFFFFFu;
 }  // namespace
 
-void IdIndex::Reserve(size_t count) {
-  size_t cells = 16;
-  while (cells < count * 2) cells *= 2;
-  if (cells > table_.size()) {
-    std::vector<std::pair<int32_t, uint32_t>> old = std::move(table_);
-    table_.assign(cells, {0, 0});
-    used_ = 0;
-    for (auto [id, position] : old) {
-      if (id != 0) Insert(id, position);
-    }
+void IdIndex::Reset(size_t count) {
+  const size_t window = std::min<size_t>(count, size_t{1} << 24);
+  window_ = static_cast<int64_t>(window);
+  near_.assign(2 * window + 1, 0);  // within the capacity it has, no allocation
+  if (farUsed_ != 0) std::fill(far_.begin(), far_.end(), std::pair<int32_t, uint32_t>{0, 0});
+  farUsed_ = 0;
+}
+
+void IdIndex::GrowFar() {
+  std::vector<std::pair<int32_t, uint32_t>> old = std::move(far_);
+  far_.assign(old.empty() ? 16 : old.size() * 2, {0, 0});
+  farUsed_ = 0;
+  const size_t mask = far_.size() - 1;
+  for (auto [id, position] : old) {
+    if (id == 0) continue;
+    size_t i = HashId(id) & mask;
+    while (far_[i].first != 0) i = (i + 1) & mask;
+    far_[i] = {id, position};
+    ++farUsed_;
   }
 }
 
-void IdIndex::Grow() { Reserve(table_.empty() ? 8 : table_.size()); }
-
-bool IdIndex::Insert(int32_t id, uint32_t position) {
-  if ((used_ + 1) * 2 > table_.size()) Grow();
-  const size_t mask = table_.size() - 1;
+bool IdIndex::InsertFar(int32_t id, uint32_t position) {
+  if ((farUsed_ + 1) * 2 > far_.size()) GrowFar();
+  const size_t mask = far_.size() - 1;
   for (size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
-    if (table_[i].first == id) return false;
-    if (table_[i].first == 0) {
-      table_[i] = {id, position};
-      ++used_;
+    if (far_[i].first == id) return false;
+    if (far_[i].first == 0) {
+      far_[i] = {id, position};
+      ++farUsed_;
       return true;
     }
   }
 }
 
-std::optional<uint32_t> IdIndex::Find(int32_t id) const {
-  if (table_.empty() || id == 0) return std::nullopt;
-  const size_t mask = table_.size() - 1;
+std::optional<uint32_t> IdIndex::FindFar(int32_t id) const {
+  if (far_.empty()) return std::nullopt;
+  const size_t mask = far_.size() - 1;
   for (size_t i = HashId(id) & mask;; i = (i + 1) & mask) {
-    if (table_[i].first == id) return table_[i].second;
-    if (table_[i].first == 0) return std::nullopt;
+    if (far_[i].first == id) return far_[i].second;
+    if (far_[i].first == 0) return std::nullopt;
   }
 }
 
 const Object* Graph::Find(int32_t id) const {
+  if (id == 0) return nullptr;  // no object has id 0
   auto position = index.Find(id);
   return position ? &objects[*position] : nullptr;
 }
 
-const Value& Graph::At(const Object& object, int64_t slot) const {
+const Value& Graph::Search(const Object& object, int64_t slot) const {
   static const Value kNull{};
-  // Without nulls before it, a slot's value sits at its own index (the common case: members).
-  if (slot >= 0 && slot < object.valueCount && values[object.firstValue + static_cast<size_t>(slot)].index == slot) {
-    return values[object.firstValue + static_cast<size_t>(slot)].value;
-  }
   auto first = values.begin() + object.firstValue;
   auto last = first + object.valueCount;
-  auto it = std::lower_bound(first, last, slot, [](const Slot& p, int64_t s) { return p.index < s; });
-  return it != last && it->index == slot ? it->value : kNull;
+  auto it = std::lower_bound(first, last, slot, [](const Value& v, int64_t s) { return v.index < s; });
+  return it != last && it->index == slot ? *it : kNull;
 }
 
 const Value* Graph::Member(const Object& classObject, std::string_view name) const {
   if (classObject.kind != Object::Kind::Class) return nullptr;
-  const ClassMeta& meta = MetaOf(classObject);
-  for (size_t i = 0; i < meta.members.size(); ++i) {
-    if (meta.members[i].name == name) return &At(classObject, static_cast<int64_t>(i));
+  std::span<const MemberInfo> list = MembersOf(MetaOf(classObject));
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (Text(list[i].name) == name) return &At(classObject, static_cast<int64_t>(i));
   }
   return nullptr;
 }
 
-std::string Graph::LibraryOf(const ClassMeta& meta) const {
+std::optional<std::string_view> Graph::Library(int32_t id) const {
+  auto position = libraryIndex.Find(id);
+  if (!position) return std::nullopt;
+  return Text(libraries[*position].second);
+}
+
+std::string_view Graph::LibraryOf(const ClassMeta& meta) const {
   if (meta.system) return "";
-  auto it = libraries.find(meta.libraryId);
-  return it == libraries.end() ? "" : it->second;
+  return Library(meta.libraryId).value_or("");
+}
+
+void Graph::Clear() {
+  rootId = 0;
+  objects.clear();
+  values.clear();
+  metas.clear();
+  members.clear();
+  arrays.clear();
+  dimensions.clear();
+  libraries.clear();
+  decimals.clear();
+  text.clear();
+  index.Reset(0);
+  libraryIndex.Reset(16);
+  bytesAfterEnd = 0;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -175,36 +201,49 @@ struct ParseError {
 
 class Cursor {
  public:
-  explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-  size_t pos() const { return pos_; }
-  size_t remaining() const { return bytes_.size() - pos_; }
+  explicit Cursor(std::span<const uint8_t> bytes)
+      : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  size_t pos() const { return static_cast<size_t>(p_ - begin_); }
+  size_t remaining() const { return static_cast<size_t>(end_ - p_); }
+  const uint8_t* here() const { return p_; }
 
-  [[noreturn]] [[gnu::noinline]] void Fail(size_t at, std::string message) const {
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void Fail(size_t at, std::string message) const {
     throw ParseError{at, std::move(message)};
   }
   void Need(size_t n, std::string_view what) const {
     if (n > remaining()) [[unlikely]] Ends(n, what);
   }
-  [[noreturn]] [[gnu::noinline]] void Ends(size_t n, std::string_view what) const {
-    Fail(pos_, "the stream ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
-                   std::to_string(remaining()) + " left)");
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void Ends(size_t n, std::string_view what) const {
+    Fail(pos(), "the stream ends inside " + std::string(what) + " (" + std::to_string(n) + " bytes needed, " +
+                    std::to_string(remaining()) + " left)");
   }
   uint8_t U8(std::string_view what) {
     Need(1, what);
-    return bytes_[pos_++];
+    return *p_++;
   }
   uint64_t Bits(int n, std::string_view what) {
     Need(static_cast<size_t>(n), what);
     uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint64_t{bytes_[pos_ + static_cast<size_t>(i)]} << (8 * i);
-    pos_ += static_cast<size_t>(n);
+    for (int i = 0; i < n; ++i) v |= uint64_t{p_[i]} << (8 * i);
+    p_ += n;
     return v;
   }
-  int32_t I32(std::string_view what) { return static_cast<int32_t>(static_cast<uint32_t>(Bits(4, what))); }
+  uint32_t U32(std::string_view what) {
+    Need(4, what);
+    const uint8_t* p = p_;
+    p_ += 4;
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+  }
+  int32_t I32(std::string_view what) { return static_cast<int32_t>(U32(what)); }
+  void Skip(size_t n) { p_ += n; }
 
-  // A length-prefixed string: a 7-bit varint of 1-5 bytes, then that many bytes.
-  std::string Lps(std::string_view what) {
-    size_t start = pos_;
+  // A length-prefixed string: a 7-bit varint of 1-5 bytes, then that many bytes. Returns the length
+  // with the cursor at the first byte of the text, which the caller takes (Skip).
+  size_t LpsLength(std::string_view what) {
+    if (p_ != end_ && *p_ < 0x80 && size_t{*p_} < remaining()) [[likely]] {  // one length byte, text in the stream
+      return *p_++;
+    }
+    size_t start = pos();
     uint64_t length = 0;
     for (int i = 0;; ++i) {
       if (i == 5) Fail(start, "the length of " + std::string(what) + " is longer than 5 bytes");
@@ -216,36 +255,50 @@ class Cursor {
       Fail(start, "the length of " + std::string(what) + " is " + std::to_string(length) + ", past 2^31-1");
     }
     Need(static_cast<size_t>(length), what);
-    std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(length));
-    pos_ += static_cast<size_t>(length);
-    return s;
+    return static_cast<size_t>(length);
   }
 
  private:
-  std::span<const uint8_t> bytes_;
-  size_t pos_ = 0;
+  const uint8_t* begin_;
+  const uint8_t* p_;
+  const uint8_t* end_;
 };
 
 // One object still awaiting values: members of a class or elements of an array. Its values gather at
 // the end of the pending list from `base` on (an inner object's values come after and leave before the
 // outer object gets more), and move to the graph's values when it is complete.
 struct Frame {
-  uint32_t object = 0;  // position in Graph::objects
+  uint32_t object = 0;       // position in Graph::objects
+  uint32_t members = 0;      // class: its first MemberInfo in Graph::members
   int64_t next = 0;
   int64_t count = 0;
   size_t base = 0;
+  bool isClass = false;
+  uint8_t rawElement = 0;    // array: the primitive type of raw elements, 0 when elements are records
 };
+
+}  // namespace
+
+struct GraphReader::Scratch {
+  std::vector<Frame> stack;
+  std::vector<Value> pending;
+  std::vector<std::pair<int32_t, size_t>> classLibraryUses;
+};
+
+namespace {
 
 class Parser {
  public:
-  explicit Parser(std::span<const uint8_t> bytes) : c_(bytes) {
-    // A guess from the record sizes of typical streams; both grow as needed.
-    g_.objects.reserve(bytes.size() / 24 + 4);
-    g_.index.Reserve(bytes.size() / 24 + 4);
+  Parser(std::span<const uint8_t> bytes, Graph& g, GraphReader::Scratch& s)
+      : c_(bytes), g_(g), stack_(s.stack), pending_(s.pending), classLibraryUses_(s.classLibraryUses) {
+    // A guess from the record sizes of typical streams; everything grows as needed.
+    g_.index.Reset(bytes.size() / 16 + 16);
+    g_.objects.reserve(bytes.size() / 16 + 4);
     g_.values.reserve(bytes.size() / 8 + 4);
+    g_.text.reserve(bytes.size() / 2);
   }
 
-  Graph Run() {
+  void Run() {
     ReadHeader();
     bool ended = false;
     while (!ended) {
@@ -277,10 +330,19 @@ class Parser {
     // tells how much it left for the caller to warn about.
     g_.bytesAfterEnd = c_.remaining();
     Resolve();
-    return std::move(g_);
   }
 
  private:
+  // A text of the stream, copied into the graph's text store.
+  TextRef Lps(std::string_view what) {
+    size_t length = c_.LpsLength(what);
+    TextRef t{g_.text.size(), static_cast<uint32_t>(length)};
+    g_.text.append(reinterpret_cast<const char*>(c_.here()), length);
+    c_.Skip(length);
+    return t;
+  }
+  std::string Quoted(TextRef t) const { return QuoteBytes(g_.Text(t)); }
+
   void ReadHeader() {
     uint8_t type = c_.U8("the header");
     if (type != 0) c_.Fail(0, "the stream starts with " + RecordTypeName(type) + ", not a SerializationHeaderRecord");
@@ -297,10 +359,11 @@ class Parser {
 
   void ReadLibrary(size_t at) {
     int32_t id = c_.I32("a BinaryLibrary record");
-    std::string name = c_.Lps("a library name");
-    if (!g_.libraries.emplace(id, std::move(name)).second) {
+    TextRef name = Lps("a library name");
+    if (!g_.libraryIndex.Insert(id, static_cast<uint32_t>(g_.libraries.size()))) {
       c_.Fail(at, "library id " + std::to_string(id) + " is defined twice");
     }
+    g_.libraries.emplace_back(id, name);
   }
 
   // A new object at the end of Graph::objects. The reference is good until the next NewObject.
@@ -335,13 +398,13 @@ class Parser {
   }
 
   // The AdditionalInfo of one member or element type.
-  void ReadAdditional(BinaryType type, PrimitiveType& primitive, std::string& className, int32_t& libraryId) {
+  void ReadAdditional(BinaryType type, PrimitiveType& primitive, TextRef& className, int32_t& libraryId) {
     switch (type) {
       case BinaryType::Primitive:
       case BinaryType::PrimitiveArray: primitive = ReadPrimitiveType("a member type"); break;
-      case BinaryType::SystemClass: className = c_.Lps("a system class name"); break;
+      case BinaryType::SystemClass: className = Lps("a system class name"); break;
       case BinaryType::Class:
-        className = c_.Lps("a class name");
+        className = Lps("a class name");
         libraryId = c_.I32("a class type's library id");
         break;
       default: break;
@@ -354,23 +417,36 @@ class Parser {
     ClassMeta meta;
     meta.offset = at;
     meta.system = system;
-    meta.name = c_.Lps("a class name");
+    meta.name = Lps("a class name");
     size_t countAt = c_.pos();
     int32_t count = c_.I32("a member count");
     // Each member needs at least its one-byte name length: a count past the bytes left is malformed.
     if (count < 0 || static_cast<size_t>(count) > c_.remaining()) {
-      c_.Fail(countAt, "member count " + std::to_string(count) + " of class " + QuoteBytes(meta.name) + " does not fit the " +
+      c_.Fail(countAt, "member count " + std::to_string(count) + " of class " + Quoted(meta.name) + " does not fit the " +
                            std::to_string(c_.remaining()) + " bytes left");
     }
-    meta.members.resize(static_cast<size_t>(count));
-    for (auto& m : meta.members) m.name = c_.Lps("a member name");
+    meta.firstMember = static_cast<uint32_t>(g_.members.size());
+    meta.memberCount = static_cast<uint32_t>(count);
+    g_.members.resize(g_.members.size() + static_cast<size_t>(count));
+    MemberInfo* m = g_.members.data() + meta.firstMember;
+    for (int32_t i = 0; i < count; ++i) m[i].name = Lps("a member name");
     if (typed) {
-      for (auto& m : meta.members) m.type = ReadBinaryType("a member type");
-      for (auto& m : meta.members) ReadAdditional(*m.type, m.primitive, m.className, m.libraryId);
+      for (int32_t i = 0; i < count; ++i) m[i].type = ReadBinaryType("a member type");
+      for (int32_t i = 0; i < count; ++i) ReadAdditional(*m[i].type, m[i].primitive, m[i].className, m[i].libraryId);
     }
     if (!system) meta.libraryId = c_.I32("a class record's library id");
-    g_.metas.push_back(std::move(meta));
+    g_.metas.push_back(meta);
     return static_cast<int>(g_.metas.size() - 1);
+  }
+
+  Frame ClassFrame(int meta) const {
+    const ClassMeta& m = g_.metas[static_cast<size_t>(meta)];
+    Frame f;
+    f.object = lastObject_;
+    f.members = m.firstMember;
+    f.count = m.memberCount;
+    f.isClass = true;
+    return f;
   }
 
   // Reads a record that makes an object; fills `frame` when values follow. False for other record types.
@@ -387,7 +463,7 @@ class Parser {
         int meta = ReadClassMeta(at, id, typed, system);
         Object& o = NewObject(id, at, record, Object::Kind::Class);
         o.meta = meta;
-        frame = Frame{lastObject_, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(meta)].members.size())};
+        frame = ClassFrame(meta);
         return true;
       }
       case RecordType::ClassWithId: {
@@ -402,14 +478,14 @@ class Parser {
         const int meta = earlier->meta;
         Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
         o.meta = meta;
-        frame = Frame{lastObject_, 0, static_cast<int64_t>(g_.metas[static_cast<size_t>(meta)].members.size())};
+        frame = ClassFrame(meta);
         return true;
       }
       case RecordType::BinaryObjectString: {
         int32_t id = c_.I32("a BinaryObjectString record");
-        std::string text = c_.Lps("a string value");
+        TextRef text = Lps("a string value");
         Object& o = NewObject(id, at, RecordType::BinaryObjectString, Object::Kind::String);
-        o.text = std::move(text);
+        o.text = text;
         return true;
       }
       case RecordType::BinaryArray: ReadBinaryArray(at, frame); return true;
@@ -421,10 +497,10 @@ class Parser {
         int32_t length = c_.I32("an array length");
         if (length < 0) c_.Fail(lengthAt, "negative array length " + std::to_string(length));
         Object& o = NewObject(id, at, record, Object::Kind::Array);
-        o.elementType = record == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
-        o.lengths = {length};
-        o.length = length;
-        frame = Frame{lastObject_, 0, length};
+        ArrayInfo& a = NewArray(o, {&length, 1}, {});
+        a.elementType = record == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
+        a.length = length;
+        frame = Frame{lastObject_, 0, 0, length};
         return true;
       }
       case RecordType::ArraySinglePrimitive: {
@@ -435,24 +511,34 @@ class Parser {
         if (length < 0) c_.Fail(lengthAt, "negative array length " + std::to_string(length));
         CheckPrimitiveRoom(lengthAt, length, element);
         Object& o = NewObject(id, at, RecordType::ArraySinglePrimitive, Object::Kind::Array);
-        o.elementType = BinaryType::Primitive;
-        o.elementPrimitive = element;
-        o.lengths = {length};
-        o.length = length;
+        ArrayInfo& a = NewArray(o, {&length, 1}, {});
+        a.elementType = BinaryType::Primitive;
+        a.elementPrimitive = element;
+        a.length = length;
         o.firstValue = static_cast<uint32_t>(g_.values.size());
         o.valueCount = static_cast<uint32_t>(length);
         for (int32_t i = 0; i < length; ++i) {
-          Slot slot;
-          slot.index = i;
-          slot.value.kind = Value::Kind::Primitive;
-          slot.value.offset = c_.pos();
-          slot.value.primitive = ReadRawPrimitive(element);
-          g_.values.push_back(slot);
+          Value& v = g_.values.emplace_back();
+          v.index = i;
+          v.kind = Value::Kind::Primitive;
+          v.offset = c_.pos();
+          ReadRawPrimitive(element, v);
         }
         return true;
       }
       default: return false;
     }
+  }
+
+  ArrayInfo& NewArray(Object& o, std::span<const int32_t> lengths, std::span<const int32_t> lowerBounds) {
+    o.array = static_cast<int32_t>(g_.arrays.size());
+    ArrayInfo& a = g_.arrays.emplace_back();
+    a.firstDimension = static_cast<uint32_t>(g_.dimensions.size());
+    a.rank = static_cast<uint32_t>(lengths.size());
+    a.hasLowerBounds = !lowerBounds.empty();
+    g_.dimensions.insert(g_.dimensions.end(), lengths.begin(), lengths.end());
+    g_.dimensions.insert(g_.dimensions.end(), lowerBounds.begin(), lowerBounds.end());
+    return a;
   }
 
   // Elements of primitive type are raw values: their total size must fit what is left.
@@ -480,86 +566,90 @@ class Parser {
                           std::to_string(arrayType));
     }
     c_.Need(static_cast<size_t>(rank) * (offset ? 8 : 4), "array lengths");
-    std::vector<int32_t> lengths(static_cast<size_t>(rank));
+    int32_t lengths[32];
+    int32_t lowerBounds[32];
     int64_t total = 1;
-    for (auto& length : lengths) {
+    for (int32_t i = 0; i < rank; ++i) {
       size_t lengthAt = c_.pos();
-      length = c_.I32("an array length");
+      int32_t length = c_.I32("an array length");
       if (length < 0) c_.Fail(lengthAt, "negative array length " + std::to_string(length));
+      lengths[i] = length;
       total *= length;
       if (total > std::numeric_limits<int32_t>::max()) {
         c_.Fail(lengthAt, "array of more than 2^31-1 elements");
       }
     }
-    std::vector<int32_t> lowerBounds;
     if (offset) {
-      lowerBounds.resize(static_cast<size_t>(rank));
-      for (auto& b : lowerBounds) b = c_.I32("an array lower bound");
+      for (int32_t i = 0; i < rank; ++i) lowerBounds[i] = c_.I32("an array lower bound");
     }
     BinaryType element = ReadBinaryType("an array's element type");
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::string className;
+    TextRef className;
     int32_t libraryId = 0;
     ReadAdditional(element, primitive, className, libraryId);
     if (element == BinaryType::Primitive) CheckPrimitiveRoom(at, total, primitive);
 
     Object& o = NewObject(id, at, RecordType::BinaryArray, Object::Kind::Array);
-    o.arrayType = kind;
-    o.lengths = std::move(lengths);
-    o.lowerBounds = std::move(lowerBounds);
-    o.elementType = element;
-    o.elementPrimitive = primitive;
-    o.elementClass = std::move(className);
-    o.elementLibraryId = libraryId;
-    o.length = total;
+    ArrayInfo& a = NewArray(o, {lengths, static_cast<size_t>(rank)},
+                            offset ? std::span<const int32_t>(lowerBounds, static_cast<size_t>(rank))
+                                   : std::span<const int32_t>());
+    a.arrayType = kind;
+    a.elementType = element;
+    a.elementPrimitive = primitive;
+    a.elementClass = className;
+    a.elementLibraryId = libraryId;
+    a.length = total;
     if (element == BinaryType::Class) classLibraryUses_.emplace_back(libraryId, at);
-    frame = Frame{lastObject_, 0, total};
+    frame = Frame{lastObject_, 0, 0, total};
+    if (element == BinaryType::Primitive) frame.rawElement = static_cast<uint8_t>(primitive);
   }
 
-  Primitive ReadRawPrimitive(PrimitiveType type) {
-    Primitive p;
-    p.type = type;
+  // A raw value of a primitive type into `v` (its type and bits); the types of a save first.
+  [[gnu::always_inline]] void ReadRawPrimitive(PrimitiveType type, Value& v) {
+    v.type = type;
+    if (type == PrimitiveType::Int32 || type == PrimitiveType::Single) {
+      v.bits = c_.U32("a primitive value");
+    } else if (type == PrimitiveType::Boolean) {
+      v.bits = c_.U8("a primitive value");
+    } else {
+      ReadOtherPrimitive(type, v);
+    }
+  }
+  [[gnu::noinline]] void ReadOtherPrimitive(PrimitiveType type, Value& v) {
     switch (type) {
-      case PrimitiveType::Char: {
-        size_t at = c_.pos();
-        uint8_t lead = c_.U8("a Char value");
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) c_.Fail(at, "a Char value does not start a UTF-8 sequence");
-        p.bits = lead;
-        for (int i = 0; i < extra; ++i) {
-          uint8_t b = c_.U8("a Char value");
-          if ((b & 0xC0) != 0x80) c_.Fail(at, "a Char value is not valid UTF-8");
-          p.bits |= uint64_t{b} << (8 * (i + 1));
-        }
-        break;
-      }
+      case PrimitiveType::UInt32: v.bits = c_.U32("a primitive value"); return;
+      case PrimitiveType::Byte:
+      case PrimitiveType::SByte: v.bits = c_.U8("a primitive value"); return;
+      case PrimitiveType::Char: v.bits = ReadChar(); return;
       case PrimitiveType::Decimal:
-        p.bits = g_.decimals.size();
-        g_.decimals.push_back(c_.Lps("a Decimal value"));
-        break;
-      default: p.bits = c_.Bits(PrimitiveSize(type), "a primitive value"); break;
+        v.bits = g_.decimals.size();
+        g_.decimals.push_back(Lps("a Decimal value"));
+        return;
+      default: v.bits = c_.Bits(PrimitiveSize(type), "a primitive value"); return;
     }
-    return p;
   }
 
-  // Which primitive type the next slot holds raw, if it is typed Primitive.
-  std::optional<PrimitiveType> RawSlot(const Frame& f) const {
-    const Object& o = g_.objects[f.object];
-    if (o.kind == Object::Kind::Class) {
-      const MemberInfo& m = g_.metas[static_cast<size_t>(o.meta)].members[static_cast<size_t>(f.next)];
-      if (m.type == BinaryType::Primitive) return m.primitive;
-      return std::nullopt;
+  // A Char: one UTF-8 sequence, its bytes low byte first.
+  uint64_t ReadChar() {
+    size_t at = c_.pos();
+    uint8_t lead = c_.U8("a Char value");
+    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) c_.Fail(at, "a Char value does not start a UTF-8 sequence");
+    uint64_t bits = lead;
+    for (int i = 0; i < extra; ++i) {
+      uint8_t b = c_.U8("a Char value");
+      if ((b & 0xC0) != 0x80) c_.Fail(at, "a Char value is not valid UTF-8");
+      bits |= uint64_t{b} << (8 * (i + 1));
     }
-    if (o.elementType == BinaryType::Primitive) return o.elementPrimitive;
-    return std::nullopt;
+    return bits;
   }
 
   std::string SlotName(const Frame& f) const {
     const Object& o = g_.objects[f.object];
     if (o.kind == Object::Kind::Class) {
       const ClassMeta& meta = g_.metas[static_cast<size_t>(o.meta)];
-      return "member " + QuoteBytes(meta.members[static_cast<size_t>(f.next)].name) + " of " + QuoteBytes(meta.name) + " (object " +
-             std::to_string(o.id) + ")";
+      return "member " + Quoted(g_.members[f.members + static_cast<size_t>(f.next)].name) + " of " + Quoted(meta.name) +
+             " (object " + std::to_string(o.id) + ")";
     }
     return "element " + std::to_string(f.next) + " of array " + std::to_string(o.id);
   }
@@ -580,9 +670,13 @@ class Parser {
     pending_.resize(f.base);
   }
 
-  void Put(Frame& f, const Value& v) {
-    if (v.kind != Value::Kind::Null) pending_.push_back(Slot{f.next, v});
-    ++f.next;
+  // The next value of `f`, made in place at the end of the pending list.
+  Value& Put(Frame& f, Value::Kind kind, size_t at) {
+    Value& v = pending_.emplace_back();
+    v.kind = kind;
+    v.offset = at;
+    v.index = static_cast<int32_t>(f.next++);
+    return v;
   }
 
   void PutNulls(Frame& f, size_t at, int64_t count) {
@@ -596,34 +690,33 @@ class Parser {
   // One value of the innermost open object.
   void ReadSlot(Frame& f) {
     size_t at = c_.pos();
-    if (auto raw = RawSlot(f)) {
-      Value v;
-      v.kind = Value::Kind::Primitive;
-      v.offset = at;
-      v.primitive = ReadRawPrimitive(*raw);
-      Put(f, v);
+    // A slot typed Primitive holds the raw value, with no record around it.
+    uint8_t raw = f.rawElement;
+    if (f.isClass) {
+      const MemberInfo& m = g_.members[f.members + static_cast<size_t>(f.next)];
+      if (m.type == BinaryType::Primitive) raw = static_cast<uint8_t>(m.primitive);
+    }
+    if (raw != 0) {
+      ReadRawPrimitive(static_cast<PrimitiveType>(raw), Put(f, Value::Kind::Primitive, at));
       return;
     }
     uint8_t type = c_.U8("a record type");
-    Value v;
-    v.offset = at;
     switch (static_cast<RecordType>(type)) {
       case RecordType::BinaryLibrary: ReadLibrary(at); return;  // fills no slot
       case RecordType::ObjectNull: PutNulls(f, at, 1); return;
       case RecordType::ObjectNullMultiple256: PutNulls(f, at, c_.U8("a null run")); return;
       case RecordType::ObjectNullMultiple: PutNulls(f, at, c_.I32("a null run")); return;
       case RecordType::MemberReference: {
-        v.kind = Value::Kind::Reference;
-        v.id = c_.I32("a MemberReference");
-        if (v.id == 0) c_.Fail(at, "MemberReference to object id 0");
-        references_.emplace_back(v.id, at);
-        Put(f, v);
+        int32_t id = c_.I32("a MemberReference");
+        if (id == 0) c_.Fail(at, "MemberReference to object id 0");
+        Value& v = Put(f, Value::Kind::Reference, at);
+        v.id = id;
+        v.object = kUnresolved;  // the object may come later in the stream
         return;
       }
       case RecordType::MemberPrimitiveTyped: {
-        v.kind = Value::Kind::Primitive;
-        v.primitive = ReadRawPrimitive(ReadPrimitiveType("a MemberPrimitiveTyped record"));
-        Put(f, v);
+        PrimitiveType primitive = ReadPrimitiveType("a MemberPrimitiveTyped record");
+        ReadRawPrimitive(primitive, Put(f, Value::Kind::Primitive, at));
         return;
       }
       default: {
@@ -632,58 +725,94 @@ class Parser {
           c_.Fail(at, RecordTypeName(type) + " record where a value was expected (" + SlotName(f) + ")");
         }
         // The object just read is the value; `f` is still valid since nothing was pushed yet.
-        v.kind = Value::Kind::Reference;
-        v.id = g_.objects[lastObject_].id;  // the object ReadObjectRecord just made
-        Put(f, v);
+        Value& v = Put(f, Value::Kind::Reference, at);
+        v.object = lastObject_;  // the object ReadObjectRecord just made
+        v.id = g_.objects[lastObject_].id;
         Open(inner);
       }
     }
   }
 
+  // After the stream: the root, every MemberReference (the first that resolves to nothing in stream
+  // order is the one named), and every library a class names.
   void Resolve() {
     if (!g_.Find(g_.rootId)) c_.Fail(1, "root object id " + std::to_string(g_.rootId) + " is not in the stream");
-    for (auto [id, at] : references_) {
-      if (!g_.Find(id)) c_.Fail(at, "MemberReference to object id " + std::to_string(id) + ", which is not in the stream");
+    const Value* firstBroken = nullptr;
+    for (Value& v : g_.values) {
+      if (v.kind != Value::Kind::Reference || v.object != kUnresolved) continue;
+      if (auto position = g_.index.Find(v.id)) {
+        v.object = *position;
+      } else if (!firstBroken || v.offset < firstBroken->offset) {
+        firstBroken = &v;
+      }
+    }
+    if (firstBroken) {
+      c_.Fail(firstBroken->offset, "MemberReference to object id " + std::to_string(firstBroken->id) +
+                                       ", which is not in the stream");
     }
     for (const ClassMeta& meta : g_.metas) {
-      if (!meta.system && !g_.libraries.count(meta.libraryId)) {
-        c_.Fail(meta.offset, "class " + QuoteBytes(meta.name) + " names library id " + std::to_string(meta.libraryId) +
+      if (!meta.system && !g_.Library(meta.libraryId)) {
+        c_.Fail(meta.offset, "class " + Quoted(meta.name) + " names library id " + std::to_string(meta.libraryId) +
                                  ", which no BinaryLibrary record defines");
       }
-      for (const MemberInfo& m : meta.members) {
-        if (m.type == BinaryType::Class && !g_.libraries.count(m.libraryId)) {
-          c_.Fail(meta.offset, "member " + QuoteBytes(m.name) + " of class " + QuoteBytes(meta.name) + " names library id " +
+      for (const MemberInfo& m : g_.MembersOf(meta)) {
+        if (m.type == BinaryType::Class && !g_.Library(m.libraryId)) {
+          c_.Fail(meta.offset, "member " + Quoted(m.name) + " of class " + Quoted(meta.name) + " names library id " +
                                    std::to_string(m.libraryId) + ", which no BinaryLibrary record defines");
         }
       }
     }
     for (auto [id, at] : classLibraryUses_) {
-      if (!g_.libraries.count(id)) {
+      if (!g_.Library(id)) {
         c_.Fail(at, "array element class names library id " + std::to_string(id) + ", which no BinaryLibrary record defines");
       }
     }
   }
 
   Cursor c_;
-  Graph g_;
-  std::vector<Frame> stack_;
-  std::vector<std::pair<int32_t, size_t>> references_;
-  std::vector<std::pair<int32_t, size_t>> classLibraryUses_;
-  std::vector<Slot> pending_;
+  Graph& g_;
+  std::vector<Frame>& stack_;
+  std::vector<Value>& pending_;
+  std::vector<std::pair<int32_t, size_t>>& classLibraryUses_;
   uint32_t lastObject_ = 0;
 };
 
 }  // namespace
 
-Result<Graph> ParseGraph(std::span<const uint8_t> bytes) {
+GraphReader::GraphReader() : scratch_(std::make_unique<Scratch>()) {}
+GraphReader::~GraphReader() = default;
+
+Status GraphReader::Read(std::span<const uint8_t> bytes) {
+  graph_.Clear();
+  scratch_->stack.clear();
+  scratch_->pending.clear();
+  scratch_->classLibraryUses.clear();
   try {
-    Parser parser(bytes);
-    return parser.Run();
+    Parser(bytes, graph_, *scratch_).Run();
+    return {};
   } catch (const ParseError& e) {
+    graph_.Clear();
     return MakeError("offset " + std::to_string(e.offset) + ": " + e.message);
   } catch (const std::bad_alloc&) {
+    graph_.Clear();
     return MakeError("out of memory while reading the stream");
   }
+}
+
+size_t GraphReader::StorageBytes() const {
+  const Graph& g = graph_;
+  return g.objects.capacity() * sizeof(Object) + g.values.capacity() * sizeof(Value) +
+         g.metas.capacity() * sizeof(ClassMeta) + g.members.capacity() * sizeof(MemberInfo) +
+         g.arrays.capacity() * sizeof(ArrayInfo) + g.dimensions.capacity() * sizeof(int32_t) +
+         g.libraries.capacity() * sizeof(g.libraries[0]) + g.decimals.capacity() * sizeof(TextRef) +
+         g.text.capacity() + scratch_->stack.capacity() * sizeof(Frame) + scratch_->pending.capacity() * sizeof(Value) +
+         scratch_->classLibraryUses.capacity() * sizeof(scratch_->classLibraryUses[0]);
+}
+
+Result<Graph> ParseGraph(std::span<const uint8_t> bytes) {
+  GraphReader reader;
+  if (Status read = reader.Read(bytes); !read) return read.error();
+  return reader.TakeGraph();
 }
 
 }  // namespace glyph::nrbf

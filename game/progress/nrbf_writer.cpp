@@ -1,28 +1,39 @@
 // nrbf_writer.cpp: the [MS-NRBF] record writer.
 #include "game/progress/nrbf_writer.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace glyph::nrbf {
 
-void RecordWriter::Bits(uint64_t bits, int bytes) {
-  uint8_t le[8];
-  for (int i = 0; i < bytes; ++i) le[i] = static_cast<uint8_t>(bits >> (8 * i));
-  out_.insert(out_.end(), le, le + bytes);
+void RecordWriter::Extend(size_t n) {
+  out_.resize(std::max(out_.size() * 2, std::max<size_t>(used_ + n, 256)));
 }
 
-void RecordWriter::Int32(int32_t v) { Bits(static_cast<uint32_t>(v), 4); }
+void RecordWriter::Bits(uint64_t bits, int bytes) {
+  uint8_t* p = Room(static_cast<size_t>(bytes));
+  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
+}
 
-void RecordWriter::Single(float v) { Bits(std::bit_cast<uint32_t>(v), 4); }
+void RecordWriter::Single(float v) { Put32(Room(4), std::bit_cast<uint32_t>(v)); }
 
 void RecordWriter::Lps(std::string_view text) {
+  uint8_t length[5];
+  size_t k = 0;
   uint64_t n = text.size();
   do {
     uint8_t b = n & 0x7F;
     n >>= 7;
-    out_.push_back(n ? (b | 0x80) : b);
+    length[k++] = n ? (b | 0x80) : b;
   } while (n);
-  out_.insert(out_.end(), text.begin(), text.end());
+  uint8_t* p = Room(k + text.size());
+  std::memcpy(p, length, k);
+  if (!text.empty()) std::memcpy(p + k, text.data(), text.size());
+}
+
+void RecordWriter::Raw(std::span<const uint8_t> bytes) {
+  if (!bytes.empty()) std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
 }
 
 void RecordWriter::Header(int32_t rootId, int32_t headerId) {
@@ -93,18 +104,6 @@ void RecordWriter::SystemClassWithMembers(int32_t id, std::string_view name, std
   for (auto m : members) Lps(m);
 }
 
-void RecordWriter::ClassWithId(int32_t id, int32_t metadataId) {
-  Record(RecordType::ClassWithId);
-  Int32(id);
-  Int32(metadataId);
-}
-
-void RecordWriter::String(int32_t id, std::string_view value) {
-  Record(RecordType::BinaryObjectString);
-  Int32(id);
-  Lps(value);
-}
-
 void RecordWriter::BinaryArraySingleClass(int32_t id, int32_t length, std::string_view elementClass, int32_t libraryId) {
   Record(RecordType::BinaryArray);
   Int32(id);
@@ -120,11 +119,6 @@ void RecordWriter::ArraySingleObject(int32_t id, int32_t length) {
   Record(RecordType::ArraySingleObject);
   Int32(id);
   Int32(length);
-}
-
-void RecordWriter::Reference(int32_t id) {
-  Record(RecordType::MemberReference);
-  Int32(id);
 }
 
 void RecordWriter::Nulls(int64_t count) {
