@@ -199,6 +199,9 @@ struct ParseError {
   std::string message;
 };
 
+void AppendPart(std::string& m, std::string_view text) { m += text; }
+void AppendPart(std::string& m, std::integral auto number) { m += std::to_string(number); }
+
 class Cursor {
  public:
   explicit Cursor(std::span<const uint8_t> bytes)
@@ -208,6 +211,14 @@ class Cursor {
   const uint8_t* here() const { return p_; }
 
   [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void Fail(size_t at, std::string message) const {
+    throw ParseError{at, std::move(message)};
+  }
+  // The same with the message in parts (texts and numbers) put together only when it fails, so the
+  // checks on the hot paths cost a compare and a branch.
+  template <class... Parts>
+  [[noreturn]] [[gnu::noinline]] [[gnu::cold]] void Failing(size_t at, const Parts&... parts) const {
+    std::string message;
+    (AppendPart(message, parts), ...);
     throw ParseError{at, std::move(message)};
   }
   void Need(size_t n, std::string_view what) const {
@@ -239,10 +250,13 @@ class Cursor {
 
   // A length-prefixed string: a 7-bit varint of 1-5 bytes, then that many bytes. Returns the length
   // with the cursor at the first byte of the text, which the caller takes (Skip).
-  size_t LpsLength(std::string_view what) {
+  [[gnu::always_inline]] size_t LpsLength(std::string_view what) {
     if (p_ != end_ && *p_ < 0x80 && size_t{*p_} < remaining()) [[likely]] {  // one length byte, text in the stream
       return *p_++;
     }
+    return LongLpsLength(what);
+  }
+  [[gnu::noinline]] size_t LongLpsLength(std::string_view what) {
     size_t start = pos();
     uint64_t length = 0;
     for (int i = 0;; ++i) {
@@ -295,13 +309,12 @@ class Parser {
     g_.index.Reset(bytes.size() / 16 + 16);
     g_.objects.reserve(bytes.size() / 16 + 4);
     g_.values.reserve(bytes.size() / 8 + 4);
-    g_.text.reserve(bytes.size() / 2);
+    g_.text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 
   void Run() {
     ReadHeader();
-    bool ended = false;
-    while (!ended) {
+    for (;;) {
       if (!stack_.empty()) {
         Frame& f = stack_.back();
         if (f.next >= f.count) {
@@ -314,17 +327,16 @@ class Parser {
       }
       size_t at = c_.pos();
       uint8_t type = c_.U8("a record type");
-      switch (static_cast<RecordType>(type)) {
-        case RecordType::BinaryLibrary: ReadLibrary(at); break;
-        case RecordType::MessageEnd: ended = true; break;
-        default: {
-          Frame frame;
-          if (!ReadObjectRecord(type, at, frame)) {
-            c_.Fail(at, RecordTypeName(type) + " record where a top-level record was expected");
-          }
-          Open(frame);
-        }
+      if (type == static_cast<uint8_t>(RecordType::MessageEnd)) break;
+      if (type == static_cast<uint8_t>(RecordType::BinaryLibrary)) {
+        ReadLibrary(at);
+        continue;
       }
+      Frame frame;
+      if (!ReadObjectRecord(type, at, frame)) {
+        c_.Fail(at, RecordTypeName(type) + " record where a top-level record was expected");
+      }
+      Open(frame);
     }
     // The standard reader stops at MessageEnd and never looks further; so does this one, and it
     // tells how much it left for the caller to warn about.
@@ -333,11 +345,10 @@ class Parser {
   }
 
  private:
-  // A text of the stream, copied into the graph's text store.
+  // A text of the stream, as its place in the graph's copy of the stream.
   TextRef Lps(std::string_view what) {
     size_t length = c_.LpsLength(what);
-    TextRef t{g_.text.size(), static_cast<uint32_t>(length)};
-    g_.text.append(reinterpret_cast<const char*>(c_.here()), length);
+    TextRef t{c_.pos(), static_cast<uint32_t>(length)};
     c_.Skip(length);
     return t;
   }
@@ -367,13 +378,12 @@ class Parser {
   }
 
   // A new object at the end of Graph::objects. The reference is good until the next NewObject.
-  Object& NewObject(int32_t id, size_t at, RecordType record, Object::Kind kind) {
-    if (id == 0) c_.Fail(at, RecordTypeName(static_cast<uint8_t>(record)) + " with object id 0");
-    if (!g_.index.Insert(id, static_cast<uint32_t>(g_.objects.size()))) {
-      c_.Fail(at, "object id " + std::to_string(id) + " is used twice");
-    }
+  [[gnu::always_inline]] Object& NewObject(int32_t id, size_t at, RecordType record, Object::Kind kind) {
+    if (id == 0) [[unlikely]] c_.Failing(at, RecordTypeName(static_cast<uint8_t>(record)), " with object id 0");
+    const auto position = static_cast<uint32_t>(g_.objects.size());
+    if (!g_.index.Insert(id, position)) [[unlikely]] c_.Failing(at, "object id ", id, " is used twice");
     Object& o = g_.objects.emplace_back();
-    lastObject_ = static_cast<uint32_t>(g_.objects.size() - 1);
+    lastObject_ = position;
     o.id = id;
     o.offset = at;
     o.record = record;
@@ -384,16 +394,14 @@ class Parser {
   BinaryType ReadBinaryType(std::string_view what) {
     size_t at = c_.pos();
     uint8_t t = c_.U8(what);
-    if (t > 7) c_.Fail(at, "binary type " + std::to_string(t) + " in " + std::string(what) + " is not one of 0-7");
+    if (t > 7) [[unlikely]] c_.Failing(at, "binary type ", t, " in ", what, " is not one of 0-7");
     return static_cast<BinaryType>(t);
   }
 
   PrimitiveType ReadPrimitiveType(std::string_view what) {
     size_t at = c_.pos();
     uint8_t t = c_.U8(what);
-    if (!IsValuePrimitiveType(t)) {
-      c_.Fail(at, "primitive type " + std::to_string(t) + " in " + std::string(what) + " is not a value type");
-    }
+    if (!IsValuePrimitiveType(t)) [[unlikely]] c_.Failing(at, "primitive type ", t, " in ", what, " is not a value type");
     return static_cast<PrimitiveType>(t);
   }
 
@@ -449,6 +457,27 @@ class Parser {
     return f;
   }
 
+  [[gnu::always_inline]] Frame ReadClassWithId(size_t at) {
+    int32_t id = c_.I32("a ClassWithId record");
+    size_t metaAt = c_.pos();
+    int32_t metadataId = c_.I32("a ClassWithId record");
+    const Object* earlier = g_.Find(metadataId);
+    if (!earlier || earlier->kind != Object::Kind::Class) [[unlikely]] {
+      c_.Failing(metaAt, "ClassWithId refers to metadata id ", metadataId, ", which no earlier class record defines");
+    }
+    const int meta = earlier->meta;
+    Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
+    o.meta = meta;
+    return ClassFrame(meta);
+  }
+
+  [[gnu::always_inline]] void ReadString(size_t at) {
+    int32_t id = c_.I32("a BinaryObjectString record");
+    TextRef text = Lps("a string value");
+    Object& o = NewObject(id, at, RecordType::BinaryObjectString, Object::Kind::String);
+    o.text = text;
+  }
+
   // Reads a record that makes an object; fills `frame` when values follow. False for other record types.
   bool ReadObjectRecord(uint8_t type, size_t at, Frame& frame) {
     switch (static_cast<RecordType>(type)) {
@@ -466,28 +495,8 @@ class Parser {
         frame = ClassFrame(meta);
         return true;
       }
-      case RecordType::ClassWithId: {
-        int32_t id = c_.I32("a ClassWithId record");
-        size_t metaAt = c_.pos();
-        int32_t metadataId = c_.I32("a ClassWithId record");
-        const Object* earlier = g_.Find(metadataId);
-        if (!earlier || earlier->kind != Object::Kind::Class) {
-          c_.Fail(metaAt, "ClassWithId refers to metadata id " + std::to_string(metadataId) +
-                              ", which no earlier class record defines");
-        }
-        const int meta = earlier->meta;
-        Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
-        o.meta = meta;
-        frame = ClassFrame(meta);
-        return true;
-      }
-      case RecordType::BinaryObjectString: {
-        int32_t id = c_.I32("a BinaryObjectString record");
-        TextRef text = Lps("a string value");
-        Object& o = NewObject(id, at, RecordType::BinaryObjectString, Object::Kind::String);
-        o.text = text;
-        return true;
-      }
+      case RecordType::ClassWithId: frame = ReadClassWithId(at); return true;
+      case RecordType::BinaryObjectString: ReadString(at); return true;
       case RecordType::BinaryArray: ReadBinaryArray(at, frame); return true;
       case RecordType::ArraySingleObject:
       case RecordType::ArraySingleString: {
@@ -655,7 +664,7 @@ class Parser {
   }
 
   // Starts taking the values of an object.
-  void Open(Frame& frame) {
+  [[gnu::always_inline]] void Open(Frame& frame) {
     if (frame.count <= 0) return;
     frame.base = pending_.size();
     stack_.push_back(frame);
@@ -671,7 +680,7 @@ class Parser {
   }
 
   // The next value of `f`, made in place at the end of the pending list.
-  Value& Put(Frame& f, Value::Kind kind, size_t at) {
+  [[gnu::always_inline]] Value& Put(Frame& f, Value::Kind kind, size_t at) {
     Value& v = pending_.emplace_back();
     v.kind = kind;
     v.offset = at;
@@ -680,9 +689,8 @@ class Parser {
   }
 
   void PutNulls(Frame& f, size_t at, int64_t count) {
-    if (count < 1 || count > f.count - f.next) {
-      c_.Fail(at, "a null run of " + std::to_string(count) + " where " + std::to_string(f.count - f.next) +
-                      " values are left (" + SlotName(f) + ")");
+    if (count < 1 || count > f.count - f.next) [[unlikely]] {
+      c_.Failing(at, "a null run of ", count, " where ", f.count - f.next, " values are left (", SlotName(f), ")");
     }
     f.next += count;
   }
@@ -702,13 +710,23 @@ class Parser {
     }
     uint8_t type = c_.U8("a record type");
     switch (static_cast<RecordType>(type)) {
+      case RecordType::ClassWithId: {  // the records a save holds most, read here without a detour
+        Frame inner = ReadClassWithId(at);
+        PutObject(f, at);
+        Open(inner);
+        return;
+      }
+      case RecordType::BinaryObjectString:
+        ReadString(at);
+        PutObject(f, at);
+        return;
       case RecordType::BinaryLibrary: ReadLibrary(at); return;  // fills no slot
       case RecordType::ObjectNull: PutNulls(f, at, 1); return;
       case RecordType::ObjectNullMultiple256: PutNulls(f, at, c_.U8("a null run")); return;
       case RecordType::ObjectNullMultiple: PutNulls(f, at, c_.I32("a null run")); return;
       case RecordType::MemberReference: {
         int32_t id = c_.I32("a MemberReference");
-        if (id == 0) c_.Fail(at, "MemberReference to object id 0");
+        if (id == 0) [[unlikely]] c_.Failing(at, "MemberReference to object id 0");
         Value& v = Put(f, Value::Kind::Reference, at);
         v.id = id;
         v.object = kUnresolved;  // the object may come later in the stream
@@ -724,13 +742,17 @@ class Parser {
         if (!ReadObjectRecord(type, at, inner)) {
           c_.Fail(at, RecordTypeName(type) + " record where a value was expected (" + SlotName(f) + ")");
         }
-        // The object just read is the value; `f` is still valid since nothing was pushed yet.
-        Value& v = Put(f, Value::Kind::Reference, at);
-        v.object = lastObject_;  // the object ReadObjectRecord just made
-        v.id = g_.objects[lastObject_].id;
+        PutObject(f, at);
         Open(inner);
       }
     }
+  }
+
+  // The object just read is the value; `f` is still valid since nothing was pushed yet.
+  [[gnu::always_inline]] void PutObject(Frame& f, size_t at) {
+    Value& v = Put(f, Value::Kind::Reference, at);
+    v.object = lastObject_;
+    v.id = g_.objects[lastObject_].id;
   }
 
   // After the stream: the root, every MemberReference (the first that resolves to nothing in stream

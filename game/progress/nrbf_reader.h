@@ -17,7 +17,7 @@
 namespace glyph::nrbf {
 
 // A text of the stream (a name, a string value, a library name, a Decimal) as a range of Graph::text,
-// which holds a copy of the stream's bytes, so the graph does not depend on the input's lifetime.
+// the graph's own copy of the stream's bytes, so the graph does not depend on the input's lifetime.
 struct TextRef {
   size_t at = 0;
   uint32_t size = 0;
@@ -149,12 +149,12 @@ struct Graph {
   std::vector<int32_t> dimensions;
   std::vector<std::pair<int32_t, TextRef>> libraries;  // in stream order
   std::vector<TextRef> decimals;
-  std::string text;                 // every text of the stream, one after the other
+  std::string text;                 // a copy of the stream, where the TextRefs point
   IdIndex index;                    // object ids
   IdIndex libraryIndex;             // library ids to positions in `libraries`
   size_t bytesAfterEnd = 0;         // bytes after MessageEnd, which the reader ignores
 
-  std::string_view Text(TextRef t) const { return std::string_view(text).substr(t.at, t.size); }
+  std::string_view Text(TextRef t) const { return std::string_view(text.data() + t.at, t.size); }
   const Object* Find(int32_t id) const;
   const ClassMeta& MetaOf(const Object& classObject) const { return metas[static_cast<size_t>(classObject.meta)]; }
   const ArrayInfo& ArrayOf(const Object& arrayObject) const { return arrays[static_cast<size_t>(arrayObject.array)]; }
