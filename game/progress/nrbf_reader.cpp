@@ -278,9 +278,18 @@ class Cursor {
   const uint8_t* end_;
 };
 
-// One object still awaiting values: members of a class or elements of an array. Its values gather at
-// the end of the pending list from `base` on (an inner object's values come after and leave before the
-// outer object gets more), and move to the graph's values when it is complete.
+// One object still awaiting values: members of a class or elements of an array.
+//
+// A class of up to kPlacedMembers members has its values placed: a range of the graph's values, one
+// per member (nulls too), is taken when it opens, from `base` on, and each value is written in its place.
+// That costs at most 8 values per record of 9 bytes or more, about what the values of any stream cost
+// (a value per byte at most), so memory stays proportional to the stream.
+//
+// Other objects (arrays, larger classes) keep only the values that are not null: they gather at the end
+// of the pending list from `base` on (an inner object's values come after and leave before the outer
+// object gets more), and move to the graph's values when it is complete.
+constexpr int64_t kPlacedMembers = 8;
+
 struct Frame {
   uint32_t object = 0;       // position in Graph::objects
   uint32_t members = 0;      // class: its first MemberInfo in Graph::members
@@ -288,6 +297,7 @@ struct Frame {
   int64_t count = 0;
   size_t base = 0;
   bool isClass = false;
+  bool placed = false;
   uint8_t rawElement = 0;    // array: the primitive type of raw elements, 0 when elements are records
 };
 
@@ -454,6 +464,7 @@ class Parser {
     f.members = m.firstMember;
     f.count = m.memberCount;
     f.isClass = true;
+    f.placed = f.count <= kPlacedMembers;
     return f;
   }
 
@@ -664,14 +675,32 @@ class Parser {
   }
 
   // Starts taking the values of an object.
-  [[gnu::always_inline]] void Open(Frame& frame) {
+  [[gnu::always_inline]] void Open(const Frame& frame) {
     if (frame.count <= 0) return;
-    frame.base = pending_.size();
-    stack_.push_back(frame);
+    // Field by field: a frame copied whole goes through the stack in wider loads than it was stored.
+    Frame& top = stack_.emplace_back();
+    top.object = frame.object;
+    top.members = frame.members;
+    top.count = frame.count;
+    top.isClass = frame.isClass;
+    top.placed = frame.placed;
+    top.rawElement = frame.rawElement;
+    if (frame.placed) {
+      const size_t base = g_.values.size();
+      top.base = base;
+      Object& o = g_.objects[frame.object];
+      o.firstValue = static_cast<uint32_t>(base);
+      o.valueCount = static_cast<uint32_t>(frame.count);
+      g_.values.resize(base + static_cast<size_t>(frame.count));
+      for (int32_t i = 0; i < static_cast<int32_t>(frame.count); ++i) g_.values[base + static_cast<size_t>(i)].index = i;
+    } else {
+      top.base = pending_.size();
+    }
   }
 
   // An object has all its values: they move from the pending list to the graph, in one range.
   void Close(const Frame& f) {
+    if (f.placed) return;  // its values are in place already
     Object& o = g_.objects[f.object];
     o.firstValue = static_cast<uint32_t>(g_.values.size());
     o.valueCount = static_cast<uint32_t>(pending_.size() - f.base);
@@ -681,6 +710,12 @@ class Parser {
 
   // The next value of `f`, made in place at the end of the pending list.
   [[gnu::always_inline]] Value& Put(Frame& f, Value::Kind kind, size_t at) {
+    if (f.placed) {
+      Value& v = g_.values[f.base + static_cast<size_t>(f.next++)];
+      v.kind = kind;
+      v.offset = at;
+      return v;
+    }
     Value& v = pending_.emplace_back();
     v.kind = kind;
     v.offset = at;
@@ -696,7 +731,7 @@ class Parser {
   }
 
   // One value of the innermost open object.
-  void ReadSlot(Frame& f) {
+  [[gnu::always_inline]] void ReadSlot(Frame& f) {
     size_t at = c_.pos();
     // A slot typed Primitive holds the raw value, with no record around it.
     uint8_t raw = f.rawElement;

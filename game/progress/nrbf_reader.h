@@ -95,8 +95,9 @@ struct Object {
   int32_t id = 0;
   size_t offset = 0;                // start of the object's record
 
-  // Class and Array: the values that are not null, as a range of Graph::values ordered by index. Null
-  // runs are not expanded, so memory stays proportional to the stream.
+  // Class and Array: the values, as a range of Graph::values ordered by index. Classes of a few members
+  // have one value per member, nulls included; arrays and larger classes only those that are not null
+  // (null runs are not expanded), so memory stays proportional to the stream.
   uint32_t firstValue = 0;
   uint32_t valueCount = 0;
 
