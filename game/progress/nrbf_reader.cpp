@@ -468,15 +468,31 @@ class Parser {
     return f;
   }
 
+  // The metadata of the class object `metadataId`; the last two asked for are kept (a save's entries
+  // and their ranks take turns).
+  int MetaOfId(int32_t metadataId, size_t at) {
+    if (metadataId == recentMetaId_[0] && recentMeta_[0] >= 0) return recentMeta_[0];
+    if (metadataId == recentMetaId_[1] && recentMeta_[1] >= 0) {
+      std::swap(recentMetaId_[0], recentMetaId_[1]);
+      std::swap(recentMeta_[0], recentMeta_[1]);
+      return recentMeta_[0];
+    }
+    const Object* earlier = g_.Find(metadataId);
+    if (!earlier || earlier->kind != Object::Kind::Class) [[unlikely]] {
+      c_.Failing(at, "ClassWithId refers to metadata id ", metadataId, ", which no earlier class record defines");
+    }
+    recentMetaId_[1] = recentMetaId_[0];
+    recentMeta_[1] = recentMeta_[0];
+    recentMetaId_[0] = metadataId;
+    recentMeta_[0] = earlier->meta;
+    return earlier->meta;
+  }
+
   [[gnu::always_inline]] Frame ReadClassWithId(size_t at) {
     int32_t id = c_.I32("a ClassWithId record");
     size_t metaAt = c_.pos();
     int32_t metadataId = c_.I32("a ClassWithId record");
-    const Object* earlier = g_.Find(metadataId);
-    if (!earlier || earlier->kind != Object::Kind::Class) [[unlikely]] {
-      c_.Failing(metaAt, "ClassWithId refers to metadata id ", metadataId, ", which no earlier class record defines");
-    }
-    const int meta = earlier->meta;
+    const int meta = MetaOfId(metadataId, metaAt);
     Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
     o.meta = meta;
     return ClassFrame(meta);
@@ -538,7 +554,7 @@ class Parser {
         o.firstValue = static_cast<uint32_t>(g_.values.size());
         o.valueCount = static_cast<uint32_t>(length);
         for (int32_t i = 0; i < length; ++i) {
-          Value& v = g_.values.emplace_back();
+          Value& v = g_.values.emplace_back();  // all zero
           v.index = i;
           v.kind = Value::Kind::Primitive;
           v.offset = c_.pos();
@@ -691,7 +707,7 @@ class Parser {
       Object& o = g_.objects[frame.object];
       o.firstValue = static_cast<uint32_t>(base);
       o.valueCount = static_cast<uint32_t>(frame.count);
-      g_.values.resize(base + static_cast<size_t>(frame.count));
+      g_.values.resize(base + static_cast<size_t>(frame.count));  // all zero: null values
       for (int32_t i = 0; i < static_cast<int32_t>(frame.count); ++i) g_.values[base + static_cast<size_t>(i)].index = i;
     } else {
       top.base = pending_.size();
@@ -716,7 +732,7 @@ class Parser {
       v.offset = at;
       return v;
     }
-    Value& v = pending_.emplace_back();
+    Value& v = pending_.emplace_back();  // all zero
     v.kind = kind;
     v.offset = at;
     v.index = static_cast<int32_t>(f.next++);
@@ -832,6 +848,8 @@ class Parser {
   std::vector<Value>& pending_;
   std::vector<std::pair<int32_t, size_t>>& classLibraryUses_;
   uint32_t lastObject_ = 0;
+  int32_t recentMetaId_[2] = {0, 0};
+  int recentMeta_[2] = {-1, -1};
 };
 
 }  // namespace

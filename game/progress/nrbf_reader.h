@@ -36,16 +36,17 @@ struct Primitive {
 
 // A member value or array element that is not null: a primitive, or a reference to an object of the
 // graph (an object written inline at that place or a MemberReference; the graph does not tell them
-// apart). Graph::At gives a null Value for the slots null records and null runs cover.
+// apart). Graph::At gives a null Value for the slots null records and null runs cover. All zero is a
+// null value: the fields have no initialisers so the reader can make values in bulk without a loop.
 struct Value {
   enum class Kind : uint8_t { Null, Primitive, Reference };
-  uint64_t bits = 0;         // Primitive: the value's bits, as Primitive::bits
-  size_t offset = 0;         // where the value starts in the stream
-  int32_t id = 0;            // Reference: the object id
-  uint32_t object = 0;       // Reference: the object's position in Graph::objects (resolved after the stream)
-  int32_t index = 0;         // the member or element index it fills (array lengths stay within 2^31-1)
-  Kind kind = Kind::Null;
-  PrimitiveType type = PrimitiveType::Int32;  // Primitive
+  uint64_t bits;             // Primitive: the value's bits, as Primitive::bits
+  size_t offset;             // where the value starts in the stream
+  int32_t id;                // Reference: the object id
+  uint32_t object;           // Reference: the object's position in Graph::objects (resolved after the stream)
+  int32_t index;             // the member or element index it fills (array lengths stay within 2^31-1)
+  Kind kind;
+  PrimitiveType type;        // Primitive
 
   Primitive primitive() const { return Primitive{type, bits}; }
   bool Is(PrimitiveType t) const { return kind == Kind::Primitive && type == t; }
