@@ -13,7 +13,7 @@ enum class KeyCode : int32_t {
   Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Space = 256, Return, Escape, Backspace, Tab, Left, Right, Up, Down,
-  Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, F12, F11,
+  Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, F12, F11, F10,
 };
 
 enum class PointerPhase { Began, Moved, Ended };

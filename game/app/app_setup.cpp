@@ -6,6 +6,7 @@
 #include "engine/scene_manager.h"
 #include "engine/world.h"
 #include "game/analytics/song_moments.h"
+#include "game/app/ad_sample.h"
 #include "game/app/analytics_sample.h"
 #include "game/app/run_dresser.h"
 #include "game/audio/sfx.h"
@@ -38,7 +39,9 @@ void RegisterGameContent() {
   SceneManager::Register(OwnSongSceneDefinition());
   RegisterTutorialScene();
   SceneManager::Register(CalibrationSceneDefinition());
-  SceneManager::Register(AnalyticsSampleSceneDefinition());  // a developer's check (F12 on the selection screen)
+  // The developer's checks of the services (F12 and F10 on the selection screen).
+  SceneManager::Register(AnalyticsSampleSceneDefinition());
+  SceneManager::Register(AdSampleSceneDefinition());
   RegisterSoundEffects();
   RegisterHudSprites();
   RegisterShapeSprites();

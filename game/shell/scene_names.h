@@ -11,5 +11,6 @@ inline constexpr std::string_view kTutorialScene = "Tutorial";
 inline constexpr std::string_view kLevelSelectScene = "LevelSelect";
 inline constexpr std::string_view kFirstSongScene = "Level1";  // where the tutorial ends
 inline constexpr std::string_view kAnalyticsSampleScene = "AnalyticsSample";  // a developer's check (F12)
+inline constexpr std::string_view kAdSampleScene = "AdSample";                // a developer's check (F10)
 
 }  // namespace glyph

@@ -71,12 +71,15 @@ glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display"
 set_property(TEST app.cli.no_display APPEND PROPERTY ENVIRONMENT "DISPLAY=:9876")
 set_property(TEST app.cli.no_display PROPERTY ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
 
-# The window: the song list, and a song going straight in with the perfect bot.
-foreach(case list song)
+# The window: the song list, a song going straight in with the perfect bot, and the ad sample with
+# a scripted click on its banner button.
+foreach(case list song adsample)
   if(case STREQUAL "list")
     set(_args "")
-  else()
+  elseif(case STREQUAL "song")
     set(_args --song Level01 --bot perfect)
+  else()
+    set(_args --scene AdSample --click-after 0.3 BannerBottomButton)
   endif()
   add_test(NAME app.window.${case}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh ${_glyphrun} ${_work}/window-${case}.png

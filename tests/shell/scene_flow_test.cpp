@@ -217,5 +217,20 @@ TEST(LogDisplay, ShowsTheNewestLineOnTop) {
   EXPECT_EQ(display->m_text->text, "[ERROR] b\n[INFO] a\n");
 }
 
+// A log with a box of its own shows the newest lines that fit and keeps every line.
+TEST(LogDisplay, ShowsOnlyTheNewestLinesItIsGivenRoomFor) {
+  test::HeadlessWorld world;
+  GameObject* o = world->CreateObject("Log");
+  auto* display = o->AddComponent<LogDisplay>();
+  display->m_text = o->AddComponent<Text>();
+  display->m_shownLines = 2;
+  display->Log("a", "INFO");
+  EXPECT_EQ(display->m_text->text, "[INFO] a\n");
+  display->Log("b", "INFO");
+  display->Log("c", "INFO");
+  EXPECT_EQ(display->m_text->text, "[INFO] c\n[INFO] b\n");
+  EXPECT_EQ(display->m_stringBuilder, "[INFO] c\n[INFO] b\n[INFO] a\n");
+}
+
 }  // namespace
 }  // namespace glyph

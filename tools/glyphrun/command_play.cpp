@@ -47,6 +47,7 @@ const char* const kPlayUsage =
     "the mouse, or hold the dots' keys together and let go (1-9 on the top row as the dots are\n"
     "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses. H shows the chart\n"
     "of the shapes on the song list and while paused (H or Escape close it).\n"
+    "Developer keys on the song list: F10 the ad sample, F12 the analytics sample (Escape: back).\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
     "printing the run's JSON line (the demo keeps its save apart from the player's).\n"
     "A MIDI file given by its path becomes a card of yours on the selection screen (as the files in\n"
@@ -63,6 +64,9 @@ const char* const kPlayUsage =
     "  --screenshot-loading                  ... and, in the loading scene, wait for its bar to be part-filled\n"
     "  --settings-after SECONDS              open the scene's settings panel that long after it opened\n"
     "  --quit-after SECONDS                  quit that long after the scene opened\n"
+    "  --click-after SECONDS NAME            click the button object NAME with the mouse SECONDS after the\n"
+    "                                        game started (or once it shows, if later): a scene's button,\n"
+    "                                        such as MenuButton on a run's panel or BannerTopButton\n"
     "  --select KEY [--mode PATTERN]         select KEY's card on the selection screen (and its mode)\n"
     "  --unlock-all                          debug: the selection screen unlocks every song and mode\n"
     "  --no-prepare-music                    render no song's music in the background (by default\n"
@@ -87,6 +91,8 @@ struct PlayOptions {
   double settingsAfter = -1;
   double quitAfter = -1;
   bool prepareMusic = true;        // every song's music rendered in the background after start-up
+  double clickAfter = -1;          // on the game's own clock, from its first frame
+  std::string clickButton;         // the button object's name
 };
 
 int RunHeadlessDemo(const std::string& reason, const Status& locked) {
@@ -137,6 +143,40 @@ bool SelectCard(World& world, const std::string& key, LEVEL_OBSTACLES mode) {
   return true;  // no such card: nothing to wait for
 }
 
+// The first button of that name that is shown and can be pressed, or none.
+Button* ShownButton(World& world, const std::string& name) {
+  for (Button* button : world.FindObjectsOfType<Button>())
+    if (button->gameObject()->name == name && button->interactable && button->enabled()) return button;
+  return nullptr;
+}
+
+// A scripted click with the mouse on a button's middle: pressed this frame, released the next.
+class ScriptedClick {
+ public:
+  ScriptedClick(double after, std::string name) : after_(after), name_(std::move(name)) {}
+  void BeforeFrame(World& world) {
+    if (after_ < 0 || done_) return;
+    if (pressed_) {
+      Input::QueuePointerUp(at_);
+      done_ = true;
+      return;
+    }
+    if (world.clock().unscaledTime < after_) return;
+    if (Button* button = ShownButton(world, name_)) {
+      at_ = button->GetComponent<RectTransform>()->ScreenPivot();
+      Input::QueuePointerMove(at_);
+      Input::QueuePointerDown(at_);
+      pressed_ = true;
+    }
+  }
+
+ private:
+  double after_;
+  std::string name_;
+  Vec2 at_;
+  bool pressed_ = false, done_ = false;
+};
+
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
@@ -179,6 +219,13 @@ int RunPlay(const std::vector<std::string>& args) {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
       o.settingsAfter = *after;
+    } else if (a == "--click-after") {
+      auto after = NumberAfter(rest, i);
+      if (!after) return Usage("play", after.message(), kPlayUsage);
+      auto name = ValueAfter(rest, i);
+      if (!name) return Usage("play", name.message(), kPlayUsage);
+      o.clickAfter = *after;
+      o.clickButton = *name;
     } else if (a == "--pause-after" || a == "--quit-after" || a == "--chart-after") {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
@@ -229,6 +276,7 @@ int RunPlay(const std::vector<std::string>& args) {
   bool sceneKnown = !o.songGiven && o.screenshotScene.empty();  // else from the song's (or named) scene
   bool paused = false, pauseLifted = false, settingsOpened = false, chartPressed = false, chartLifted = false;
   std::string active = world.scenes().GetActiveScene().name;
+  ScriptedClick click(o.clickAfter, o.clickButton);
   while (!Application::quitRequested() && !Input::quitRequested()) {
     if (!o.screenshotScene.empty() && world.scenes().GetActiveScene().name != active) {
       active = world.scenes().GetActiveScene().name;
@@ -251,6 +299,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (driver && seen) driver->BeforeFrame(*seen);
     if (o.run.unlockAll && PlayerData::Instance) PlayerData::Instance->unlock_all = true;
     if (!o.select.empty() && SelectCard(world, o.select, o.run.mode)) o.select.clear();
+    click.BeforeFrame(world);
     world.Step();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
     if (!sceneKnown) continue;

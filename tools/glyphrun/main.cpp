@@ -31,7 +31,9 @@ constexpr const char* kHelp =
     "In the window: click or press Space to start and to press, draw on the dots with the mouse or hold\n"
     "the dots' keys together and let go (1-9 on the top row as the dots are labelled; the number pad\n"
     "by position, 7-8-9 the top row), Escape or P to pause, H for the chart of the shapes (on the song\n"
-    "list and while paused).\n";
+    "list and while paused). F11 or Alt+Enter switches fullscreen.\n"
+    "Developer keys on the song list: F10 opens the ad sample (rewarded video, interstitial and banner\n"
+    "from buttons), F12 the analytics sample; Escape goes back to the songs.\n";
 
 }  // namespace
 

@@ -40,6 +40,7 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_DOWN: return KeyCode::Down;
     case SDLK_F12: return KeyCode::F12;
     case SDLK_F11: return KeyCode::F11;
+    case SDLK_F10: return KeyCode::F10;
     default: return KeyCode::None;
   }
 }
