@@ -182,31 +182,31 @@ SceneDefinition AdSampleSceneDefinition() {
 
     // The buttons on the left, a row per contract.
     const Vec2 left{0, 0.5f};
-    constexpr float kColumn = 330;  // the column's centre, from the left edge
+    constexpr float kColumn = 330;  // the column's centre, from the left edge (560 wide)
     auto heading = [&](const std::string& name, const std::string& text, float y) {
-      Label(w, top, name, text, left, {kColumn, y}, {530, 30}, 22, C::Dim, true, TextAnchor::MiddleLeft);
+      Label(w, top, name, text, left, {kColumn, y}, {560, 30}, 22, C::Dim, true, TextAnchor::MiddleLeft);
     };
     auto button = [&](const std::string& name, const std::string& caption, float x, float y, float width, Color fill,
                       std::function<void()> action) {
-      Button* b = PillButton(w, top, name, caption, left, {kColumn - 265 + x + width / 2, y}, {width, 52}, fill);
+      Button* b = PillButton(w, top, name, caption, left, {kColumn - 280 + x + width / 2, y}, {width, 52}, fill);
       if (action) b->onClick.Add(std::move(action));
       return b;
     };
     heading("VideoHeading", "REWARDED VIDEO", 236);
-    button("VideoShowButton", "SHOW", 0, 190, 150, C::Cyan, [sample] { sample->ShowRewardedVideo(); });
-    button("VideoShowPlacementButton", std::string("SHOW ") + AdSample::kNamedPlacement, 160, 190, 220, C::Cyan,
+    button("VideoShowButton", "SHOW", 0, 190, 130, C::Cyan, [sample] { sample->ShowRewardedVideo(); });
+    button("VideoShowPlacementButton", std::string("SHOW ") + AdSample::kNamedPlacement, 140, 190, 250, C::Cyan,
            [sample] { sample->ShowRewardedVideo(AdSample::kNamedPlacement); });
-    button("VideoPlacementButton", "PLACEMENT", 390, 190, 140, C::Dim,
+    button("VideoPlacementButton", "PLACEMENT", 400, 190, 160, C::Dim,
            [sample] { sample->LogPlacement(AdSample::kNamedPlacement); });
     heading("InterstitialHeading", "INTERSTITIAL", 126);
     button("InterstitialLoadButton", "LOAD", 0, 80, 150, C::Pink, [sample] { sample->LoadInterstitial(); });
     button("InterstitialShowButton", "SHOW", 160, 80, 150, C::Pink, [sample] { sample->ShowInterstitial(); });
     heading("BannerHeading", "BANNER", 16);
-    button("BannerTopButton", "TOP", 0, -30, 125, C::Gold, [sample] { sample->LoadBanner(BannerPosition::TOP); });
-    button("BannerBottomButton", "BOTTOM", 135, -30, 125, C::Gold, [sample] { sample->LoadBanner(BannerPosition::BOTTOM); });
-    button("BannerHideButton", "HIDE", 270, -30, 125, C::Dim, [sample] { sample->HideBanner(); });
-    button("BannerShowButton", "SHOW", 405, -30, 125, C::Dim, [sample] { sample->ShowBanner(); });
-    sample->status = Label(w, top, "Status", "", left, {kColumn, -110}, {530, 30}, 20, C::Ink, false, TextAnchor::MiddleLeft);
+    button("BannerTopButton", "TOP", 0, -30, 132.5f, C::Gold, [sample] { sample->LoadBanner(BannerPosition::TOP); });
+    button("BannerBottomButton", "BOTTOM", 142.5f, -30, 132.5f, C::Gold, [sample] { sample->LoadBanner(BannerPosition::BOTTOM); });
+    button("BannerHideButton", "HIDE", 285, -30, 132.5f, C::Dim, [sample] { sample->HideBanner(); });
+    button("BannerShowButton", "SHOW", 427.5f, -30, 132.5f, C::Dim, [sample] { sample->ShowBanner(); });
+    sample->status = Label(w, top, "Status", "", left, {kColumn, -110}, {560, 30}, 20, C::Ink, false, TextAnchor::MiddleLeft);
     sample->status->text = sample->StatusLine();
 
     // Back to the song list through the navigator, with no interstitial on the way.
@@ -220,11 +220,11 @@ SceneDefinition AdSampleSceneDefinition() {
     // The log on the right, the newest line on top.
     GameObject* box = UiNode(w, top, "LogBox", left, {940, 0}, {600, 470});
     AddImage(*box, kHudPanel, C::Card);
-    Text* lines = Label(w, &box->transform(), "Log", "", {0.5f, 0.5f}, {0, 0}, {560, 430}, 19, C::Ink, false,
+    Text* lines = Label(w, &box->transform(), "Log", "", {0.5f, 0.5f}, {0, 0}, {560, 430}, 18, C::Ink, false,
                         TextAnchor::UpperLeft);
     auto* display = holder->AddComponent<LogDisplay>();
     display->m_text = lines;
-    display->m_shownLines = static_cast<int>(430 / TextLineHeight(19));
+    display->m_shownLines = static_cast<int>(430 / TextLineHeight(18));
     sample->display = display;
   };
   return scene;
