@@ -79,6 +79,7 @@ void AdSample::OnDestroy() {
     interstitial->onInterstitialAdShowFailedEvent().Remove(interstitialShowFailed_);
     interstitial->onInterstitialAdClosedEvent().Remove(interstitialClosed_);
   }
+  if (IBannerAds* banner = banner_.get(); banner && bannerAsked_) banner->HideBanner();
   video_.Reset(nullptr);
   interstitial_.Reset(nullptr);
   banner_.Reset(nullptr);
@@ -143,6 +144,7 @@ void AdSample::LoadBanner(BannerPosition position) {
   IBannerAds* banner = banner_.get();
   if (!banner) return Say("No banner service: no banner to load", "ERROR");
   Say(std::string("load at the ") + (position == BannerPosition::TOP ? "top" : "bottom"), kBanner);
+  bannerAsked_ = true;
   banner->LoadBanner(position);
 }
 
@@ -157,6 +159,7 @@ void AdSample::ShowBanner() {
   IBannerAds* banner = banner_.get();
   if (!banner) return Say("No banner service: no banner to show", "ERROR");
   Say("show", kBanner);
+  bannerAsked_ = true;
   banner->ShowBanner();
 }
 

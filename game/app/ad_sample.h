@@ -3,8 +3,9 @@
 // placement's settings, load and show an interstitial, and load the banner at the top or bottom,
 // hide and show it. Every outcome the services report goes to an on-screen log, and a line shows
 // whether a video and an interstitial are ready. With no ad service each button says so in the
-// log. Escape (or BACK) goes back to the song list; while an ad is up, Escape closes it. Not part
-// of the game's flow: it is what shows the banner, which no screen of the game uses.
+// log. Escape (or BACK) goes back to the song list, hiding the banner; while an ad is up, Escape
+// closes it. Not part of the game's flow: it is what shows the banner, which no screen of the game
+// uses.
 #pragma once
 #include <string>
 
@@ -39,7 +40,9 @@ class AdSample : public Component {
 
   void Start() override;      // finds the services, says which, and subscribes to their events
   void Update() override;     // the status line; Escape
-  void OnDestroy() override;  // the handlers withdrawn (the services outlive the scene)
+  // The handlers withdrawn (the services outlive the scene), and a banner the sample brought up
+  // hidden: no screen of the game makes room for one.
+  void OnDestroy() override;
 
   // The status line's text for the services as they stand.
   std::string StatusLine() const;
@@ -49,6 +52,7 @@ class AdSample : public Component {
   ServiceLink<IVideoAds> video_;
   ServiceLink<IInterstitialAds> interstitial_;
   ServiceLink<IBannerAds> banner_;
+  bool bannerAsked_ = false;  // a banner was loaded or shown from here
   Event<>::Token videoOpened_ = 0, videoClosed_ = 0;
   Event<std::string, std::string, int>::Token videoRewarded_ = 0;
   Event<std::string>::Token videoFailed_ = 0;

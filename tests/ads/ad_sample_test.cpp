@@ -170,9 +170,12 @@ TEST_F(AdSampleRecordingTest, WhatTheServicesReportReachesTheLogAndTheStatusLine
                            "[Interstitial] show failed: Show failed", "[Interstitial] closed"})
     EXPECT_TRUE(Logged(line)) << line << "\n" << display->m_stringBuilder;
 
-  // The services outlive the scene: its handlers go with it.
+  // The services outlive the scene: its handlers go with it, and so does the banner it asked for.
+  Click("BannerBottomButton");
+  calls.clear();
   ASSERT_TRUE(w().scenes().LoadSceneNow(std::string(AdSample::kSceneName)).ok());
   w().Step();
+  EXPECT_EQ(calls, Calls{"HideBanner()"});
   EXPECT_EQ(video->opened.Count() + video->closed.Count() + video->rewarded.Count() + video->failed.Count(), 4u);
   EXPECT_EQ(interstitial->loaded.Count() + interstitial->loadFailed.Count() + interstitial->shown.Count() +
                 interstitial->showFailed.Count() + interstitial->closed.Count(),
@@ -231,6 +234,12 @@ TEST_F(AdSampleTest, OnOurAdNetworkTheBannerShowsAndAVideoPlaysToItsReward) {
   Input::QueueKeyDown(KeyCode::Escape);
   w().Step();
   EXPECT_EQ(SceneLoader::TargetScene, kLevelSelectScene);
+  // Leaving the sample takes its banner down (the network's banner outlives every scene).
+  ASSERT_TRUE(HouseAdNetwork::bannerVisible());
+  ASSERT_TRUE(w().scenes().LoadSceneNow(std::string(AdSample::kSceneName)).ok());
+  w().Step();
+  EXPECT_TRUE(HouseAdNetwork::initialized());
+  EXPECT_FALSE(HouseAdNetwork::bannerVisible());
 }
 
 }  // namespace
