@@ -2,10 +2,10 @@
 // loading scene, and the check's Escape comes back to the songs.
 #include <gtest/gtest.h>
 
+#include "engine/background_queue.h"
 #include "engine/input.h"
 #include "engine/scene_manager.h"
 #include "engine/world.h"
-#include "game/selection/background_queue.h"
 #include "game/shell/scene_names.h"
 #include "tests/app/app_fixture.h"
 
