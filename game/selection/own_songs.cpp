@@ -161,8 +161,10 @@ void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
     for (const std::string& key : order_)
       if (records_.at(key)->song.state == OwnSongState::Charted) keys.push_back(key);
   }
-  for (const std::string& key : keys) {
-    BackgroundQueue::Get().Push([this, key, cacheDir] { Render(key, cacheDir); });
+  // In front of the built-in songs' music prepared meanwhile: these cards show their progress and
+  // wait for it; pushed last to first, so they keep their order.
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    BackgroundQueue::Get().PushFront([this, key = *key, cacheDir] { Render(key, cacheDir); });
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -47,6 +49,7 @@
 #include "game/selection/song_choice.h"
 #include "game/selection/song_preview.h"
 #include "game/shell/scene_loader.h"
+#include "game/song/music_preparation.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/midi_builder.h"
 
@@ -575,6 +578,46 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   world->Step();
   EXPECT_EQ(world->scenes().GetActiveScene().name, kSelectionScene);
   EXPECT_FALSE(Shown(screen->PlayLevelButton));
+}
+
+TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile) {
+  const auto write = [this](const std::string& file, int root) {
+    std::vector<test::SimpleNote> melody;
+    for (int b = 0; b < 8; ++b) melody.push_back({root + (b * 5) % 12, double(b), 0.9});
+    const auto bytes = test::ChartSong(file, 120, melody, {});
+    std::ofstream(data / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  std::filesystem::create_directories(data / "songs");
+  write("songs/mine.mid", 60);
+  write("builtin.mid", 67);
+  // The worker is held while both are queued: the music of a built-in song first (after start-up),
+  // then the player's song (when the screen opens).
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  BackgroundQueue::Get().Push([&] {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(120), [&] { return open; });
+  });
+  bool mineReadyFirst = false;
+  RenderOptions probe;
+  probe.cancelled = [&, asked = false]() mutable {
+    if (!asked) mineReadyFirst = OwnSongLibrary::Get().Find("midi:mine")->state == OwnSongState::Ready;
+    asked = true;
+    return false;
+  };
+  MusicPreparation preparation(BackgroundQueue::Get());
+  preparation.Start({{"Built in", data / "builtin.mid", probe}}, data / "cache");
+  Open();
+  ASSERT_TRUE(OwnSongLibrary::Get().Find("midi:mine"));
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  BackgroundQueue::Get().Drain();
+  EXPECT_TRUE(mineReadyFirst) << "the card that shows its progress goes before the speculative work";
+  EXPECT_EQ(preparation.Status().songs, std::vector<PreparationState>{PreparationState::Rendered});
 }
 
 TEST_F(SelectionTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheLoadingScene) {
