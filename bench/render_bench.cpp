@@ -1,7 +1,10 @@
 // render_bench.cpp: building a 1280×720 frame of ~400 world quads and 20 texts, alone and with
-// the software paint that screenshots use; the paint of an empty frame is the baseline.
+// the software paint that screenshots use; the paint of an empty frame is the baseline. And the
+// frame of a road as long as a short and a very long song lay, against each other.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 
 #include "engine/backend/sdl/sdl_painter.h"
@@ -118,6 +121,63 @@ void BM_SoftwarePaintEmptyBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwarePaintEmptyBaseline)->Unit(benchmark::kMillisecond);
+
+// A road as the game lays it for a whole song: one ground mesh in rows of 8 units and two textured
+// edge lines cut in bands, the camera behind its near end. BM_RoadLengthFrame builds the frame for
+// a 1,000-unit road (a short song) and a 32,000-unit one; `vs_short` is the long road's time over
+// the short road's in the same run (1 when the frame costs what is in view, not the road's length).
+struct LongRoad {
+  World world;
+  explicit LongRoad(float length) {
+    Log::SetQuiet(true);
+    TextureImage line;
+    line.width = line.height = 16;
+    line.rgba.assign(16 * 16 * 4, 220);
+    Textures::RegisterImage("bench-edge", line);
+    GameObject* cam = world.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().localPosition = {0, 3, -6};
+    cam->transform().localRotation = Quat::Euler({15, 0, 0});
+    cam->AddComponent<Camera>();
+    GameObject* road = world.CreateObject("Road");
+    road->transform().localPosition = {0, 0, length / 2 - 10};
+    auto* surface = road->AddComponent<MeshRenderer>();
+    surface->mesh = Mesh::GroundPlane(6, length, static_cast<int>(length / 8));
+    surface->sortingOrder = -100;
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* edge = world.CreateObject("Edge", &road->transform());
+      edge->transform().localPosition = {side * 2.93f, 0.005f, 0};
+      auto* r = edge->AddComponent<SpriteRenderer>();
+      r->facing = SpriteRenderer::Facing::Ground;
+      r->sprite = {"bench-edge"};
+      r->size = {0.14f, length};
+      r->strips = static_cast<int>(length / 8);
+      r->sortingOrder = -90;
+    }
+    world.Step();
+  }
+};
+
+void BM_RoadLengthFrame(benchmark::State& state) {
+  static std::map<int64_t, double> usPerFrame;
+  LongRoad road(static_cast<float>(state.range(0)));
+  double seconds = 0;
+  size_t vertices = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    DrawList frame;
+    BuildFrame(road.world, frame);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    vertices = 0;
+    for (const auto& c : frame.commands) vertices += c.vertices.size();
+  }
+  const double us = seconds * 1e6 / static_cast<double>(state.iterations());
+  usPerFrame[state.range(0)] = us;
+  state.counters["us_per_frame"] = us;
+  state.counters["vertices"] = static_cast<double>(vertices);
+  if (usPerFrame.count(1000) && usPerFrame[1000] > 0) state.counters["vs_short"] = us / usPerFrame[1000];
+}
+BENCHMARK(BM_RoadLengthFrame)->Arg(1000)->Arg(32000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace glyph

@@ -4,6 +4,7 @@
 // (a full road, obstacles, HUD and panel) built and painted at 1280×720 by the software painter,
 // against painting an empty frame.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -108,15 +109,24 @@ std::unique_ptr<RunSimulation> RunInProgress() {
 // holds the budget).
 constexpr double kFrameBudgetSeconds = 1.0 / 60;
 
-// Times each iteration's body on the wall clock for `vs_budget`, next to the benchmark's own time.
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
+// Times each iteration's body on the wall clock for `vs_budget`, next to the benchmark's own time;
+// `page_faults` counts the fresh memory pages a frame touches (the kernel's share of its cost).
 template <class Body>
 void AgainstTheBudget(benchmark::State& state, Body&& body) {
   double seconds = 0;
+  const long faults = MinorFaults();
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     body();
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  state.counters["page_faults"] = benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
   state.counters["vs_budget"] = benchmark::Counter(seconds / kFrameBudgetSeconds, benchmark::Counter::kAvgIterations);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

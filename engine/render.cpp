@@ -163,8 +163,28 @@ void RenderContext::QuadStrips(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int strips, Color
     float z = 1 / (1 / za + (1 / zd - 1 / za) * s);
     return std::clamp((z - za) / (zd - za), 0.0f, 1.0f);
   };
+  // A band is left out, before it is cut into quads, when all four of its corners lie beyond one
+  // side of the view (camera space is an affine map of the world, so its corners follow from the
+  // quad's own corners by the same interpolation): a long quad costs what its bands in view cost.
+  const Vec3 ca = view_.ToCamera(a), cb = view_.ToCamera(b), cc = view_.ToCamera(c), cd = view_.ToCamera(d);
+  const float right = view_.screen.x - view_.center.x, bottom = view_.screen.y - view_.center.y;
+  auto outcode = [&](Vec3 p) {
+    unsigned out = 0;
+    if (p.z <= view_.nearPlane) out |= 1;
+    if (p.z > view_.farPlane) out |= 2;
+    if (view_.focal * p.x + view_.center.x * p.z < 0) out |= 4;
+    if (view_.focal * p.x - right * p.z > 0) out |= 8;
+    if (view_.focal * p.y - view_.center.y * p.z > 0) out |= 16;
+    if (view_.focal * p.y + bottom * p.z < 0) out |= 32;
+    return out;
+  };
   for (int i = 0; i < strips; ++i) {
     float t0 = cut(i), t1 = cut(i + 1);
+    // (Rounding can move a corner across a side by a millionth of its distance: such a band
+    // would show as less than a pixel's sliver.)
+    if ((outcode(Vec3::Lerp(ca, cd, t0)) & outcode(Vec3::Lerp(cb, cc, t0)) & outcode(Vec3::Lerp(ca, cd, t1)) &
+         outcode(Vec3::Lerp(cb, cc, t1))) != 0)
+      continue;
     Vec3 l0 = Vec3::Lerp(a, d, t0), r0 = Vec3::Lerp(b, c, t0);
     Vec3 l1 = Vec3::Lerp(a, d, t1), r1 = Vec3::Lerp(b, c, t1);
     for (int k = 0; k < columns; ++k) {
@@ -371,13 +391,99 @@ Mesh Mesh::Box(Vec3 s) {
   return m;
 }
 
-bool MeshRenderer::WorldBounds(Vec3& center, Vec3& half) const {
-  if (mesh.vertices.empty()) return false;
-  Vec3 lo = mesh.vertices[0], hi = mesh.vertices[0];
+// ---- mesh chunks ----
+struct Mesh::Chunks {
+  size_t vertexCount = 0, indexCount = 0;  // the counts it was made for
+  // A box of the tree: a leaf holds triangles [first, first + count) of `order`; an inner node
+  // holds its two children's.
+  struct Node {
+    Vec3 lo, hi;
+    int left = -1, right = -1;
+    int first = 0, count = 0;
+  };
+  std::vector<Node> nodes;  // the root first, when there is any triangle
+  std::vector<int> order;   // triangle numbers, leaf by leaf
+};
+
+namespace {
+constexpr int kChunkTriangles = 32;
+
+int BuildChunkNode(Mesh::Chunks& c, const std::vector<Mesh::Chunks::Node>& leaves, int begin, int end) {
+  const int at = static_cast<int>(c.nodes.size());
+  c.nodes.emplace_back();
+  if (end - begin == 1) {
+    c.nodes[static_cast<size_t>(at)] = leaves[static_cast<size_t>(begin)];
+    return at;
+  }
+  const int mid = begin + (end - begin) / 2;
+  const int left = BuildChunkNode(c, leaves, begin, mid);
+  const int right = BuildChunkNode(c, leaves, mid, end);
+  Mesh::Chunks::Node& n = c.nodes[static_cast<size_t>(at)];
+  const Mesh::Chunks::Node& l = c.nodes[static_cast<size_t>(left)];
+  const Mesh::Chunks::Node& r = c.nodes[static_cast<size_t>(right)];
+  n.lo = {std::min(l.lo.x, r.lo.x), std::min(l.lo.y, r.lo.y), std::min(l.lo.z, r.lo.z)};
+  n.hi = {std::max(l.hi.x, r.hi.x), std::max(l.hi.y, r.hi.y), std::max(l.hi.z, r.hi.z)};
+  n.left = left;
+  n.right = right;
+  return at;
+}
+
+std::shared_ptr<const Mesh::Chunks> MakeChunks(const Mesh& mesh) {
+  auto c = std::make_shared<Mesh::Chunks>();
+  c->vertexCount = mesh.vertices.size();
+  c->indexCount = mesh.triangles.size();
+  const size_t nv = mesh.vertices.size();
+  auto vertex = [&](size_t t, int k) { return static_cast<size_t>(mesh.triangles[t * 3 + static_cast<size_t>(k)]); };
+  // Triangles whose three indices name vertices (the others are never drawn).
+  for (size_t t = 0; t < mesh.triangles.size() / 3; ++t)
+    if (vertex(t, 0) < nv && vertex(t, 1) < nv && vertex(t, 2) < nv) c->order.push_back(static_cast<int>(t));
+  if (c->order.empty()) return c;
+  // Neighbours along the mesh's longest side share a run.
+  Vec3 lo = mesh.vertices[0], hi = lo;
   for (const Vec3& v : mesh.vertices) {
     lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
     hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
   }
+  const Vec3 size = hi - lo;
+  auto along = [&](Vec3 v) { return size.z >= size.x && size.z >= size.y ? v.z : size.x >= size.y ? v.x : v.y; };
+  std::vector<float> key(mesh.triangles.size() / 3);
+  for (int t : c->order) {
+    const size_t i = static_cast<size_t>(t);
+    key[i] = along(mesh.vertices[vertex(i, 0)]) + along(mesh.vertices[vertex(i, 1)]) + along(mesh.vertices[vertex(i, 2)]);
+  }
+  std::stable_sort(c->order.begin(), c->order.end(), [&](int a, int b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
+  std::vector<Mesh::Chunks::Node> leaves;
+  for (size_t first = 0; first < c->order.size(); first += kChunkTriangles) {
+    Mesh::Chunks::Node leaf;
+    leaf.first = static_cast<int>(first);
+    leaf.count = static_cast<int>(std::min<size_t>(kChunkTriangles, c->order.size() - first));
+    leaf.lo = leaf.hi = mesh.vertices[vertex(static_cast<size_t>(c->order[first]), 0)];
+    for (int k = 0; k < leaf.count; ++k) {
+      const size_t t = static_cast<size_t>(c->order[first + static_cast<size_t>(k)]);
+      for (int j = 0; j < 3; ++j) {
+        const Vec3& v = mesh.vertices[vertex(t, j)];
+        leaf.lo = {std::min(leaf.lo.x, v.x), std::min(leaf.lo.y, v.y), std::min(leaf.lo.z, v.z)};
+        leaf.hi = {std::max(leaf.hi.x, v.x), std::max(leaf.hi.y, v.y), std::max(leaf.hi.z, v.z)};
+      }
+    }
+    leaves.push_back(leaf);
+  }
+  c->nodes.reserve(leaves.size() * 2);
+  BuildChunkNode(*c, leaves, 0, static_cast<int>(leaves.size()));
+  return c;
+}
+}  // namespace
+
+const Mesh::Chunks& Mesh::chunks() const {
+  if (!chunks_ || chunks_->vertexCount != vertices.size() || chunks_->indexCount != triangles.size())
+    chunks_ = MakeChunks(*this);
+  return *chunks_;
+}
+
+bool MeshRenderer::WorldBounds(Vec3& center, Vec3& half) const {
+  const Mesh::Chunks& c = mesh.chunks();
+  if (c.nodes.empty()) return false;
+  const Vec3 lo = c.nodes[0].lo, hi = c.nodes[0].hi;
   Vec3 corners[8];
   for (int i = 0; i < 8; ++i)
     corners[i] = transform().TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
@@ -387,35 +493,77 @@ bool MeshRenderer::WorldBounds(Vec3& center, Vec3& half) const {
 
 void MeshRenderer::Draw(RenderContext& ctx) {
   if (mesh.vertices.empty() || mesh.triangles.size() < 3) return;
+  const Mesh::Chunks& chunks = mesh.chunks();
+  if (chunks.nodes.empty()) return;
+  const CameraView& view = ctx.view();
   Transform& t = transform();
-  std::vector<WorldVertex> world(mesh.vertices.size());
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    Color c = i < mesh.colors.size() ? mesh.colors[i] * color : color;
-    Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
-    uv = {textureOffset.x + uv.x * textureScale.x, textureOffset.y + uv.y * textureScale.y};
-    world[i] = {t.TransformPoint(mesh.vertices[i]), c, uv};
+  // The object's map to the world as a matrix, for the boxes only (vertices go through the
+  // transform itself, as they always have).
+  const Vec3 o = t.TransformPoint({0, 0, 0});
+  const Vec3 ex = t.TransformPoint({1, 0, 0}) - o, ey = t.TransformPoint({0, 1, 0}) - o, ez = t.TransformPoint({0, 0, 1}) - o;
+  auto abs3 = [](Vec3 v) { return Vec3{std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; };
+  const Vec3 ax = abs3(ex), ay = abs3(ey), az = abs3(ez);
+  visible_.clear();
+  stack_.assign(1, 0);
+  while (!stack_.empty()) {
+    const Mesh::Chunks::Node& n = chunks.nodes[static_cast<size_t>(stack_.back())];
+    stack_.pop_back();
+    const Vec3 c = (n.lo + n.hi) / 2, h = (n.hi - n.lo) / 2;
+    const Vec3 wc = o + ex * c.x + ey * c.y + ez * c.z;
+    Vec3 wh = ax * h.x + ay * h.y + az * h.z;
+    // A hair wider than the box, so rounding never leaves out a triangle at its edge.
+    const float slack = 1e-4f * (1 + std::fabs(wc.x) + std::fabs(wc.y) + std::fabs(wc.z) + wh.x + wh.y + wh.z);
+    wh = wh + Vec3{slack, slack, slack};
+    if (OutsideView(view, wc, wh)) continue;
+    if (n.left < 0) {
+      for (int k = 0; k < n.count; ++k) visible_.push_back(chunks.order[static_cast<size_t>(n.first + k)]);
+      continue;
+    }
+    stack_.push_back(n.right);
+    stack_.push_back(n.left);
   }
-  // Far triangles first within the mesh too.
-  size_t n = mesh.triangles.size() / 3;
-  std::vector<std::pair<float, size_t>> order(n);
-  for (size_t i = 0; i < n; ++i) {
+  if (visible_.empty()) return;
+  std::sort(visible_.begin(), visible_.end());  // the mesh's own order, for equal depths below
+
+  // The vertices those triangles use, into the world and the camera's depth once each.
+  const size_t nv = mesh.vertices.size();
+  if (stamp_.size() != nv) {
+    stamp_.assign(nv, 0);
+    world_.resize(nv);
+    depth_.resize(nv);
+    frame_ = 0;
+  }
+  if (++frame_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    frame_ = 1;
+  }
+  order_.clear();
+  for (int tri : visible_) {
+    size_t idx[3];
+    for (int k = 0; k < 3; ++k) idx[k] = static_cast<size_t>(mesh.triangles[static_cast<size_t>(tri) * 3 + static_cast<size_t>(k)]);
+    if (idx[0] >= nv || idx[1] >= nv || idx[2] >= nv) continue;  // indices changed in place without Changed()
     float z = 0;
     for (int k = 0; k < 3; ++k) {
-      size_t idx = static_cast<size_t>(mesh.triangles[i * 3 + static_cast<size_t>(k)]);
-      if (idx < world.size()) z += ctx.view().ToCamera(world[idx].position).z;
+      const size_t i = idx[k];
+      if (stamp_[i] != frame_) {
+        stamp_[i] = frame_;
+        Color col = i < mesh.colors.size() ? mesh.colors[i] * color : color;
+        Vec2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vec2{};
+        uv = {textureOffset.x + uv.x * textureScale.x, textureOffset.y + uv.y * textureScale.y};
+        world_[i] = {t.TransformPoint(mesh.vertices[i]), col, uv};
+        depth_[i] = view.ToCamera(world_[i].position).z;
+      }
+      z += depth_[i];
     }
-    order[i] = {z, i};
+    order_.push_back({z, tri});
   }
-  std::sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first > y.first; });
-  for (auto& [z, i] : order) {
-    WorldVertex tri[3];
-    bool ok = true;
-    for (int k = 0; k < 3; ++k) {
-      size_t idx = static_cast<size_t>(mesh.triangles[i * 3 + static_cast<size_t>(k)]);
-      if (idx >= world.size()) ok = false;
-      else tri[k] = world[idx];
-    }
-    if (ok) ctx.Polygon(tri, 3, texture);
+  // Far triangles first within the mesh too.
+  std::stable_sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+  for (const auto& [z, tri] : order_) {
+    WorldVertex corners[3];
+    for (int k = 0; k < 3; ++k)
+      corners[k] = world_[static_cast<size_t>(mesh.triangles[static_cast<size_t>(tri) * 3 + static_cast<size_t>(k)])];
+    ctx.Polygon(corners, 3, texture);
   }
 }
 
@@ -453,12 +601,30 @@ void BuildFrame(World& world, DrawList& frame) {
       if (a.order != b.order) return a.order < b.order;
       return a.depth > b.depth;
     });
-    for (const Item& it : items) {
-      for (size_t i = it.begin; i < it.end; ++i) {
-        DrawCommand& c = batch.commands[i];
-        if (c.kind == DrawCommand::Kind::Text) frame.commands.push_back(std::move(c));
-        else frame.Triangles(std::move(c.vertices), std::move(c.texture));
+    // Batches in a row that draw the same way join one command (as DrawList::Triangles joins
+    // them), allocated once at its whole size: appending batch by batch grew the frame's largest
+    // vectors again and again every frame.
+    std::vector<DrawCommand*> order;
+    order.reserve(batch.commands.size());
+    for (const Item& it : items)
+      for (size_t i = it.begin; i < it.end; ++i) order.push_back(&batch.commands[i]);
+    for (size_t i = 0; i < order.size();) {
+      DrawCommand& first = *order[i];
+      if (first.kind == DrawCommand::Kind::Text) {
+        frame.commands.push_back(std::move(first));
+        ++i;
+        continue;
       }
+      size_t end = i + 1, total = first.vertices.size();
+      while (end < order.size() && order[end]->kind == DrawCommand::Kind::Triangles && order[end]->texture == first.texture)
+        total += order[end++]->vertices.size();
+      if (end - i > 1) {
+        first.vertices.reserve(total);
+        for (size_t k = i + 1; k < end; ++k)
+          first.vertices.insert(first.vertices.end(), order[k]->vertices.begin(), order[k]->vertices.end());
+      }
+      frame.Triangles(std::move(first.vertices), std::move(first.texture));
+      i = end;
     }
   }
   DrawCanvases(world, frame);

@@ -3,6 +3,8 @@
 // world-space quads and meshes through a render context; the frame sorts them far to near (there
 // is no depth buffer: painter's algorithm), then draws the UI canvases on top.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,18 @@ struct Mesh {
   static Mesh GroundPlane(float width, float length, int segments = 1);
   // A box centred on the origin.
   static Mesh Box(Vec3 size);
+
+  // The triangles grouped by place: runs of neighbouring triangles (along the mesh's longest
+  // side) with their bounds, in a tree of boxes, so a frame visits only the groups in view and a
+  // long road costs what its visible stretch costs. Made at the first draw and again whenever the
+  // number of vertices or triangle indices changes; after moving vertices or changing indices in
+  // place, call Changed(). Colours and texture coordinates are read at every draw.
+  struct Chunks;
+  const Chunks& chunks() const;
+  void Changed() { chunks_.reset(); }
+
+ private:
+  mutable std::shared_ptr<const Chunks> chunks_;  // copied with the mesh: it describes the same triangles
 };
 
 class MeshRenderer : public Renderer {
@@ -167,8 +181,18 @@ class MeshRenderer : public Renderer {
   Mesh mesh;
   std::string texture;  // "" = the vertex colours (or the tint) alone
 
+  // Only the triangles of groups in view are carried into camera space and sorted far to near.
   void Draw(RenderContext& context) override;
   bool WorldBounds(Vec3& center, Vec3& half) const override;
+
+ private:
+  // Reused from frame to frame: the vertices this frame needs, moved into the world once each.
+  std::vector<WorldVertex> world_;
+  std::vector<float> depth_;
+  std::vector<uint32_t> stamp_;
+  uint32_t frame_ = 0;
+  std::vector<int> visible_, stack_;
+  std::vector<std::pair<float, int>> order_;
 };
 
 // Draws the frame: world renderers through the main camera far to near, then the canvases.
