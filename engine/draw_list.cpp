@@ -60,24 +60,40 @@ namespace {
 // The angle of the i-th of n steps round a full turn; the last step ends exactly where the first
 // began, so the closing edge is the same edge in both of its triangles (no seam).
 float TurnAngle(int i, int n) { return i % n == 0 ? 0.0f : 6.2831853f * i / n; }
+
+// The points of a unit circle at those n + 1 angles (cosine, sine), worked out once per count:
+// the game's shapes draw dozens of circles and rings every frame.
+const std::vector<Vec2>& UnitTurn(int n) {
+  constexpr int kKept = 128;
+  thread_local std::vector<Vec2> kept[kKept + 1];
+  thread_local std::vector<Vec2> other;
+  std::vector<Vec2>& points = n <= kKept ? kept[n] : other;
+  if (points.size() != static_cast<size_t>(n) + 1 || n > kKept) {
+    points.resize(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) points[static_cast<size_t>(i)] = {std::cos(TurnAngle(i, n)), std::sin(TurnAngle(i, n))};
+  }
+  return points;
+}
 }  // namespace
 
 void DrawList::Circle(Vec2 c, float r, Color color, int segments) {
+  if (segments <= 0) return;
   std::vector<Vertex> v;
   v.reserve(static_cast<size_t>(segments) * 3);
-  for (int i = 0; i < segments; ++i) {
-    float a0 = TurnAngle(i, segments), a1 = TurnAngle(i + 1, segments);
+  const std::vector<Vec2>& turn = UnitTurn(segments);
+  for (size_t i = 0; i < static_cast<size_t>(segments); ++i) {
     v.push_back({c, color, {}});
-    v.push_back({{c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, color, {}});
-    v.push_back({{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, color, {}});
+    v.push_back({{c.x + turn[i].x * r, c.y + turn[i].y * r}, color, {}});
+    v.push_back({{c.x + turn[i + 1].x * r, c.y + turn[i + 1].y * r}, color, {}});
   }
   Triangles(std::move(v));
 }
 
 void DrawList::Ring(Vec2 c, float r, float w, Color color, int segments) {
-  for (int i = 0; i < segments; ++i) {
-    float a0 = TurnAngle(i, segments), a1 = TurnAngle(i + 1, segments);
-    Vec2 o0{std::cos(a0), std::sin(a0)}, o1{std::cos(a1), std::sin(a1)};
+  if (segments <= 0) return;
+  const std::vector<Vec2>& turn = UnitTurn(segments);
+  for (size_t i = 0; i < static_cast<size_t>(segments); ++i) {
+    Vec2 o0 = turn[i], o1 = turn[i + 1];
     Quad(c + o0 * (r + w / 2), c + o1 * (r + w / 2), c + o1 * (r - w / 2), c + o0 * (r - w / 2), color);
   }
 }

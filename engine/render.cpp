@@ -226,9 +226,14 @@ void RenderContext::SpriteQuad(const std::string& sprite, Vec3 a, Vec3 b, Vec3 c
     size_t n = cmd.vertices.size() / 3 * 3;
     camera_.resize(n);
     bool allAhead = true;
+    // A sprite's quad is a parallelogram (an affine image of a rectangle): there the bilinear map
+    // is affine, a corner plus two edges, which is cheaper per vertex and equal up to rounding.
+    const Vec3 eu = cb - ca, ev = cd - ca;
+    const bool affine = Vec3::Distance(cc, cb + ev) <= 1e-6f * (1 + eu.Length() + ev.Length());
     for (size_t i = 0; i < n; ++i) {
       const Vertex& v = cmd.vertices[i];
-      camera_[i] = {Bilinear(ca, cb, cc, cd, v.position.x / kSide, v.position.y / kSide), v.color, v.uv};
+      const float u = v.position.x / kSide, w = v.position.y / kSide;
+      camera_[i] = {affine ? ca + eu * u + ev * w : Bilinear(ca, cb, cc, cd, u, w), v.color, v.uv};
       allAhead &= camera_[i].position.z > view_.nearPlane && camera_[i].position.z <= view_.farPlane;
     }
     if (allAhead) {
