@@ -2,7 +2,8 @@
 // in its real game scene, headless, in simulated song seconds per wall second, against the same
 // number of frames of an empty world (the engine loop alone); and one frame of a run in progress
 // (a full road, obstacles, HUD and panel) built and painted at 1280×720 by the software painter,
-// against painting an empty frame.
+// against a 60 fps frame's 16.7 ms (`vs_budget`), painting an empty frame, and painting the same
+// frame with SDL's own software renderer.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -169,6 +170,37 @@ void BM_DesktopFramePaintOnly(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DesktopFramePaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same built frame painted the way screenshots were painted before the raster of our own:
+// SDL's software renderer over a surface, through the accelerated window's painter.
+void BM_DesktopFramePaintSdlSoftwareBaseline(benchmark::State& state) {
+  auto sim = RunInProgress();
+  if (!sim) {
+    state.SkipWithError("no run");
+    return;
+  }
+  DrawList frame;
+  frame.size = {1280, 720};
+  BuildFrame(sim->world(), frame);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    SdlPainter painter(renderer);
+    std::vector<uint8_t> pixels(1280 * 720 * 4);
+    AgainstTheBudget(state, [&] {
+      painter.Paint(frame);
+      benchmark::DoNotOptimize(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), 1280 * 4));
+    });
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DesktopFramePaintSdlSoftwareBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DesktopFrameBuildOnly(benchmark::State& state) {
   auto sim = RunInProgress();
