@@ -52,7 +52,7 @@ void HouseAdView::Awake() {
 
   // The full-screen ad: its body takes every press, so nothing behind it is touched.
   fullScreen = UiStretch(w, root, "HouseAd");
-  Image* back = AddImage(*fullScreen, kHudFlat, {0.03f, 0.03f, 0.10f, 0.97f}, true);
+  Image* back = AddImage(*fullScreen, kHudFlat, {0.03f, 0.03f, 0.10f, 1.0f}, true);  // opaque: a full-screen ad hides the scene behind it
   adBody = fullScreen->AddComponent<Button>();
   adBody->targetGraphic = back;
   adBody->colors.highlightedColor = Color::White();
