@@ -11,3 +11,12 @@ add_test(NAME engine.window.screenshot
 set_tests_properties(engine.window.screenshot PROPERTIES
   LABELS "window" TIMEOUT 120 SKIP_RETURN_CODE 77
   ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+# The same window where SDL has only its software renderer (no GL at all, so the window's own
+# framebuffer too): the frame is painted in memory by the software painter and copied in.
+add_test(NAME engine.window.software_screenshot
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_test.sh $<TARGET_FILE:engine_window_smoke>
+                 ${CMAKE_BINARY_DIR}/window-test/window-software.png)
+set_tests_properties(engine.window.software_screenshot PROPERTIES
+  LABELS "window" TIMEOUT 120 SKIP_RETURN_CODE 77
+  PASS_REGULAR_EXPRESSION "software renderer.*window checks: [0-9]+ passed, 0 failed"
+  ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0")
