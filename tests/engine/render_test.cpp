@@ -260,6 +260,18 @@ TEST(RenderTest, MeshTrianglesSortFarToNear) {
   EXPECT_EQ(Mesh::GroundPlane(4, 10, 5).triangles.size(), 30u);
 }
 
+// Round shapes asked for no segments (or a negative count) draw nothing rather than throw.
+TEST(RenderTest, RoundShapesWithoutSegmentsDrawNothing) {
+  DrawList list;
+  EXPECT_NO_THROW(list.Circle({10, 10}, 5, Color::White(), 0));
+  EXPECT_NO_THROW(list.Circle({10, 10}, 5, Color::White(), -3));
+  EXPECT_NO_THROW(list.Ring({10, 10}, 5, 1, Color::White(), -1));
+  EXPECT_TRUE(list.commands.empty());
+  list.Circle({10, 10}, 5, Color::White(), 3);
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].vertices.size(), 9u);
+}
+
 TEST(RenderTest, PngTexturesLoadFromTheContentFolder) {
   test::TempDir dir;
   std::filesystem::path old = Folders::DataPath();
