@@ -303,10 +303,26 @@ struct Frame {
 
 }  // namespace
 
+// A class record met before, from its class name to its end: a stream that holds the same bytes there
+// has the same metadata, so it is copied instead of read member by member. Saves bring the same four
+// class records every time.
+struct KnownClass {
+  std::string bytes;
+  bool typed = false;
+  bool system = false;
+  ClassMeta meta;                   // its texts at places from the start of `bytes`
+  std::vector<MemberInfo> members;  // the same
+};
+constexpr size_t kKnownClasses = 16;
+constexpr size_t kKnownClassBytes = 1024;  // longer records are read every time
+
 struct GraphReader::Scratch {
   std::vector<Frame> stack;
   std::vector<Value> pending;
   std::vector<std::pair<int32_t, size_t>> classLibraryUses;
+  std::vector<KnownClass> known;
+  size_t replaceNext = 0;           // the known record a new one takes the place of, once there are enough
+  uint32_t nextShape = 1;
 };
 
 namespace {
@@ -314,7 +330,7 @@ namespace {
 class Parser {
  public:
   Parser(std::span<const uint8_t> bytes, Graph& g, GraphReader::Scratch& s)
-      : c_(bytes), g_(g), stack_(s.stack), pending_(s.pending), classLibraryUses_(s.classLibraryUses) {
+      : c_(bytes), g_(g), s_(s), stack_(s.stack), pending_(s.pending), classLibraryUses_(s.classLibraryUses) {
     // A guess from the record sizes of typical streams; everything grows as needed.
     g_.index.Reset(bytes.size() / 16 + 16);
     g_.objects.reserve(bytes.size() / 16 + 4);
@@ -432,7 +448,57 @@ class Parser {
   // ClassInfo (and MemberTypeInfo when typed) into a new metadata entry.
   int ReadClassMeta(size_t at, int32_t& id, bool typed, bool system) {
     id = c_.I32("a class record");
+    const size_t start = c_.pos();
+    for (const KnownClass& k : s_.known) {
+      if (k.typed != typed || k.system != system || k.bytes.size() > c_.remaining() ||
+          std::memcmp(k.bytes.data(), c_.here(), k.bytes.size()) != 0) {
+        continue;
+      }
+      ClassMeta meta = k.meta;
+      meta.offset = at;
+      meta.name.at += start;
+      meta.firstMember = static_cast<uint32_t>(g_.members.size());
+      for (MemberInfo m : k.members) {
+        m.name.at += start;
+        m.className.at += start;  // unsigned: an unset text (at 0) comes back to 0
+        g_.members.push_back(m);
+      }
+      c_.Skip(k.bytes.size());
+      g_.metas.push_back(meta);
+      return static_cast<int>(g_.metas.size() - 1);
+    }
+    const int meta = ReadNewClassMeta(at, typed, system);
+    if (c_.pos() - start <= kKnownClassBytes) Remember(start, typed, system, g_.metas[static_cast<size_t>(meta)]);
+    return meta;
+  }
+
+  // A class record read for the first time, kept for the next streams with the same record.
+  void Remember(size_t start, bool typed, bool system, const ClassMeta& meta) {
+    KnownClass* k = nullptr;
+    if (s_.known.size() < kKnownClasses) {
+      k = &s_.known.emplace_back();
+    } else {
+      k = &s_.known[s_.replaceNext];
+      s_.replaceNext = (s_.replaceNext + 1) % kKnownClasses;
+    }
+    k->bytes.assign(reinterpret_cast<const char*>(c_.here()) - (c_.pos() - start), c_.pos() - start);
+    k->typed = typed;
+    k->system = system;
+    k->meta = meta;
+    k->meta.name.at -= start;
+    k->meta.shape = s_.nextShape++;
+    if (s_.nextShape == 0) s_.nextShape = 1;  // 0 means not numbered
+    g_.metas.back().shape = k->meta.shape;
+    k->members.assign(g_.members.begin() + meta.firstMember, g_.members.begin() + meta.firstMember + meta.memberCount);
+    for (MemberInfo& m : k->members) {
+      m.name.at -= start;
+      m.className.at -= start;
+    }
+  }
+
+  int ReadNewClassMeta(size_t at, bool typed, bool system) {
     ClassMeta meta;
+    meta.shape = 0;
     meta.offset = at;
     meta.system = system;
     meta.name = Lps("a class name");
@@ -844,6 +910,7 @@ class Parser {
 
   Cursor c_;
   Graph& g_;
+  GraphReader::Scratch& s_;
   std::vector<Frame>& stack_;
   std::vector<Value>& pending_;
   std::vector<std::pair<int32_t, size_t>>& classLibraryUses_;

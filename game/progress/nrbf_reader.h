@@ -73,6 +73,9 @@ struct ClassMeta {
   bool system = false;              // SystemClass* records: no library
   int32_t libraryId = 0;            // ClassWith* records
   size_t offset = 0;                // the record that brought it
+  // The same number for class records of the same bytes that one reader has read (0: not numbered),
+  // for callers that keep what they work out of a class from one stream to the next.
+  uint32_t shape = 0;
 };
 
 // What an array record says of its shape and elements. Lengths (then lower bounds, for the *Offset

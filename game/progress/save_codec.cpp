@@ -80,11 +80,9 @@ struct Layout {
   int32_t operator[](Name n) const { return member[static_cast<size_t>(n)]; }
 };
 
-void LayOut(const Graph& g, std::vector<Layout>& layouts) {
-  layouts.resize(g.metas.size());
-  for (size_t i = 0; i < g.metas.size(); ++i) {
-    const nrbf::ClassMeta& meta = g.metas[i];
-    Layout& l = layouts[i];
+Layout LayOut(const Graph& g, const nrbf::ClassMeta& meta) {
+  Layout l;
+  {
     l.member.fill(-1);
     const std::string_view name = g.Text(meta.name);
     l.kind = name == "SaveData" ? ClassKind::SaveData : name == kEntryClass ? ClassKind::LevelScores
@@ -102,7 +100,41 @@ void LayOut(const Graph& g, std::vector<Layout>& layouts) {
                            l[Name::higest_Rank] >= 0 && l[Name::pattern_obstacle_unlocked] >= 0
                      : false;
   }
+  return l;
 }
+
+// The layouts of a graph's class metadata, with those of class records the same reader has numbered
+// (ClassMeta::shape) kept from one read to the next: a save brings the same class records every time.
+struct Layouts {
+  std::vector<Layout> ofMeta;                            // per metadata of the graph being read
+  std::vector<std::pair<uint32_t, Layout>> ofShape;      // kept, a few
+  size_t replaceNext = 0;
+
+  void For(const Graph& g) {
+    ofMeta.resize(g.metas.size());
+    for (size_t i = 0; i < g.metas.size(); ++i) {
+      const nrbf::ClassMeta& meta = g.metas[i];
+      ofMeta[i] = Known(g, meta);
+    }
+  }
+
+ private:
+  static constexpr size_t kKept = 16;
+  Layout Known(const Graph& g, const nrbf::ClassMeta& meta) {
+    if (meta.shape == 0) return LayOut(g, meta);
+    for (const auto& [shape, layout] : ofShape) {
+      if (shape == meta.shape) return layout;
+    }
+    Layout l = LayOut(g, meta);
+    if (ofShape.size() < kKept) {
+      ofShape.emplace_back(meta.shape, l);
+    } else {
+      ofShape[replaceNext] = {meta.shape, l};
+      replaceNext = (replaceNext + 1) % kKept;
+    }
+    return l;
+  }
+};
 
 // Names a place in the save for a message ("LevelScores[3].higest_Rank.value__"); built only on error.
 struct Where {
@@ -126,9 +158,9 @@ struct Where {
 class Mapper {
  public:
   // `layouts` is storage the caller may keep from one read to the next.
-  Mapper(const Graph& g, std::vector<Layout>& layouts, std::vector<std::string>* unknown = nullptr)
+  Mapper(const Graph& g, Layouts& layouts, std::vector<std::string>* unknown = nullptr)
       : g_(g), layouts_(layouts), unknown_(unknown) {
-    LayOut(g_, layouts_);
+    layouts_.For(g_);
   }
 
   Result<SaveData> Run() {
@@ -175,7 +207,7 @@ class Mapper {
     return "?";
   }
 
-  const Layout& LayoutOf(const Object& classObject) const { return layouts_[static_cast<size_t>(classObject.meta)]; }
+  const Layout& LayoutOf(const Object& classObject) const { return layouts_.ofMeta[static_cast<size_t>(classObject.meta)]; }
 
   std::optional<Error> ExpectClass(const Object& o, ClassKind kind, std::string_view name, const Where& what) const {
     if (o.kind != Object::Kind::Class || LayoutOf(o).kind != kind) {
@@ -349,7 +381,7 @@ class Mapper {
   }
 
   const Graph& g_;
-  std::vector<Layout>& layouts_;
+  Layouts& layouts_;
   std::vector<std::string>* unknown_ = nullptr;
   mutable std::vector<int> noted_;
 };
@@ -358,14 +390,14 @@ class Mapper {
 // of an unusually large stream lets go of it afterwards.
 struct ReadScratch {
   std::unique_ptr<nrbf::GraphReader> reader = std::make_unique<nrbf::GraphReader>();
-  std::vector<Layout> layouts;
+  Layouts layouts;
 };
 constexpr size_t kKeptReadStorage = size_t{4} << 20;
 
 }  // namespace
 
 Result<SaveData> SaveFromGraph(const nrbf::Graph& graph) {
-  std::vector<Layout> layouts;
+  Layouts layouts;
   return Mapper(graph, layouts).Run();
 }
 
@@ -384,7 +416,10 @@ Result<SaveData> ReadSave(std::span<const uint8_t> bytes, std::string* libraryNa
     }
     return mapped;
   }();
-  if (reader.StorageBytes() > kKeptReadStorage) scratch.reader = std::make_unique<nrbf::GraphReader>();
+  if (reader.StorageBytes() > kKeptReadStorage) {
+    scratch.reader = std::make_unique<nrbf::GraphReader>();
+    scratch.layouts = Layouts{};  // the new reader numbers its class records anew
+  }
   return data;
 }
 
