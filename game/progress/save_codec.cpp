@@ -312,8 +312,10 @@ class Mapper {
     if (r.kind != ClassKind::RANK || !r.complete) return false;
     const Value& rankBits = g_.At(*rank, r[Name::value__]);
     if (!rankBits.Is(PrimitiveType::Int32)) return false;
-    NoteUnknown(entry, {Name::levelName, Name::best_Combo, Name::best_score, Name::higest_Rank,
-                        Name::pattern_obstacle_unlocked});
+    if (unknown_) {
+      NoteUnknown(entry, {Name::levelName, Name::best_Combo, Name::best_score, Name::higest_Rank,
+                          Name::pattern_obstacle_unlocked});
+    }
     if (text) s.levelName.emplace(g_.Text(text->text));
     s.best_Combo = combo.AsInt32();
     s.best_score = score.AsInt32();
