@@ -358,6 +358,7 @@ class Parser {
         ReadLibrary(at);
         continue;
       }
+
       Frame frame;
       if (!ReadObjectRecord(type, at, frame)) {
         c_.Fail(at, RecordTypeName(type) + " record where a top-level record was expected");
@@ -814,17 +815,19 @@ class Parser {
 
   // One value of the innermost open object.
   [[gnu::always_inline]] void ReadSlot(Frame& f) {
-    size_t at = c_.pos();
-    // A slot typed Primitive holds the raw value, with no record around it.
-    uint8_t raw = f.rawElement;
+    // A slot typed Primitive holds the raw value, with no record around it; a run of them is read here.
     if (f.isClass) {
-      const MemberInfo& m = g_.members[f.members + static_cast<size_t>(f.next)];
-      if (m.type == BinaryType::Primitive) raw = static_cast<uint8_t>(m.primitive);
-    }
-    if (raw != 0) {
-      ReadRawPrimitive(static_cast<PrimitiveType>(raw), Put(f, Value::Kind::Primitive, at));
+      const MemberInfo* m = g_.members.data() + f.members;
+      while (m[f.next].type == BinaryType::Primitive) {
+        const PrimitiveType primitive = m[f.next].primitive;
+        ReadRawPrimitive(primitive, Put(f, Value::Kind::Primitive, c_.pos()));
+        if (f.next >= f.count) return;
+      }
+    } else if (f.rawElement != 0) {
+      ReadRawPrimitive(static_cast<PrimitiveType>(f.rawElement), Put(f, Value::Kind::Primitive, c_.pos()));
       return;
     }
+    const size_t at = c_.pos();
     uint8_t type = c_.U8("a record type");
     switch (static_cast<RecordType>(type)) {
       case RecordType::ClassWithId: {  // the records a save holds most, read here without a detour
