@@ -1,4 +1,6 @@
-// nrbf_fuzz: any bytes go to the save reader; what reads is written and read again and must agree.
+// nrbf_fuzz: any bytes go to the save reader; what reads is written and read again and must agree. The
+// thread's reader, which keeps storage and class records from earlier inputs, must read each input as a
+// reader that has read nothing before does.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -10,9 +12,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);
   // The generic graph first (any record arrangement), then the save mapping on top of it.
   auto graph = glyph::nrbf::ParseGraph(bytes);
-  if (!graph.ok()) return 0;
+  auto reused = glyph::ReadSave(bytes);
+  if (!graph.ok()) {
+    if (reused.ok() || reused.message() != graph.message()) std::abort();
+    return 0;
+  }
   auto save = glyph::SaveFromGraph(*graph);
-  if (!save.ok()) return 0;
+  if (!save.ok()) {
+    if (reused.ok() || reused.message() != save.message()) std::abort();
+    return 0;
+  }
+  if (!reused.ok() || !reused->SameValues(*save) || reused->LevelScoresStorage != save->LevelScoresStorage) std::abort();
   for (bool share : {false, true}) {
     glyph::SaveWriteOptions options;
     options.shareEqualNames = share;
