@@ -209,33 +209,37 @@ class Mapper {
 
   const Layout& LayoutOf(const Object& classObject) const { return layouts_.ofMeta[static_cast<size_t>(classObject.meta)]; }
 
-  std::optional<Error> ExpectClass(const Object& o, ClassKind kind, std::string_view name, const Where& what) const {
-    if (o.kind != Object::Kind::Class || LayoutOf(o).kind != kind) {
-      return At(o.offset, what.Text() + " is " + Describe(o) + ", expected class " + std::string(name));
-    }
+  // The checks are inline and their messages put together apart, only when one fails.
+  [[gnu::always_inline]] std::optional<Error> ExpectClass(const Object& o, ClassKind kind, std::string_view name,
+                                                          const Where& what) const {
+    if (o.kind != Object::Kind::Class || LayoutOf(o).kind != kind) [[unlikely]] return NotClass(o, name, what);
     return std::nullopt;
+  }
+  [[gnu::cold]] [[gnu::noinline]] Error NotClass(const Object& o, std::string_view name, const Where& what) const {
+    return At(o.offset, what.Text() + " is " + Describe(o) + ", expected class " + std::string(name));
   }
 
   // A member by name, through the metadata's layout.
-  std::optional<Error> Member(const Object& o, Name name, const Value*& out) const {
+  [[gnu::always_inline]] std::optional<Error> Member(const Object& o, Name name, const Value*& out) const {
     out = nullptr;
     if (o.kind == Object::Kind::Class) {
       const int32_t index = LayoutOf(o).member[static_cast<size_t>(name)];
       if (index >= 0) out = &g_.At(o, index);
     }
-    if (!out) [[unlikely]] {
-      return At(o.offset, "class " + QuoteBytes(g_.Text(g_.MetaOf(o).name)) + " (object " + std::to_string(o.id) +
-                              ") has no member " + std::string(kNames[static_cast<size_t>(name)]));
-    }
+    if (!out) [[unlikely]] return NoMember(o, name);
     return std::nullopt;
   }
+  [[gnu::cold]] [[gnu::noinline]] Error NoMember(const Object& o, Name name) const {
+    return At(o.offset, "class " + QuoteBytes(g_.Text(g_.MetaOf(o).name)) + " (object " + std::to_string(o.id) +
+                            ") has no member " + std::string(kNames[static_cast<size_t>(name)]));
+  }
 
-  std::optional<Error> PrimitiveOf(const Value& v, PrimitiveType type, const Where& what) const {
-    if (!v.Is(type)) [[unlikely]] {
-      return At(v.offset, what.Text() + " is " + Describe(v) + ", expected a " +
-                              std::string(nrbf::PrimitiveTypeName(type)));
-    }
+  [[gnu::always_inline]] std::optional<Error> PrimitiveOf(const Value& v, PrimitiveType type, const Where& what) const {
+    if (!v.Is(type)) [[unlikely]] return NotPrimitive(v, type, what);
     return std::nullopt;
+  }
+  [[gnu::cold]] [[gnu::noinline]] Error NotPrimitive(const Value& v, PrimitiveType type, const Where& what) const {
+    return At(v.offset, what.Text() + " is " + Describe(v) + ", expected a " + std::string(nrbf::PrimitiveTypeName(type)));
   }
 
   std::optional<Error> ReadList(const Value& listValue, SaveData& data) const {
