@@ -296,9 +296,16 @@ struct Frame {
   int64_t next = 0;
   int64_t count = 0;
   size_t base = 0;
-  bool isClass = false;
-  bool placed = false;
-  uint8_t rawElement = 0;    // array: the primitive type of raw elements, 0 when elements are records
+  // What the values are, in one field written at once (a field read right after narrower stores to it
+  // stalls): kClass, kPlaced, and for arrays the primitive type of raw elements in the high byte (0 when
+  // elements are records).
+  uint16_t shape = 0;
+
+  static constexpr uint16_t kClass = 1;
+  static constexpr uint16_t kPlaced = 2;
+  bool isClass() const { return (shape & kClass) != 0; }
+  bool placed() const { return (shape & kPlaced) != 0; }
+  uint8_t rawElement() const { return static_cast<uint8_t>(shape >> 8); }
 };
 
 }  // namespace
@@ -455,17 +462,19 @@ class Parser {
           std::memcmp(k.bytes.data(), c_.here(), k.bytes.size()) != 0) {
         continue;
       }
-      ClassMeta meta = k.meta;
+      // Copied into place, then moved to this stream's places (not changed on the way: a copy of a
+      // record just changed is read in wider loads than it was stored with, which stalls).
+      const auto firstMember = static_cast<uint32_t>(g_.members.size());
+      ClassMeta& meta = g_.metas.emplace_back(k.meta);
       meta.offset = at;
       meta.name.at += start;
-      meta.firstMember = static_cast<uint32_t>(g_.members.size());
-      for (MemberInfo m : k.members) {
+      meta.firstMember = firstMember;
+      g_.members.insert(g_.members.end(), k.members.begin(), k.members.end());
+      for (MemberInfo& m : std::span<MemberInfo>(g_.members).subspan(firstMember)) {
         m.name.at += start;
         m.className.at += start;  // unsigned: an unset text (at 0) comes back to 0
-        g_.members.push_back(m);
       }
       c_.Skip(k.bytes.size());
-      g_.metas.push_back(meta);
       return static_cast<int>(g_.metas.size() - 1);
     }
     const int meta = ReadNewClassMeta(at, typed, system);
@@ -524,15 +533,19 @@ class Parser {
     return static_cast<int>(g_.metas.size() - 1);
   }
 
-  Frame ClassFrame(int meta) const {
+  // Frames are filled field by field and never copied whole: a copy reads them in wider loads than
+  // their one-byte fields were stored with, which stalls the processor.
+  void ClassFrame(int meta, Frame& f) const {
     const ClassMeta& m = g_.metas[static_cast<size_t>(meta)];
-    Frame f;
     f.object = lastObject_;
     f.members = m.firstMember;
     f.count = m.memberCount;
-    f.isClass = true;
-    f.placed = f.count <= kPlacedMembers;
-    return f;
+    f.shape = m.memberCount <= kPlacedMembers ? Frame::kClass | Frame::kPlaced : Frame::kClass;
+  }
+  void ArrayFrame(int64_t count, uint8_t rawElement, Frame& f) const {
+    f.object = lastObject_;
+    f.count = count;
+    f.shape = static_cast<uint16_t>(rawElement << 8);
   }
 
   // The metadata of the class object `metadataId`; the last two asked for are kept (a save's entries
@@ -555,14 +568,14 @@ class Parser {
     return earlier->meta;
   }
 
-  [[gnu::always_inline]] Frame ReadClassWithId(size_t at) {
+  [[gnu::always_inline]] void ReadClassWithId(size_t at, Frame& frame) {
     int32_t id = c_.I32("a ClassWithId record");
     size_t metaAt = c_.pos();
     int32_t metadataId = c_.I32("a ClassWithId record");
     const int meta = MetaOfId(metadataId, metaAt);
     Object& o = NewObject(id, at, RecordType::ClassWithId, Object::Kind::Class);
     o.meta = meta;
-    return ClassFrame(meta);
+    ClassFrame(meta, frame);
   }
 
   [[gnu::always_inline]] void ReadString(size_t at) {
@@ -586,10 +599,10 @@ class Parser {
         int meta = ReadClassMeta(at, id, typed, system);
         Object& o = NewObject(id, at, record, Object::Kind::Class);
         o.meta = meta;
-        frame = ClassFrame(meta);
+        ClassFrame(meta, frame);
         return true;
       }
-      case RecordType::ClassWithId: frame = ReadClassWithId(at); return true;
+      case RecordType::ClassWithId: ReadClassWithId(at, frame); return true;
       case RecordType::BinaryObjectString: ReadString(at); return true;
       case RecordType::BinaryArray: ReadBinaryArray(at, frame); return true;
       case RecordType::ArraySingleObject:
@@ -603,7 +616,7 @@ class Parser {
         ArrayInfo& a = NewArray(o, {&length, 1}, {});
         a.elementType = record == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
         a.length = length;
-        frame = Frame{lastObject_, 0, 0, length};
+        ArrayFrame(length, 0, frame);
         return true;
       }
       case RecordType::ArraySinglePrimitive: {
@@ -703,8 +716,7 @@ class Parser {
     a.elementLibraryId = libraryId;
     a.length = total;
     if (element == BinaryType::Class) classLibraryUses_.emplace_back(libraryId, at);
-    frame = Frame{lastObject_, 0, 0, total};
-    if (element == BinaryType::Primitive) frame.rawElement = static_cast<uint8_t>(primitive);
+    ArrayFrame(total, element == BinaryType::Primitive ? static_cast<uint8_t>(primitive) : 0, frame);
   }
 
   // A raw value of a primitive type into `v` (its type and bits); the types of a save first.
@@ -765,10 +777,8 @@ class Parser {
     top.object = frame.object;
     top.members = frame.members;
     top.count = frame.count;
-    top.isClass = frame.isClass;
-    top.placed = frame.placed;
-    top.rawElement = frame.rawElement;
-    if (frame.placed) {
+    top.shape = frame.shape;
+    if (frame.placed()) {
       const size_t base = g_.values.size();
       top.base = base;
       Object& o = g_.objects[frame.object];
@@ -783,7 +793,7 @@ class Parser {
 
   // An object has all its values: they move from the pending list to the graph, in one range.
   void Close(const Frame& f) {
-    if (f.placed) return;  // its values are in place already
+    if (f.placed()) return;  // its values are in place already
     Object& o = g_.objects[f.object];
     o.firstValue = static_cast<uint32_t>(g_.values.size());
     o.valueCount = static_cast<uint32_t>(pending_.size() - f.base);
@@ -793,7 +803,7 @@ class Parser {
 
   // The next value of `f`, made in place at the end of the pending list.
   [[gnu::always_inline]] Value& Put(Frame& f, Value::Kind kind, size_t at) {
-    if (f.placed) {
+    if (f.placed()) {
       Value& v = g_.values[f.base + static_cast<size_t>(f.next++)];
       v.kind = kind;
       v.offset = at;
@@ -816,22 +826,23 @@ class Parser {
   // One value of the innermost open object.
   [[gnu::always_inline]] void ReadSlot(Frame& f) {
     // A slot typed Primitive holds the raw value, with no record around it; a run of them is read here.
-    if (f.isClass) {
+    if (f.isClass()) {
       const MemberInfo* m = g_.members.data() + f.members;
       while (m[f.next].type == BinaryType::Primitive) {
         const PrimitiveType primitive = m[f.next].primitive;
         ReadRawPrimitive(primitive, Put(f, Value::Kind::Primitive, c_.pos()));
         if (f.next >= f.count) return;
       }
-    } else if (f.rawElement != 0) {
-      ReadRawPrimitive(static_cast<PrimitiveType>(f.rawElement), Put(f, Value::Kind::Primitive, c_.pos()));
+    } else if (f.rawElement() != 0) {
+      ReadRawPrimitive(static_cast<PrimitiveType>(f.rawElement()), Put(f, Value::Kind::Primitive, c_.pos()));
       return;
     }
     const size_t at = c_.pos();
     uint8_t type = c_.U8("a record type");
     switch (static_cast<RecordType>(type)) {
       case RecordType::ClassWithId: {  // the records a save holds most, read here without a detour
-        Frame inner = ReadClassWithId(at);
+        Frame inner;
+        ReadClassWithId(at, inner);
         PutObject(f, at);
         Open(inner);
         return;
