@@ -50,12 +50,14 @@ bool Animator::IsTriggerSet(const std::string& n) const {
 void Animator::AddState(State state) {
   Wake();
   bool first = states_.empty();
+  if (first) states_.reserve(4);  // controllers hold a few states: grown once
   states_.push_back(std::move(state));
   if (first && current_.empty() && isActiveAndEnabled()) Enter(states_.front().name, 0);
 }
 
 void Animator::AddTransition(Transition t) {
   Wake();
+  if (transitions_.empty()) transitions_.reserve(2);
   transitions_.push_back(std::move(t));
 }
 
@@ -139,6 +141,15 @@ bool Animator::Holds(const Condition& c) const {
 
 void Animator::Start() {
   if (current_.empty() && !states_.empty()) Enter(states_.front().name, 0);
+  // A looping state with nothing to do rests from here, as it would after this frame's Update
+  // (the frame's own step is owed as the frames after it): a level's waiting obstacles never join
+  // the Update list at all.
+  const State* s = Find(current_);
+  if (s && s->loop && CanRest()) {
+    const auto& clock = world().clock();
+    restedSince_ = Clock() - (useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
+    SetResting(true);
+  }
 }
 
 void Animator::OnDisable() { Wake(); }  // a disabled controller's time stands still

@@ -1,11 +1,31 @@
 // component.cpp: the component's view of its object, routines and delayed calls.
 #include "engine/component.h"
 
+#include <typeinfo>
+#include <unordered_map>
+
 #include "engine/game_object.h"
 #include "engine/routine_runner.h"
 #include "engine/world.h"
 
 namespace glyph {
+
+Component::ClassFacts& Component::Facts() const {
+  thread_local std::unordered_map<const std::type_info*, ClassFacts> facts;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local ClassFacts* last = nullptr;
+  const std::type_info* type = &typeid(*this);
+  if (type != lastType) {  // an object's components are mostly of a few classes, made in turn
+    last = &facts[type];   // (the map's elements stay where they are)
+    lastType = type;
+  }
+  return *last;
+}
+
+void Component::NoteIdle(uint8_t call) {
+  idle_ |= call;
+  Facts().idle |= call;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/block_pool.h"
 #include "engine/routine.h"
 
 namespace glyph {
@@ -29,6 +30,9 @@ class Component {
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  // Components live in the engine's blocks (block_pool.h).
+  static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) { block_pool::Free(block, size); }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -36,9 +40,10 @@ class Component {
   // The three per-frame calls. A class that leaves one to these bases has nothing to do in it:
   // the base notes that, and the loop stops making the call (most components draw or hold data
   // and never update). So an override never calls the base's version.
-  virtual void FixedUpdate() { idle_ |= kIdleFixedUpdate; }
-  virtual void Update() { idle_ |= kIdleUpdate; }
-  virtual void LateUpdate() { idle_ |= kIdleLateUpdate; }
+  // The note is kept for the class too, so its later components never join those lists.
+  virtual void FixedUpdate() { NoteIdle(kIdleFixedUpdate); }
+  virtual void Update() { NoteIdle(kIdleUpdate); }
+  virtual void LateUpdate() { NoteIdle(kIdleLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -96,6 +101,14 @@ class Component {
   bool destroyed_ = false;
   static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   uint8_t idle_ = 0;  // the per-frame calls this class does not override
+  // What is known of each class (per thread): its kind (renderer, camera, canvas, none; 0xff until
+  // known) and the per-frame calls it leaves to these bases.
+  struct ClassFacts {
+    uint8_t kind = 0xff;
+    uint8_t idle = 0;
+  };
+  ClassFacts& Facts() const;
+  void NoteIdle(uint8_t call);
 };
 
 }  // namespace glyph

@@ -25,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   c->order_ = (id_ << 20) | static_cast<uint64_t>(components_.size());
   world_->Classify(*c);
+  if (components_.empty()) components_.reserve(4);  // most objects hold a few: grown once, not three times
   components_.push_back(std::move(component));
   if (activeInHierarchy_ && !building_) world_->EnableComponent(*c);
 }

@@ -22,6 +22,27 @@ namespace {
 World* g_current = nullptr;
 constexpr int kFixedList = 0, kUpdateList = 1, kLateList = 2;
 enum Kind : uint8_t { kNone = 0, kRenderer = 1, kCamera = 2, kCanvas = 3 };
+
+// An object's children as they were when a walk over them began (the calls made on the way may
+// change the list); a few are copied on the stack.
+class ChildrenCopy {
+ public:
+  explicit ChildrenCopy(const std::vector<Transform*>& children) : size_(children.size()) {
+    if (size_ <= kInline) {
+      std::copy(children.begin(), children.end(), inline_);
+    } else {
+      heap_ = children;
+    }
+  }
+  Transform* const* begin() const { return size_ <= kInline ? inline_ : heap_.data(); }
+  Transform* const* end() const { return begin() + size_; }
+
+ private:
+  static constexpr size_t kInline = 8;
+  size_t size_;
+  Transform* inline_[kInline];
+  std::vector<Transform*> heap_;
+};
 }
 
 World::World(std::unique_ptr<Backend> backend)
@@ -58,7 +79,7 @@ void World::Register(std::shared_ptr<GameObject> object) {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
-  auto object = std::make_shared<GameObject>(this, std::move(name));
+  auto object = std::allocate_shared<GameObject>(block_pool::Allocator<GameObject>(), this, std::move(name));
   GameObject* raw = object.get();
   Register(std::move(object));
   if (parent) {
@@ -144,9 +165,16 @@ void World::Unlist(Component& c, int list) {
 }
 
 void World::Classify(Component& c) {
-  if (dynamic_cast<Renderer*>(&c)) c.kind_ = kRenderer;
-  else if (dynamic_cast<Camera*>(&c)) c.kind_ = kCamera;
-  else if (dynamic_cast<Canvas*>(&c)) c.kind_ = kCanvas;
+  // Once per class: its kind, and the per-frame calls it is known to leave to the base.
+  Component::ClassFacts& facts = c.Facts();
+  if (facts.kind == 0xff) {
+    if (dynamic_cast<Renderer*>(&c)) facts.kind = kRenderer;
+    else if (dynamic_cast<Camera*>(&c)) facts.kind = kCamera;
+    else if (dynamic_cast<Canvas*>(&c)) facts.kind = kCanvas;
+    else facts.kind = kNone;
+  }
+  c.kind_ = facts.kind;
+  c.idle_ |= facts.idle;
 }
 
 void World::Slot(Component& c) {
@@ -183,7 +211,7 @@ void World::Activate(GameObject& o) {
     if (!o.activeInHierarchy_ || o.destroyed_) return;
     EnableComponent(*o.components_[i]);
   }
-  std::vector<Transform*> children = o.transform_.children_;
+  const ChildrenCopy children(o.transform_.children_);
   for (Transform* t : children) {
     GameObject& child = *t->gameObject();
     if (child.activeInHierarchy_ && !child.destroyed_) Activate(child);
@@ -192,7 +220,7 @@ void World::Activate(GameObject& o) {
 
 void World::Deactivate(GameObject& o) {
   // Children first.
-  std::vector<Transform*> children = o.transform_.children_;
+  const ChildrenCopy children(o.transform_.children_);
   for (Transform* t : children) Deactivate(*t->gameObject());
   for (auto& c : o.components_) DisableComponent(*c);
 }
@@ -217,7 +245,7 @@ void World::RefreshActive(GameObject& o, bool parentActive) {
 
 void World::DestroyTree(GameObject& o) {
   if (o.destroyed_) return;
-  std::vector<Transform*> children = o.transform_.children_;
+  const ChildrenCopy children(o.transform_.children_);
   for (Transform* t : children) DestroyTree(*t->gameObject());  // children first
   for (auto& c : o.components_) {
     if (c->destroyed_) continue;
@@ -249,7 +277,7 @@ void World::DestroyImmediate(const std::vector<GameObject*>& objects) {
     if (!object || object->destroyed_) continue;
     DestroyTree(*object);
     if (Transform* parent = object->transform_.parent_) {
-      parents.push_back(parent);
+      if (parents.empty() || parents.back() != parent) parents.push_back(parent);  // mostly one parent
       object->transform_.parent_ = nullptr;
     }
   }
@@ -326,8 +354,9 @@ void World::UnloadSceneObjects() {
 
 void World::RunStarts() {
   // Starts may create components that need Start too: drain until none are left.
+  // The batch's room goes back to the list, so a level's worth of starts does not grow it anew.
+  std::vector<Component*> batch;
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (Component* c : batch) {
       if (c->started_ || c->destroyed_ || !c->live_) continue;
@@ -335,6 +364,8 @@ void World::RunStarts() {
       c->Start();
       RefreshUpdating(*c);
     }
+    batch.clear();
+    if (pendingStart_.empty()) pendingStart_.swap(batch);
   }
 }
 

@@ -164,7 +164,7 @@ class World {
   struct ByCreation {
     bool operator()(const Component* a, const Component* b) const { return a->creationOrder() < b->creationOrder(); }
   };
-  std::set<Component*, ByCreation> updating_[3];  // FixedUpdate, Update, LateUpdate
+  std::set<Component*, ByCreation, block_pool::Allocator<Component*>> updating_[3];  // FixedUpdate, Update, LateUpdate
   Component* visiting_ = nullptr;   // the component a pass is calling
   int visitingList_ = -1;
   bool visitingLeft_ = false;       // it left the list during its call

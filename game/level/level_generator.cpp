@@ -103,8 +103,8 @@ int GoalEntryOf(const LevelData& level) {
   return best;
 }
 
-std::vector<int> EntriesToPlace(const LevelData& level, int line, FILTER_MODE filter, bool customGoal) {
-  std::vector<int> out;
+template <class Visit>
+void ForEachEntryToPlace(const LevelData& level, int line, FILTER_MODE filter, bool customGoal, Visit visit) {
   const auto& entries = level.Obstacles;
   const int count = static_cast<int>(entries.size());
   const int goalEntry = GoalEntryOf(level);
@@ -136,8 +136,13 @@ std::vector<int> EntriesToPlace(const LevelData& level, int line, FILTER_MODE fi
       case FILTER_MODE::NONE:
         break;
     }
-    out.push_back(i);
+    visit(i);
   }
+}
+
+std::vector<int> EntriesToPlace(const LevelData& level, int line, FILTER_MODE filter, bool customGoal) {
+  std::vector<int> out;
+  ForEachEntryToPlace(level, line, filter, customGoal, [&out](int i) { out.push_back(i); });
   return out;
 }
 
@@ -209,7 +214,7 @@ void LevelGenerator::SpawnLevel(int line) {
     return;
   }
   const LEVEL_OBSTACLES mode = ObstacleMode();
-  for (int i : EntriesToPlace(Level, line, LevelFilterMode, UseCustomGoalPosition)) {
+  ForEachEntryToPlace(Level, line, LevelFilterMode, UseCustomGoalPosition, [&](int i) {
     const ObstacleData& entry = entries[static_cast<size_t>(i)];
     const Template& tmpl = entry.Obstacle == SHAPE::COIN ? MyObstaclesManager->GetObstacle(SHAPE::COIN)
                                                          : MyObstaclesManager->GetObstacle(entry.Obstacle, mode);
@@ -221,16 +226,18 @@ void LevelGenerator::SpawnLevel(int line) {
     }
     instance->transform().SetPosition({0, 0, GetZPosition(entry.note_data->timeAppear)});
     SpawnedItems.emplace_back(instance);
-  }
+  });
 }
 
 void LevelGenerator::ClearLevel() {
   GoalSpawned = false;
-  std::vector<GameObject*> placed;
+  std::vector<GameObject*>& placed = clearing_;  // kept: a long level's list is not made anew each time
+  placed.clear();
   for (Ref<GameObject>& item : SpawnedItems) {
     if (GameObject* object = item.get()) placed.push_back(object);
   }
   world().DestroyImmediate(placed);  // one pass over the parent's children, not one per object
+  placed.clear();
   SpawnedItems.clear();
 }
 

@@ -101,6 +101,7 @@ class LevelGenerator : public Component, public LevelAuthoring {
   Subscription<> onGameStarted_, onGameLost_, onRevive_;
   Subscription<bool> onAudioPaused_;
   bool loading_ = false;
+  std::vector<GameObject*> clearing_;  // ClearLevel's list of what it destroys
 };
 
 }  // namespace glyph

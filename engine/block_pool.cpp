@@ -1,0 +1,80 @@
+// block_pool.cpp: slabs of 64 KB cut into blocks as they are asked for, a free list per size on
+// each thread. The slabs are listed once, so they stay reachable (leak checkers see them).
+#include "engine/block_pool.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace glyph::block_pool {
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GLYPH_PLAIN_BLOCKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(GLYPH_PLAIN_BLOCKS)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kStep = 16, kLargest = 512, kClasses = kLargest / kStep, kSlab = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Shelf {
+  std::array<FreeBlock*, kClasses> free{};
+  char* cut = nullptr;  // the part of the current slab not yet handed out: fresh blocks of any
+  char* end = nullptr;  // size follow each other, as the parts of an object are made
+};
+
+thread_local Shelf t_shelf;
+
+char* NewSlab() {
+  static std::mutex mutex;
+  static std::vector<void*> slabs;
+  void* slab = ::operator new(kSlab, std::align_val_t{kStep});
+  std::lock_guard lock(mutex);
+  slabs.push_back(slab);
+  return static_cast<char*>(slab);
+}
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
+  const std::size_t c = (size - 1) / kStep;
+  Shelf& shelf = t_shelf;
+  if (FreeBlock* block = shelf.free[c]) {
+    shelf.free[c] = block->next;
+    return block;
+  }
+  const std::size_t bytes = (c + 1) * kStep;
+  if (shelf.end - shelf.cut < static_cast<std::ptrdiff_t>(bytes)) {
+    shelf.cut = NewSlab();  // what was left of the last one (less than a block) stays unused
+    shelf.end = shelf.cut + kSlab;
+  }
+  void* block = shelf.cut;
+  shelf.cut += bytes;
+  return block;
+}
+
+void Free(void* block, std::size_t size) {
+  if (!block) return;
+  if (!kPooled || size == 0 || size > kLargest) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t c = (size - 1) / kStep;
+  Shelf& shelf = t_shelf;
+  auto* free = static_cast<FreeBlock*>(block);
+  free->next = shelf.free[c];
+  shelf.free[c] = free;
+}
+
+}  // namespace glyph::block_pool
