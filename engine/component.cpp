@@ -1,6 +1,7 @@
 // component.cpp: the component's view of its object, routines and delayed calls.
 #include "engine/component.h"
 
+#include <mutex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -11,12 +12,16 @@
 namespace glyph {
 
 Component::ClassFacts& Component::Facts() const {
-  thread_local std::unordered_map<const std::type_info*, ClassFacts> facts;
+  // One table for every thread, never destroyed (a component may be made or updated while the
+  // program ends); each thread keeps the class it asked about last.
+  static std::mutex mutex;
+  static auto* facts = new std::unordered_map<const std::type_info*, ClassFacts>();
   thread_local const std::type_info* lastType = nullptr;
   thread_local ClassFacts* last = nullptr;
   const std::type_info* type = &typeid(*this);
   if (type != lastType) {  // an object's components are mostly of a few classes, made in turn
-    last = &facts[type];   // (the map's elements stay where they are)
+    std::lock_guard lock(mutex);
+    last = &(*facts)[type];  // the map's elements stay where they are
     lastType = type;
   }
   return *last;
@@ -24,7 +29,7 @@ Component::ClassFacts& Component::Facts() const {
 
 void Component::NoteIdle(uint8_t call) {
   idle_ |= call;
-  Facts().idle |= call;
+  Facts().idle.fetch_or(call, std::memory_order_relaxed);
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

@@ -10,6 +10,7 @@
 //   OnApplicationPause   when the app is paused or resumed
 // Each is opt-in: override what you need.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -104,8 +105,8 @@ class Component {
   // What is known of each class (per thread): its kind (renderer, camera, canvas, none; 0xff until
   // known) and the per-frame calls it leaves to these bases.
   struct ClassFacts {
-    uint8_t kind = 0xff;
-    uint8_t idle = 0;
+    std::atomic<uint8_t> kind{0xff};
+    std::atomic<uint8_t> idle{0};
   };
   ClassFacts& Facts() const;
   void NoteIdle(uint8_t call);

@@ -167,14 +167,16 @@ void World::Unlist(Component& c, int list) {
 void World::Classify(Component& c) {
   // Once per class: its kind, and the per-frame calls it is known to leave to the base.
   Component::ClassFacts& facts = c.Facts();
-  if (facts.kind == 0xff) {
-    if (dynamic_cast<Renderer*>(&c)) facts.kind = kRenderer;
-    else if (dynamic_cast<Camera*>(&c)) facts.kind = kCamera;
-    else if (dynamic_cast<Canvas*>(&c)) facts.kind = kCanvas;
-    else facts.kind = kNone;
+  uint8_t kind = facts.kind.load(std::memory_order_relaxed);
+  if (kind == 0xff) {
+    if (dynamic_cast<Renderer*>(&c)) kind = kRenderer;
+    else if (dynamic_cast<Camera*>(&c)) kind = kCamera;
+    else if (dynamic_cast<Canvas*>(&c)) kind = kCanvas;
+    else kind = kNone;
+    facts.kind.store(kind, std::memory_order_relaxed);
   }
-  c.kind_ = facts.kind;
-  c.idle_ |= facts.idle;
+  c.kind_ = kind;
+  c.idle_ |= facts.idle.load(std::memory_order_relaxed);
 }
 
 void World::Slot(Component& c) {
