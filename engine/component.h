@@ -37,7 +37,7 @@ class Component {
 
   virtual void Awake() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
+  virtual void Start() { NoteIdle(kIdleStart); }
   // The three per-frame calls. A class that leaves one to these bases has nothing to do in it:
   // the base notes that, and the loop stops making the call (most components draw or hold data
   // and never update). So an override never calls the base's version.
@@ -100,7 +100,8 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called and OnDisable not since
   bool destroyed_ = false;
-  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleStart = 8;
+  static constexpr uint8_t kIdleAll = 15;  // a class known to do nothing at start nor per frame
   uint8_t idle_ = 0;  // the per-frame calls this class does not override
   // What is known of each class (per thread): its kind (renderer, camera, canvas, none; 0xff until
   // known) and the per-frame calls it leaves to these bases.

@@ -124,6 +124,9 @@ void World::EnableComponent(Component& c) {
     c.live_ = true;
     Slot(c);
     c.OnEnable();
+    // A class known to have nothing to do at its start nor in a frame (sprites, colliders, tags)
+    // is started at once: there is nothing to call, and it joins no frame list either way.
+    if (!c.started_ && (c.idle_ & Component::kIdleAll) == Component::kIdleAll) c.started_ = true;
     if (!c.started_) pendingStart_.push_back(&c);
     RefreshUpdating(c);
   }

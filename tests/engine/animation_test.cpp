@@ -1,6 +1,7 @@
 // Animator parameters, states and end events; particle bursts.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,31 @@ TEST(AnimatorTest, EndEventOncePerPlayAtTheStateLengthOverSpeed) {
   a->useUnscaledTime = true;
   world->RunFrames(31);
   EXPECT_EQ(ends.size(), 3u);
+}
+
+// A controller waiting in a looping state with nothing to do rests from its start (it never joins
+// the frame's Update list), yet a parameter set wakes it and it leaves in the same frame and with
+// the same time as one that is called each frame.
+TEST(AnimatorTest, AWaitingControllerKeepsItsTimeAndWakesOnAParameter) {
+  test::HeadlessWorld world;
+  auto make = [&](std::function<void(float)> onUpdate) {
+    auto* a = world->CreateObject("obstacle")->AddComponent<Animator>();
+    a->AddState({"Waiting", 1, true, std::move(onUpdate)});
+    a->AddState({"Enter", 0.45f, false});
+    a->AddTransition({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter"}}});
+    return a;
+  };
+  Animator* resting = make({});
+  int calls = 0;
+  Animator* called = make([&](float) { ++calls; });
+  world->RunFrames(10);
+  EXPECT_EQ(calls, 10);
+  resting->SetBool("Enter", true);
+  called->SetBool("Enter", true);
+  world->Step();
+  EXPECT_TRUE(resting->IsInState("Enter"));
+  EXPECT_TRUE(called->IsInState("Enter"));
+  EXPECT_NEAR(resting->stateTime(), called->stateTime(), 1e-6f);
 }
 
 TEST(ParticleTest, BurstCountMovesAndExpires) {

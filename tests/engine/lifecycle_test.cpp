@@ -76,6 +76,30 @@ TEST_F(LifecycleTest, TheLoopSkipsOnlyTheCallsAClassDoesNotMake) {
   EXPECT_EQ(busy->updates, 35);
 }
 
+// What the engine learns of a class (Quiet has nothing to do at its start nor in a frame, so its
+// later components are not even started) holds for that class only: the classes below it that
+// start or update are called as ever, made before or after it was learnt.
+struct StartsOnly : Quiet {
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+TEST_F(LifecycleTest, WhatAClassIsKnownNotToDoHoldsForThatClassOnly) {
+  world->CreateObject("first")->AddComponent<Quiet>();
+  world->RunFrames(2);  // learnt: Quiet starts and updates through the bases
+  GameObject* later = world->CreateObject("later");
+  later->AddComponent<Quiet>();
+  auto* busy = later->AddComponent<Busy>();
+  auto* starting = later->AddComponent<StartsOnly>();
+  world->RunFrames(10);
+  EXPECT_EQ(busy->updates, 10);
+  EXPECT_EQ(busy->lates, 10);
+  EXPECT_EQ(starting->starts, 1);
+  auto* again = world->CreateObject("again")->AddComponent<StartsOnly>();
+  world->RunFrames(1);
+  EXPECT_EQ(again->starts, 1);
+}
+
 TEST_F(LifecycleTest, DisableAndDestroyGoChildrenFirstEnableParentFirst) {
   GameObject* parent = world->CreateObject("p");
   GameObject* child = world->CreateObject("c", &parent->transform());
