@@ -320,7 +320,10 @@ void World::DontDestroyOnLoad(GameObject* object) {
   root->kept_ = true;
 }
 
+void World::CountSearch() const { searches_.fetch_add(1, std::memory_order_relaxed); }
+
 GameObject* World::FindWithTag(std::string_view tag) const {
+  CountSearch();
   for (const auto& o : objects_) {
     if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) return o.get();
   }
@@ -328,6 +331,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  CountSearch();
   std::vector<GameObject*> out;
   for (const auto& o : objects_) {
     if (!o->destroyed_ && o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
@@ -336,6 +340,7 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 GameObject* World::Find(std::string_view name) const {
+  CountSearch();
   for (const auto& o : objects_) {
     if (!o->destroyed_ && o->activeInHierarchy_ && o->name == name) return o.get();
   }

@@ -17,6 +17,7 @@
 //                    a requested scene change happens
 //   9. render        the back end draws the frame (when it wants one)
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +75,7 @@ class World {
   GameObject* Find(std::string_view name) const;        // first active object with the name
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
+    CountSearch();
     for (const auto& o : objects_) {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
       if (T* t = o->GetComponent<T>()) return t;
@@ -82,6 +84,7 @@ class World {
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    CountSearch();
     std::vector<T*> out;
     for (const auto& o : objects_) {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
@@ -90,6 +93,9 @@ class World {
     return out;
   }
   size_t objectCount() const;  // live objects
+  // How many of the searches above have run: each walks every object, so a frame of a running game
+  // should make none (tests watch this; the lists below are what a frame reads instead).
+  uint64_t searches() const { return searches_.load(std::memory_order_relaxed); }
 
   // The enabled renderers, cameras and canvases of active objects, kept as they are enabled and
   // disabled (constant time each), in no particular order: sort by creationOrder() where order shows.
@@ -134,6 +140,7 @@ class World {
   friend class RoutineRunner;
 
   void Register(std::shared_ptr<GameObject> object);
+  void CountSearch() const;  // out of line: a debugger's breakpoint shows who searches
   void Activate(GameObject& object);    // parent-first Awake/OnEnable through the subtree
   void Deactivate(GameObject& object);  // children-first OnDisable
   void RefreshActive(GameObject& object, bool parentActive);
@@ -175,6 +182,7 @@ class World {
   std::vector<Component*> pendingComponentDestroy_;
   Clock clock_;
   uint64_t nextId_ = 1;
+  mutable std::atomic<uint64_t> searches_{0};  // atomic: a worker may search while the loop does
   bool sweepNeeded_ = false;
   World* previous_ = nullptr;
 };

@@ -1,4 +1,5 @@
-// beat_pulse.cpp: the last beat before now, an exponential fall after it, onto every road piece.
+// beat_pulse.cpp: the last beat before now, an exponential fall after it, onto every enabled road
+// piece.
 #include "game/road/beat_pulse.h"
 
 #include <algorithm>
@@ -19,14 +20,17 @@ float BeatPulse::LevelAt(double songSeconds) const {
 }
 
 double BeatPulse::SongSeconds() {
-  if (!song_ || !song_->isPlaying()) {
-    song_ = Ref<AudioSource>();
+  // The song's source is looked for once (and again only when it is gone), not every frame it is
+  // silent: the search walks every object of the level. A playing song clock is preferred.
+  if (!song_) {
     for (AudioSource* s : world().FindObjectsOfType<AudioSource>()) {
-      if (s->isSongClock && s->isPlaying()) song_ = Ref<AudioSource>(s);
+      if (!s->isSongClock) continue;
+      if (!song_ || s->isPlaying()) song_ = Ref<AudioSource>(s);
+      if (s->isPlaying()) break;
     }
   }
   AudioSource* song = song_.get();
-  if (!song) {
+  if (!song || !song->isSongClock || !song->isPlaying()) {
     estimate_ = -1;
     return -1;
   }
@@ -41,7 +45,8 @@ double BeatPulse::SongSeconds() {
 void BeatPulse::LateUpdate() {
   const double now = SongSeconds();
   level_ = now < 0 ? 0.0f : LevelAt(now);
-  for (RoadRenderer* road : world().FindObjectsOfType<RoadRenderer>()) road->beat = level_;
+  for (RoadRenderer* road : RoadRenderer::Live())
+    if (&road->world() == &world()) road->beat = level_;
 }
 
 }  // namespace glyph

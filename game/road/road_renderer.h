@@ -3,6 +3,9 @@
 // is no depth buffer to need and flat colours never suffer the affine mapping of textures. The
 // marks stand still on the ground, so they stream past the camera at the figure's speed.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/render.h"
 
 namespace glyph {
@@ -34,9 +37,18 @@ class RoadRenderer : public Renderer {
 
   RoadRenderer() { sortingOrder = -100; }  // the ground lies under everything on it
   void Draw(RenderContext& context) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The enabled pieces of every world, in no order (each is added and removed in constant time):
+  // the beat pulse lights these, without a search of the level every frame.
+  static const std::vector<RoadRenderer*>& Live();
 
   // The colour of a point at a camera depth, fogged (exposed for tests).
   Color Fogged(Color base, float depth) const;
+
+ private:
+  int32_t slot_ = -1;
 };
 
 }  // namespace glyph

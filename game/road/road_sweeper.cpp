@@ -14,8 +14,9 @@ namespace glyph {
 void RoadSweeper::Update() {
   if (++frames_ < everyFrames) return;
   frames_ = 0;
-  GameObject* figure = world().FindWithTag(kTagPlayer);
-  if (!figure) return;
+  if (!figure_) figure_ = Ref<GameObject>(world().FindWithTag(kTagPlayer));
+  GameObject* figure = figure_.get();
+  if (!figure || !figure->activeInHierarchy()) return;
   const float behind = figure->transform().position().z - keepBehind;
   // This world's pieces in the order they were laid.
   std::vector<RoadLoop*> pieces;

@@ -4,6 +4,7 @@
 // figure, which a reset to a nearby checkpoint never reaches back to.
 #pragma once
 #include "engine/component.h"
+#include "engine/game_object.h"
 
 namespace glyph {
 
@@ -16,6 +17,7 @@ class RoadSweeper : public Component {
   int swept() const { return swept_; }
 
  private:
+  Ref<GameObject> figure_;  // looked for once: a search walks every object of the level
   int frames_ = 0;
   int swept_ = 0;
 };

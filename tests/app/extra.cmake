@@ -96,7 +96,7 @@ endforeach()
 add_test(NAME app.cli.simulate_golden
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/simulate_golden.sh ${_glyphrun} ${_work}/golden
                  --check ${CMAKE_CURRENT_LIST_DIR}/../fixtures/simulate_golden.jsonl)
-set_tests_properties(app.cli.simulate_golden PROPERTIES LABELS "cli" TIMEOUT 600
+set_tests_properties(app.cli.simulate_golden PROPERTIES LABELS "cli" TIMEOUT 600 PROCESSORS 3
   ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR}")
 
 # The whole app from the splash: a new data folder is a first start (the tutorial, then the first
