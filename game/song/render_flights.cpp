@@ -12,8 +12,10 @@ constexpr auto kPoll = std::chrono::milliseconds(100);
 }  // namespace
 
 RenderFlights& RenderFlights::Get() {
-  static RenderFlights flights;
-  return flights;
+  // Never destroyed: a song render on the background queue's worker may still hold a ticket while
+  // the process's statics go at its end (a test binary that never shuts the queue down).
+  static RenderFlights* flights = new RenderFlights;
+  return *flights;
 }
 
 RenderFlights::Ticket::Ticket(RenderFlights& owner, fs::path file, std::shared_ptr<Flight> flight, bool waited)
