@@ -18,6 +18,27 @@ int64_t AudioClip::frames() const {
   return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
 }
 
+std::vector<float> AudioClip::ReadFrames(int64_t first, int64_t count) const {
+  std::vector<float> out;
+  const int64_t total = frames();
+  if (channels <= 0 || first < 0 || first >= total || count <= 0) return out;
+  count = std::min(count, total - first);
+  const size_t ch = static_cast<size_t>(channels);
+  if (!stream) {
+    out.assign(samples.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(first) * ch),
+               samples.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(first + count) * ch));
+    return out;
+  }
+  // The stream may carry more channels than the clip plays: the clip's first ones are kept.
+  const size_t sc = static_cast<size_t>(stream->channels());
+  std::vector<float> read(static_cast<size_t>(count) * sc);
+  const int64_t got = std::max<int64_t>(0, stream->Read(first, count, read.data()));
+  out.resize(static_cast<size_t>(got) * ch);
+  for (size_t f = 0; f < static_cast<size_t>(got); ++f)
+    for (size_t c = 0; c < ch; ++c) out[f * ch + c] = read[f * sc + std::min(c, sc - 1)];
+  return out;
+}
+
 std::shared_ptr<AudioClip> AudioClip::FromStream(std::string name, int sampleRate, std::shared_ptr<AudioStream> stream) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);

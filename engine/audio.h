@@ -31,6 +31,9 @@ class AudioClip {
 
   double length() const;  // seconds
   int64_t frames() const;
+  // Up to `count` frames from frame `first`, interleaved with `channels` samples a frame, from
+  // memory or read through the stream (fewer at the end; none on a read error).
+  std::vector<float> ReadFrames(int64_t first, int64_t count) const;
   static std::shared_ptr<AudioClip> FromSamples(std::string name, int sampleRate, int channels, std::vector<float> samples);
   static std::shared_ptr<AudioClip> FromStream(std::string name, int sampleRate, std::shared_ptr<AudioStream> stream);
   // A clip stored in the resource store by name (sound effects, rendered songs).

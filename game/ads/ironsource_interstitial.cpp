@@ -49,8 +49,15 @@ void IronSourceInterstitial::LoadInterstitial() {
   HouseAdNetwork::LoadInterstitial();
 }
 
-void IronSourceInterstitial::ShowInterstitial() { HouseAdNetwork::ShowInterstitial(); }
-void IronSourceInterstitial::ShowInterstitial(const std::string& placementName) { HouseAdNetwork::ShowInterstitial(placementName); }
+// The interstitial promotes another song than the one the context is about (the run's, on leaving it).
+void IronSourceInterstitial::ShowInterstitial() {
+  HouseAdNetwork::SetSongInPlay(m_context.SongId);
+  HouseAdNetwork::ShowInterstitial();
+}
+void IronSourceInterstitial::ShowInterstitial(const std::string& placementName) {
+  HouseAdNetwork::SetSongInPlay(m_context.SongId);
+  HouseAdNetwork::ShowInterstitial(placementName);
+}
 
 void IronSourceInterstitial::LogFullAds(const std::string& eventName) {
   IAnalytics* analytics = Bootstrap::GetService<IAnalytics>();

@@ -53,6 +53,7 @@ void IronSourceRewardedVideo::OnDestroy() {
 void IronSourceRewardedVideo::ShowRewardedVideo() {
   // The request goes out first; availability is asked after it.
   LogVideoAds(VideoAdsEventTypes::EVENT_VIDEOADS_SHOW_READY);
+  HouseAdNetwork::SetSongInPlay(m_context.SongId);  // the video promotes another of our songs
   HouseAdNetwork::ShowRewardedVideo();
   if (!HouseAdNetwork::IsRewardedVideoAvailable()) {
     LogVideoAds(VideoAdsEventTypes::EVENT_VIDEOADS_SHOW_NOTREADY);
@@ -63,6 +64,7 @@ void IronSourceRewardedVideo::ShowRewardedVideo() {
 void IronSourceRewardedVideo::ShowRewardedVideo(const std::string& adPlacement) {
   LogVideoAds(VideoAdsEventTypes::EVENT_VIDEOADS_SHOW_READY);
   if (HouseAdNetwork::IsRewardedVideoAvailable()) {
+    HouseAdNetwork::SetSongInPlay(m_context.SongId);
     HouseAdNetwork::ShowRewardedVideo(adPlacement);
     return;
   }

@@ -32,7 +32,8 @@ struct AdNetworkSettings {
   int noFillCode = 509;              // "no ad to show"
   int loadFailureCode = 510;         // a load that failed
   int showFailureCode = 520;         // a show that failed
-  int seed = 1;                      // of the fill-rate draws (the game's own random source is left alone)
+  int seed = 1;                      // of the fill-rate draws and, headless, of the promoted songs
+                                     // (the game's own random source is left alone)
   std::string defaultPlacement = "DefaultRewardedVideo";
   std::vector<AdNetworkPlacementSetting> placements = {{"DefaultRewardedVideo", "Revive", 1}};
 

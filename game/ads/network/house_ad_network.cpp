@@ -5,11 +5,13 @@
 #include <functional>
 #include <random>
 
+#include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/ads/network/house_ad_songs.h"
 #include "game/ads/network/house_ad_view.h"
+#include "game/level/song_table.h"
 
 namespace glyph {
 namespace {
@@ -42,7 +44,11 @@ struct NetworkState {
   AdNetworkStats stats;
   std::mt19937 fillDraws;
   bool drawsSeeded = false;
-  int rotation = 0;  // which of our songs the next ad promotes
+  // Which of our songs the ads promote: drawn, never the one in play nor twice running.
+  std::mt19937 songDraws;
+  bool songDrawsSeeded = false;
+  std::string songInPlay;
+  std::string lastPromoted;
 };
 
 NetworkState& S() {
@@ -86,6 +92,21 @@ void After(double seconds, std::function<void()> action) {
   s.pending.push_back(Pending{Now() + seconds, s.nextOrder++, std::move(action)});
 }
 
+// The next song to promote. Headless the draws follow the settings' seed, so a run repeats; in a
+// window they start anew at every start, so a player does not meet the same song first each time.
+HouseAdSong NextSong() {
+  NetworkState& s = S();
+  if (!s.songDrawsSeeded) {
+    const bool headless = !World::HasCurrent() || World::Current().backend().headless();
+    const uint32_t seed = static_cast<uint32_t>(HouseAdNetwork::settings().seed) ^ 0x9e3779b9u;
+    s.songDraws.seed(headless ? seed : std::random_device{}());
+    s.songDrawsSeeded = true;
+  }
+  HouseAdSong song = PickHouseAdSong(SongTable(), s.songInPlay, s.lastPromoted, static_cast<uint32_t>(s.songDraws()));
+  s.lastPromoted = song.key;
+  return song;
+}
+
 bool HasUnit(const std::string& unit) {
   const auto& units = S().adUnits;
   return std::find(units.begin(), units.end(), unit) != units.end();
@@ -110,7 +131,7 @@ void LoadRewardedVideo() {
 
 void Open(HouseAdKind kind, double length) {
   NetworkState& s = S();
-  HouseAdSong song = NextHouseAdSong(s.rotation);
+  HouseAdSong song = NextSong();
   s.onScreen = HouseAdOnScreen{kind, song.key, song.title, Now(), length, false, 0};
 }
 
@@ -262,7 +283,7 @@ void HouseAdNetwork::LoadBanner(AdNetworkBannerSize, AdNetworkBannerPosition pos
     NetworkState& st = S();
     if (Outcome() == AdOutcome::Fill && Fills()) {
       st.bannerLoaded = true;
-      st.bannerSong = NextHouseAdSong(st.rotation).title;
+      st.bannerSong = NextSong().title;
       Banner().loaded.Raise();
     } else {
       const bool failed = Outcome() == AdOutcome::Fail;
@@ -271,6 +292,8 @@ void HouseAdNetwork::LoadBanner(AdNetworkBannerSize, AdNetworkBannerPosition pos
     }
   });
 }
+
+void HouseAdNetwork::SetSongInPlay(const std::string& songKey) { S().songInPlay = songKey; }
 
 void HouseAdNetwork::HideBanner() { S().bannerHidden = true; }
 void HouseAdNetwork::DisplayBanner() { S().bannerHidden = false; }

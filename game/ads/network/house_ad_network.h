@@ -74,6 +74,8 @@ class HouseAdNetwork {
   // Banners.
   static void LoadBanner(AdNetworkBannerSize size, AdNetworkBannerPosition position);
   static void HideBanner();
+  // The song the player is on (a key; empty or unknown: none): the ads promote our other songs.
+  static void SetSongInPlay(const std::string& songKey);
   static void DisplayBanner();
 
   struct RewardedVideoCallbacks {

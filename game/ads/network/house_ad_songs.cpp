@@ -14,14 +14,17 @@
 namespace glyph {
 namespace {
 
-std::shared_ptr<AudioClip> Cut(const std::string& name, int sampleRate, int channels, const std::vector<float>& samples,
-                               double seconds) {
+// `seconds` from a third of the way into `from`, read through its stream when it streams (a
+// loaded song does: its samples are not in memory).
+std::shared_ptr<AudioClip> Cut(const std::string& name, const AudioClip& from, double seconds) {
+  const int channels = from.channels, sampleRate = from.sampleRate;
   if (channels <= 0 || sampleRate <= 0) return nullptr;
-  const int64_t frames = static_cast<int64_t>(samples.size()) / channels;
+  const int64_t frames = from.frames();
   const int64_t want = std::min<int64_t>(frames, static_cast<int64_t>(seconds * sampleRate));
   if (want <= 0) return nullptr;
   const int64_t start = std::min<int64_t>(frames / 3, frames - want);
-  std::vector<float> part(samples.begin() + start * channels, samples.begin() + (start + want) * channels);
+  std::vector<float> part = from.ReadFrames(start, want);
+  if (part.size() != static_cast<size_t>(want * channels)) return nullptr;  // the file could not be read
   // A short fade at both ends, so the cut does not click.
   const int64_t fade = std::min<int64_t>(want / 4, sampleRate / 5);
   for (int64_t f = 0; f < fade; ++f) {
@@ -36,11 +39,17 @@ std::shared_ptr<AudioClip> Cut(const std::string& name, int sampleRate, int chan
 
 }  // namespace
 
-HouseAdSong NextHouseAdSong(int& rotation) {
-  const auto& songs = SongTable();
+HouseAdSong PickHouseAdSong(const std::vector<SongEntry>& songs, std::string_view playing, std::string_view last,
+                            uint32_t draw) {
   if (songs.empty()) return {"", "Glyph Runner"};
-  const SongEntry& song = songs[static_cast<size_t>(rotation) % songs.size()];
-  ++rotation;
+  std::vector<const SongEntry*> others, notPlaying;
+  for (const SongEntry& song : songs) {
+    if (song.key == playing) continue;
+    notPlaying.push_back(&song);
+    if (song.key != last) others.push_back(&song);
+  }
+  const std::vector<const SongEntry*>& from = !others.empty() ? others : notPlaying;
+  const SongEntry& song = from.empty() ? songs[draw % songs.size()] : *from[draw % from.size()];
   return {song.key, song.displayName};
 }
 
@@ -51,14 +60,15 @@ std::shared_ptr<AudioClip> HouseAdMusic(const std::string& songKey, double secon
   if (auto kept = AudioClip::Find(name)) return kept;
   std::shared_ptr<AudioClip> music;
   if (auto loaded = AudioClip::Find(SongClipName(*song))) {
-    music = Cut(name, loaded->sampleRate, loaded->channels, loaded->samples, seconds);
+    music = Cut(name, *loaded, seconds);
   } else {
+    // The cache file, opened as a stream: only the excerpt is read into memory.
     auto midi = ReadFileBytes(Folders::StreamingAssetsPath() / song->midiFile);
     if (!midi) return nullptr;
     const std::string key = SongCacheKey(*midi, RenderOptions{});
-    auto cached = ReadSongCache(SongCachePath(DefaultSongCacheDir(), key), key);
+    auto cached = OpenSongCache(SongCachePath(DefaultSongCacheDir(), key), key, name);
     if (!cached) return nullptr;
-    music = Cut(name, cached->sampleRate, cached->channels, cached->samples, seconds);
+    music = Cut(name, **cached, seconds);
   }
   if (music) AudioClip::Register(name, music);
   return music;
