@@ -163,7 +163,10 @@ void PlayerData::TakeLoaded(SaveData data, const SaveReadNotes& notes, const fs:
   }
   // A save with no list reads as an empty one, so the unlocks below have a list to add to.
   if (!GameData.LevelScores) GameData.LevelScores.emplace();
-  for (const char* key : kBuiltInSongs) UnlockLevel(key);
+  // Only the free songs an older save lacks are added: those it holds are no news at every start
+  // (the "already unlocked" warning is kept for an unlock that really comes twice).
+  for (const char* key : kBuiltInSongs)
+    if (!IsLevelRegistered(key)) UnlockLevel(key);
 }
 
 // The save cannot be read nor moved aside: progress goes to "<save>.recovered" beside it, which a

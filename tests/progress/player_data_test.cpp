@@ -55,7 +55,7 @@ TEST_F(PlayerDataTest, FirstStartWritesAFreshSaveWithTheThreeSongs) {
   EXPECT_EQ(AudioListener::volume(), 1.0f);
 }
 
-TEST_F(PlayerDataTest, OlderSaveGetsTheMissingSongAppendedOthersOnlyWarn) {
+TEST_F(PlayerDataTest, OlderSaveGetsTheMissingSongAppendedOthersStayQuiet) {
   SaveData old;
   old.currency = 25;
   old.audio_volume = 0.5f;
@@ -66,8 +66,11 @@ TEST_F(PlayerDataTest, OlderSaveGetsTheMissingSongAppendedOthersOnlyWarn) {
   ASSERT_EQ(d.LevelScores->size(), 3u);
   EXPECT_EQ((*d.LevelScores)[2], Entry("Vidodi_Quennaro"));
   EXPECT_EQ((*d.LevelScores)[1], Entry("Level01", 9, 90, RANK::PERFECT, true));
+  // Songs the save holds are no news at a start; unlocking one of them again still is.
+  EXPECT_EQ(log.Count(LogLevel::Warning, "is already unlocked"), 0);
+  data->UnlockLevel("Level01");
   EXPECT_EQ(log.Count(LogLevel::Warning, "Level with name Level01 is already unlocked"), 1);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "Level with name Accord_Quennaro is already unlocked"), 1);
+  EXPECT_EQ(d.LevelScores->size(), OnDisk().LevelScores->size());
   EXPECT_EQ(data->GetCurrency(), 25);
   EXPECT_EQ(AudioListener::volume(), 0.5f);
 }
