@@ -17,7 +17,7 @@ AnalyticsParameters AdEventParameters(const AdsContext& c, bool withType) {
 
 void FillAdsContext(AdsContext& c, const std::string& screen, const std::string& songId, const std::string& songName,
                     const std::string& type) {
-  c.Screen = screen;
+  c.Screen = screen.empty() ? kNoScreen : screen;
   c.SongId = songId.empty() ? kNoSong : songId;
   c.SongName = songName.empty() ? c.SongId : songName;
   c.Type = type;

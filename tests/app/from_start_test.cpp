@@ -5,7 +5,13 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/scene_manager.h"
+#include "engine/time.h"
+#include "game/ads/network/house_ad_network.h"
+#include "game/app/app_setup.h"
+#include "game/level/song_table.h"
 #include "game/progress/player_data.h"
+#include "game/selection/song_choice.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -45,6 +51,24 @@ TEST_F(FromStartTest, AFirstStartPlaysTheTutorialThenTheFirstSongAndALaterOneThe
   EXPECT_EQ(second->outcome, "cleared");
   // The interstitial asked for at the start says where and for which song: every parameter of
   // its events has a value (an empty one is an error line of the analytics back end).
+  EXPECT_EQ(log.Count(LogLevel::Error, " is null"), 0);
+}
+
+// `glyphrun play --song KEY`: the kept objects start before any scene is active (the song's scene
+// loads in the background), and the interstitial asked for then still names its screen.
+TEST_F(FromStartTest, AStartStraightIntoASongSendsNoParameterWithoutAValue) {
+  LogCapture log;
+  RegisterGameContent();
+  world = std::make_unique<World>();
+  CreateAppObjects(*world);
+  const SongEntry& song = *FindSongByKey("Level01");
+  ASSERT_TRUE(LoadSongAudio(song.key, GLYPH_TEST_SONG_CACHE));
+  WriteSongChoice(song, LEVEL_OBSTACLES::PANEL);
+  world->scenes().LoadSceneAsync(song.scene);
+  ASSERT_TRUE(StepUntilLoaded([&] { return world->scenes().GetActiveScene().name == song.scene; }));
+  // The interstitial's answer comes a second of real time after its request.
+  const double until = Time::unscaledTime() + 3;
+  ASSERT_TRUE(StepUntilLoaded([&] { return HouseAdNetwork::IsInterstitialReady() && Time::unscaledTime() > until; }));
   EXPECT_EQ(log.Count(LogLevel::Error, " is null"), 0);
 }
 
