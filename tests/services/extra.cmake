@@ -13,6 +13,11 @@ gtest_discover_tests(services_thread_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIM
 glyph_app_cli(services_help "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--help" "-DSTDOUT_REGEX=--packages-off")
 glyph_app_cli(services_bad_platform "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--platform|android" -DEXIT_CODE=2
               "-DSTDERR_REGEX=--platform: a whole number")
+# A code or a package key the container does not know is refused, not run as the desktop.
+glyph_app_cli(services_unknown_platform "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--platform|99" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=--platform: 99 is not a platform code the container knows \\(13, 11, 7, 0, 8\\)")
+glyph_app_cli(services_unknown_package "-DCOMMAND=$<TARGET_FILE:glyphrun>|services|--packages-off|qmrironsource,bogus"
+              -DEXIT_CODE=2 "-DSTDERR_REGEX=--packages-off: no package is named 'bogus' \\(the packages: QmrIronSource, QmrFirebase_Gen4, QmrAppsflyers\\)")
 glyph_app_cli(services_default
   "-DCOMMAND=$<TARGET_FILE:glyphrun>|services" -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"injected\":\\[\"DoOnMainThread\",.*\\],\"started\":\\[.*\\]\\}\n$")

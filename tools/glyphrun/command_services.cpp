@@ -1,8 +1,11 @@
 // command_services.cpp: `glyphrun services`: the real service container built headless, its
 // start-up frame run, and what it injected and started printed as one JSON line.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +16,7 @@
 #include "engine/world.h"
 #include "game/services/bootstrap.h"
 #include "game/services/service_configurations.h"
+#include "game/services/service_registry.h"
 #include "tools/glyphrun/commands.h"
 #include "tools/glyphrun/run_args.h"
 
@@ -24,9 +28,11 @@ const char* const kServicesUsage =
     "prints one JSON line: {\"injected\": [the services in the container's order before the\n"
     "start-up frame], \"started\": [the services whose start-up ran, in order]}.\n"
     "  --platform CODE        run as that platform: 13 this desktop (the default), 11 Android,\n"
-    "                         8 iOS, 7 Windows editor, 0 macOS editor\n"
-    "  --packages-off KEYS    switch these packages off besides the content's switches, e.g.\n"
-    "                         QmrFirebase_Gen4,QmrIronSource\n";
+    "                         8 iOS, 7 Windows editor, 0 macOS editor. Any other code is refused:\n"
+    "                         the container would run it as this desktop without a word\n"
+    "  --packages-off KEYS    switch these packages off besides the content's switches, a comma\n"
+    "                         list of QmrIronSource, QmrFirebase_Gen4, QmrAppsflyers (letter case\n"
+    "                         aside); an unknown key is refused\n";
 
 namespace {
 
@@ -40,6 +46,43 @@ std::vector<std::string> SplitKeys(const std::string& list) {
     start = comma + 1;
   }
   return keys;
+}
+
+// The codes the container tells apart: ours and those its rows are for.
+std::vector<int> KnownPlatforms() {
+  std::vector<int> codes = {Application::kLinuxPlatformCode};
+  for (const ServiceRow& row : ServiceRegistry::Rows()) {
+    const int code = row.inject.TargetPlatform;
+    if (code != -1 && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  return codes;
+}
+
+// The package keys the rows carry, in registry order.
+std::vector<std::string> KnownPackages() {
+  std::vector<std::string> keys;
+  for (const ServiceRow& row : ServiceRegistry::Rows()) {
+    const std::string& key = row.inject.Package;
+    if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  return keys;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+template <class T>
+std::string Listed(const std::vector<T>& items) {
+  std::string out;
+  for (const T& item : items) {
+    if (!out.empty()) out += ", ";
+    if constexpr (std::is_same_v<T, int>) out += std::to_string(item);
+    else out += item;
+  }
+  return out;
 }
 
 }  // namespace
@@ -59,10 +102,21 @@ int RunServices(const std::vector<std::string>& args) {
       } catch (const std::exception&) {
         return Usage("services", "--platform: a whole number, not '" + *v + "'", kServicesUsage);
       }
+      const std::vector<int> known = KnownPlatforms();
+      if (std::find(known.begin(), known.end(), platform) == known.end())
+        return Usage("services", "--platform: " + std::to_string(platform) + " is not a platform code the container knows (" +
+                                     Listed(known) + ")", kServicesUsage);
     } else if (args[i] == "--packages-off") {
       auto v = ValueAfter(args, i);
       if (!v) return Usage("services", v.message(), kServicesUsage);
       packagesOff = SplitKeys(*v);
+      const std::vector<std::string> known = KnownPackages();
+      for (const std::string& key : packagesOff) {
+        const bool found = std::any_of(known.begin(), known.end(), [&](const std::string& k) { return SameIgnoringCase(k, key); });
+        if (!found)
+          return Usage("services", "--packages-off: no package is named '" + key + "' (the packages: " + Listed(known) + ")",
+                       kServicesUsage);
+      }
     } else {
       return Usage("services", "unexpected argument '" + args[i] + "'", kServicesUsage);
     }
