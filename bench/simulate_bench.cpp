@@ -19,35 +19,18 @@
 #include "engine/world.h"
 #include "game/app/simulator.h"
 #include "game/level/song_table.h"
+#include "bench/bench_songs.h"
 
 namespace glyph {
 namespace {
 
-// The bench's own data folder, kept between runs so the songs render once on a machine.
-std::filesystem::path BenchData() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "glyphrun-bench";
-    Folders::Configure("", d.string(), "");
-    Log::SetQuiet(true);
-    return d;
-  }();
-  return dir;
-}
+using bench::BenchData;
+using bench::BenchSongCache;
 
 SimulateOptions Longest() {
   SimulateOptions o;
-  o.songCache = BenchData() / "cache";
-  double best = 0;
-  for (const SongEntry& song : SongTable()) {
-    o.song = song.key;
-    auto sim = RunSimulation::Create(o);
-    if (sim && (*sim)->songLength() > best) best = (*sim)->songLength();
-  }
-  for (const SongEntry& song : SongTable()) {
-    o.song = song.key;
-    auto sim = RunSimulation::Create(o);
-    if (sim && (*sim)->songLength() == best) return o;
-  }
+  o.songCache = BenchSongCache();
+  o.song = bench::LongestShippedSong().key;
   return o;
 }
 
@@ -99,7 +82,7 @@ BENCHMARK(BM_EmptyWorldSameFramesBaseline)->Unit(benchmark::kMillisecond)->UseRe
 // A run 20 s in: the road laid ahead, the near obstacles entered, a stroke on the panel.
 std::unique_ptr<RunSimulation> RunInProgress() {
   SimulateOptions o;
-  o.songCache = BenchData() / "cache";
+  o.songCache = BenchSongCache();
   auto sim = RunSimulation::Create(o);
   if (!sim) return nullptr;
   while ((*sim)->runSeconds() < 20) (*sim)->Step();
@@ -132,6 +115,20 @@ void AgainstTheBudget(benchmark::State& state, Body&& body) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The frame of a run in progress, built once as the window builds it. The run is returned to be
+// kept while the frame is painted (the frame's pictures are its world's); none, with the benchmark
+// skipped, when the run cannot be made.
+std::unique_ptr<RunSimulation> BuildFrameOfRunInProgress(benchmark::State& state, DrawList& frame) {
+  auto sim = RunInProgress();
+  if (!sim) {
+    state.SkipWithError("no run");
+    return nullptr;
+  }
+  frame.size = {1280, 720};
+  BuildFrame(sim->world(), frame);
+  return sim;
+}
+
 void BM_DesktopFrameFullRoad(benchmark::State& state) {
   auto sim = RunInProgress();
   if (!sim) {
@@ -155,14 +152,9 @@ BENCHMARK(BM_DesktopFrameFullRoad)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 // The same frame built once and painted again and again: the painter's share.
 void BM_DesktopFramePaintOnly(benchmark::State& state) {
-  auto sim = RunInProgress();
-  if (!sim) {
-    state.SkipWithError("no run");
-    return;
-  }
   DrawList frame;
-  frame.size = {1280, 720};
-  BuildFrame(sim->world(), frame);
+  auto sim = BuildFrameOfRunInProgress(state, frame);
+  if (!sim) return;
   std::vector<uint8_t> pixels;
   AgainstTheBudget(state, [&] {
     int w = 0, h = 0;
@@ -174,14 +166,9 @@ BENCHMARK(BM_DesktopFramePaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime(
 // The same built frame painted the way screenshots were painted before the raster of our own:
 // SDL's software renderer over a surface, through the accelerated window's painter.
 void BM_DesktopFramePaintSdlSoftwareBaseline(benchmark::State& state) {
-  auto sim = RunInProgress();
-  if (!sim) {
-    state.SkipWithError("no run");
-    return;
-  }
   DrawList frame;
-  frame.size = {1280, 720};
-  BuildFrame(sim->world(), frame);
+  auto sim = BuildFrameOfRunInProgress(state, frame);
+  if (!sim) return;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) {

@@ -31,41 +31,17 @@
 #include "game/level/level_store.h"
 #include "game/level/song_table.h"
 #include "game/song/song_cache.h"
+#include "bench/bench_songs.h"
 
 namespace glyph {
 namespace {
 
-std::filesystem::path BenchData() {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / "glyphrun-bench";
-    Folders::Configure("", d.string(), "");
-    Log::SetQuiet(true);
-    return d;
-  }();
-  return dir;
-}
+using bench::BenchData;
+using bench::BenchSongCache;
 
 const SongEntry* g_songOverride = nullptr;  // set in a process started for one run
 
-const SongEntry& LongestSong() {
-  if (g_songOverride) return *g_songOverride;
-  static const SongEntry* longest = [] {
-    const SongEntry* best = nullptr;
-    double bestLength = 0;
-    SimulateOptions o;
-    o.songCache = BenchData() / "cache";
-    for (const SongEntry& song : SongTable()) {
-      o.song = song.key;
-      auto sim = RunSimulation::Create(o);
-      if (sim && (*sim)->songLength() > bestLength) {
-        bestLength = (*sim)->songLength();
-        best = &song;
-      }
-    }
-    return best ? best : &SongTable().front();
-  }();
-  return *longest;
-}
+const SongEntry& LongestSong() { return g_songOverride ? *g_songOverride : bench::LongestShippedSong(); }
 
 // The shipped level, kept before a stretched copy replaces it in the store.
 std::shared_ptr<const LevelData> g_level;
@@ -78,7 +54,7 @@ std::filesystem::path StretchedAudio(const SongEntry& song, int times, std::stri
   const auto path = BenchData() / "stretched" / ("song-x" + std::to_string(times) + ".pcm");
   static std::map<int, bool> written;
   if (!written[times] && !g_songOverride) {  // a run's own process finds the file written
-    auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song.midiFile, BenchData() / "cache");
+    auto audio = LoadOrRenderSong(Folders::StreamingAssetsPath() / song.midiFile, BenchSongCache());
     if (!audio) return {};
     PcmAudio longer;
     longer.sampleRate = audio->sampleRate;
@@ -119,7 +95,7 @@ SimulateOptions StretchedRun(int times, bool& stretched, std::shared_ptr<AudioCl
   const SongEntry& song = LongestSong();
   SimulateOptions options;
   options.song = song.key;
-  options.songCache = BenchData() / "cache";
+  options.songCache = BenchSongCache();
   stretched = times == 1;
   options.beforeScene = [&song, times, &stretched, &shipped] {
     // Content registration brings back the shipped level each time; the clip stays as left.
