@@ -28,6 +28,7 @@
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
 #include "game/shell/settings_controller.h"
+#include "game/display/run_hud_views.h"
 #include "game/display/ui_kit.h"
 
 namespace glyph {
@@ -74,6 +75,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   options.levelName = context.settings ? context.settings->song().key : "";
   options.shake = shake;
   RunHud hud = BuildRunHud(world, options);
+  if (auto* view = hud.canvas->GetComponent<HudView>()) view->drawingPanel = drawingCanvas;
   // The settings, from the pause panel: a button under RESUME (left of SHAPES) opens them over it.
   if (hud.pause && hud.pause->PausePanel) {
     SettingsController* settings = BuildSettingsPanel(world, &hud.overlayCanvas->transform(), false);

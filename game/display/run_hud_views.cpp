@@ -75,14 +75,20 @@ void AddComboAnimation(Animator& animator, AlphaGroup& group) {
 }
 
 void HudView::LateUpdate() {
-  if (!pauseButton) return;
   GameController* run = GameController::Instance;
   const bool cleared = run && run->IS_GAME_CLEAR();
   const bool paused = run && run->pauseController && run->pauseController->IS_PAUSED();
   // The game-over card (revive offer or final panel) dims the whole screen: nothing above it.
   const bool gameOverShown = run && run->GameOverPanel && run->GameOverPanel->activeSelf();
-  const bool show = !cleared && !paused && !gameOverShown;
-  if (pauseButton->activeSelf() != show) pauseButton->SetActive(show);
+  const bool resultShown = run && run->GameClearPanel && run->GameClearPanel->activeSelf();
+  if (pauseButton) {
+    const bool show = !cleared && !paused && !gameOverShown;
+    if (pauseButton->activeSelf() != show) pauseButton->SetActive(show);
+  }
+  if (drawingPanel) {
+    const bool show = !gameOverShown && !resultShown;
+    if (drawingPanel->activeSelf() != show) drawingPanel->SetActive(show);
+  }
 }
 
 }  // namespace glyph

@@ -29,10 +29,12 @@ void AddStartPanelAnimation(Animator& animator, AlphaGroup& group);
 void AddComboAnimation(Animator& animator, AlphaGroup& group);
 
 // Keeps the pause button out of the way while paused, while the game-over card is up and once the
-// song is cleared.
+// song is cleared; and the drawing panel (with its NEXT card) while the game-over card or the
+// result screen is up, so their buttons never sit over the dots.
 class HudView : public Component {
  public:
   GameObject* pauseButton = nullptr;
+  GameObject* drawingPanel = nullptr;
   void LateUpdate() override;
 };
 

@@ -78,6 +78,25 @@ TEST_F(RunSceneTest, SpaceStartsTheRunAndEscapeOrPPausesAndResumes) {
   EXPECT_EQ(Time::timeScale(), 1);
 }
 
+// The game-over card and the result screen put their buttons where the dots are: the drawing
+// panel (and its NEXT card) steps aside while either is up, and comes back for the revived run.
+TEST_F(RunSceneTest, TheDrawingPanelStepsAsideForTheGameOverCardAndTheResult) {
+  GameObject* panel = parts->panel->gameObject();
+  ASSERT_TRUE(panel->activeInHierarchy());
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));  // nothing drawn
+  world->Step();
+  EXPECT_FALSE(panel->activeInHierarchy());
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IsWaitingForRevive() && !HouseAdNetwork::showing(); }, 10));
+  Press(KeyCode::Space);
+  ASSERT_FALSE(run->IS_GAME_OVER());
+  EXPECT_TRUE(panel->activeInHierarchy());
+  run->GameClearPanel->SetActive(true);  // as the end of the song shows it
+  world->Step();
+  EXPECT_FALSE(panel->activeInHierarchy());
+}
+
 TEST_F(RunSceneTest, EscapeBeforeTheFirstTapDoesNotPause) {
   Press(KeyCode::Escape);
   EXPECT_FALSE(parts->hud.pause->IS_PAUSED());
