@@ -13,6 +13,9 @@ void PauseController::PauseGame() {
   GameController* run = GameController::Instance;
   // A cleared song keeps game time frozen until the scene is left; the pause control is inert.
   if (run && run->IS_GAME_CLEAR()) return;
+  // The game-over card (the revive offer, then the final panel) has its own buttons and its
+  // countdown runs on real time: a pause over it would only hide it.
+  if (!IsPaused && run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return;
   const bool wasPaused = IsPaused;
   IsPaused = !IsPaused;
   if (wasPaused) {

@@ -14,7 +14,8 @@ class PauseController : public Component {
   bool IsPaused = false;
   GameObject* PausePanel = nullptr;  // the pause menu
 
-  // The pause control: pauses, and resumes when called again. Game time stops while paused.
+  // The pause control: pauses, and resumes when called again. Game time stops while paused. A
+  // cleared song, and a run whose game-over card is up, do not pause.
   void PauseGame();
   // Stops game time for good (a cleared song), silently: IsPaused and the song are not touched.
   void FreezeTime();

@@ -117,6 +117,22 @@ TEST_F(RunSceneTest, AtGameOverSpaceAsksForTheReviveAndThenRunsOn) {
   EXPECT_TRUE(run->ReviveUsed);
 }
 
+// The revive offer has its own buttons and counts down on real time: Escape and P do not pause
+// over it, and the offer still runs out into the final panel.
+TEST_F(RunSceneTest, EscapeOrPOverTheReviveOfferDoesNotPause) {
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
+  ASSERT_TRUE(parts->hud.countdown->RevivePanel->activeInHierarchy());
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(parts->hud.pause->IS_PAUSED());
+  Press(KeyCode::P);
+  EXPECT_FALSE(parts->hud.pause->IS_PAUSED());
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(parts->hud.pause->PausePanel->activeSelf());
+  auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
+  EXPECT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
+}
+
 TEST_F(RunSceneTest, TheFinalGameOverPanelLeadsBackToTheSongList) {
   Press(KeyCode::Space);
   ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));

@@ -458,8 +458,9 @@ TEST_F(GameControllerTest, ClearUnderWayIsCalledOffByGameOver) {
   EXPECT_EQ(run->CalculatePlayerRanking(), RANK::BAD);
 }
 
-// Pausing and resuming while the run stands (game over, or a granted revive waiting for its press)
-// must not restart the song: it goes on only with the revive.
+// At game over the card has its own buttons: the pause control does nothing there. Pausing and
+// resuming while a granted revive waits for its press must not restart the song: it goes on only
+// with the revive.
 TEST_F(GameControllerTest, ResumeWhileTheRunStandsKeepsTheSongPaused) {
   Tap();
   ASSERT_TRUE(listener->songPlaying);
@@ -467,8 +468,8 @@ TEST_F(GameControllerTest, ResumeWhileTheRunStandsKeepsTheSongPaused) {
   ASSERT_FALSE(listener->songPlaying);
 
   pause->PauseGame();
-  pause->PauseGame();
-  EXPECT_EQ(listener->paused, std::vector<bool>{true});
+  EXPECT_FALSE(pause->IS_PAUSED());
+  EXPECT_TRUE(listener->paused.empty());
   EXPECT_FALSE(listener->songPlaying);
   EXPECT_EQ(Time::timeScale(), 1);
 
@@ -484,7 +485,7 @@ TEST_F(GameControllerTest, ResumeWhileTheRunStandsKeepsTheSongPaused) {
   EXPECT_TRUE(listener->songPlaying);
   pause->PauseGame();
   pause->PauseGame();
-  EXPECT_EQ(listener->paused, (std::vector<bool>{true, true, true, false}));
+  EXPECT_EQ(listener->paused, (std::vector<bool>{true, true, false}));
   EXPECT_TRUE(listener->songPlaying);
 }
 
