@@ -91,15 +91,16 @@ class TutorialRoad : public Component {
 };
 
 GameObject* BuildPanel(World& w, Transform* parent, const PanelText& text, int index) {
-  // Below the score and the progress bar, above the road's middle.
-  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -200}, {820, 180});
+  // Below the progress bar and the hearts, above the road's middle, and clear of the drawing
+  // panel's NEXT card over the dots' upper left corner.
+  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -166}, {820, 156});
   AddImage(*panel, kHudPanel, {0.05f, 0.06f, 0.16f, 0.94f});
   Transform* p = &panel->transform();
   GameObject* art = UiNode(w, p, "Picture", {0, 0.5f}, {95, 0}, {130, 130});
   if (text.picture == SHAPE::COIN) AddImage(*art, kHudCoin, Color::White());
   else AddImage(*art, text.picturePattern ? PatternDotsName(text.picture) : ShapeGlyphName(text.picture), Color::White());
-  Label(w, p, "Title", text.title, {0, 1}, {490, -38}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
-  Label(w, p, "Body", text.body, {0, 1}, {490, -112}, {600, 100}, 22, C::Ink, false, TextAnchor::UpperLeft);
+  Label(w, p, "Title", text.title, {0, 1}, {490, -34}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
+  Label(w, p, "Body", text.body, {0, 1}, {490, -100}, {600, 96}, 22, C::Ink, false, TextAnchor::UpperLeft);
   return panel;
 }
 

@@ -9,12 +9,15 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/obstacles/enemy_tag.h"
 #include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/next_gate_hint.h"
 #include "game/player/player_movement.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"
@@ -84,6 +87,25 @@ TEST_F(TutorialTest, PanelsStartHiddenAndEachShowsAloneUntilATimerHidesThemAll) 
   lesson->ShowTutorial(3);
   lesson->ShowTutorial(9);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
+}
+
+// The lessons lie over the top of the road; the drawing panel and its NEXT card (the next gate's
+// shape, over the dots' upper left corner) stay in sight beside them, a clear gap apart.
+TEST_F(TutorialTest, ThePanelsLeaveTheDotsAndTheirNextCardInSight) {
+  auto* hint = parts->panel->gameObject()->GetComponent<NextGateHint>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(hint->card, nullptr);
+  const Rect card = hint->card->GetComponent<RectTransform>()->ScreenRect();
+  const Rect dots = parts->panel->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+  constexpr float kGap = 10;
+  auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.w + kGap <= b.x || b.x + b.w + kGap <= a.x || a.y + a.h + kGap <= b.y || b.y + b.h + kGap <= a.y;
+  };
+  for (GameObject* panel : lesson->Tutorials) {
+    const Rect area = panel->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(apart(area, card)) << panel->name << " bottom " << area.y + area.h << ", NEXT top " << card.y;
+    EXPECT_TRUE(apart(area, dots)) << panel->name;
+  }
 }
 
 TEST_F(TutorialTest, TheRoadKeepsItsPanelsApartAndAheadOfWhatTheyExplain) {
