@@ -9,6 +9,8 @@
 // Melodies are written as "<note><octave>:<sixteenths>" with "|" between bars (see composer.h).
 #include "tools/glyphrun-songwriter/composer.h"
 
+#include <optional>
+
 namespace songwriter {
 
 namespace {
@@ -18,14 +20,36 @@ using Drums = std::vector<std::pair<int, std::string>>;
 constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kClap = 39, kClosedHat = 42, kOpenHat = 46, kRide = 51,
               kTambourine = 54, kMaracas = 70;
 
-Section Make(std::string name, Part part, std::vector<std::string> chords, std::string melody, int energy) {
-  Section s;
+// What a section played again changes of the earlier one (a verse again with a pad, a chorus again
+// with a counter-melody): a layer left out keeps the earlier one's, "" silences it.
+struct Changes {
+  std::optional<std::string> drums, bass, comp, arp, pad, counter;
+  std::optional<int> energy;
+  std::optional<bool> fillAtEnd, crashAtStart;
+};
+
+Section Again(Section s, std::string name, const Changes& changes = {}) {
+  const auto take = [](auto& field, const auto& change) {
+    if (change) field = *change;
+  };
   s.name = std::move(name);
-  s.part = part;
-  s.chords = std::move(chords);
-  s.melody = std::move(melody);
-  s.energy = energy;
+  take(s.drums, changes.drums);
+  take(s.bass, changes.bass);
+  take(s.comp, changes.comp);
+  take(s.arp, changes.arp);
+  take(s.pad, changes.pad);
+  take(s.counter, changes.counter);
+  take(s.energy, changes.energy);
+  take(s.fillAtEnd, changes.fillAtEnd);
+  take(s.crashAtStart, changes.crashAtStart);
   return s;
+}
+
+// Every song closes on one bar of its tonic: a crash, the melody's last note held over the bass, the
+// comp's "hold" and the pad.
+Section Ending(std::string chord, const std::string& note) {
+  return {.name = "Ending", .part = Part::Outro, .chords = {std::move(chord)}, .melody = note + ":16",
+          .drums = "end", .bass = "roots", .comp = "hold", .pad = "long", .energy = 1, .crashAtStart = true};
 }
 
 // ---- Divevidav ------------------------------------------------------------------------------------
@@ -92,62 +116,26 @@ SongSheet Divevidav() {
       "b4:8 e5:8 | g5:8 e5:4 c5:4 | d5:12 b4:4 | a4:8 f#4:4 a4:4 | b4:8 e5:4 g5:4 | a5:8 g5:4 e5:4 | "
       "e5:8 c5:4 a4:4 | d5:4 e5:4 f#5:4 a5:4";
 
-  auto intro = Make("Intro", Part::Intro, {"G", "D/F#", "Em", "C"},
-                    "r:16 | r:16 | b4:4 d5:4 e5:4 g5:4 | e5:6 d5:2 c5:4 a4:4", 1);
-  intro.drums = "intro";
-  intro.bass = "roots";
-  intro.arp = "broken";
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verseA, 2);
-  verse1.drums = "verse";
-  verse1.bass = "pop";
-  verse1.arp = "broken";
-  verse1.comp = "soft";
-  auto pre1 = Make("Pre-chorus 1", Part::Pre, preChords, pre, 3);
-  pre1.drums = "pre";
-  pre1.bass = "eighths";
-  pre1.comp = "strum";
-  pre1.arp = "rise";
-  pre1.fillAtEnd = true;
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 4);
-  chorus1.drums = "chorus";
-  chorus1.bass = "pop";
-  chorus1.comp = "strum";
-  chorus1.pad = "long";
-  chorus1.crashAtStart = true;
-  auto verse2 = Make("Verse 2", Part::Verse, verseChords, verseB, 2);
-  verse2.drums = "verse";
-  verse2.bass = "pop";
-  verse2.comp = "strum";
-  verse2.arp = "broken";
-  verse2.crashAtStart = true;
-  auto pre2 = pre1;
-  pre2.name = "Pre-chorus 2";
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  chorus2.counter = "bells";
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Em", "C", "G", "D", "Em", "C", "Am", "D"}, bridge, 2);
-  bridgeSection.drums = "bridge";
-  bridgeSection.bass = "half";
-  bridgeSection.pad = "long";
-  bridgeSection.arp = "broken";
-  bridgeSection.counter = "bridgeBells";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus2;
-  chorus3.name = "Chorus 3";
-  auto outro = Make("Outro", Part::Outro, {"G", "C", "Em", "D"},
-                    "g5:8 d5:8 | e5:8 c5:8 | b4:8 g4:8 | a4:8 f#4:8", 1);
-  outro.drums = "outro";
-  outro.bass = "half";
-  outro.comp = "soft";
-  outro.pad = "long";
-  outro.arp = "broken";
-  auto ending = Make("Ending", Part::Outro, {"G"}, "g4:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
-  song.sections = {intro, verse1, pre1, chorus1, verse2, pre2, chorus2, bridgeSection, chorus3, outro, ending};
+  const Section intro{.name = "Intro", .part = Part::Intro, .chords = {"G", "D/F#", "Em", "C"},
+                      .melody = "r:16 | r:16 | b4:4 d5:4 e5:4 g5:4 | e5:6 d5:2 c5:4 a4:4",
+                      .drums = "intro", .bass = "roots", .arp = "broken", .energy = 1};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verseA,
+                       .drums = "verse", .bass = "pop", .comp = "soft", .arp = "broken", .energy = 2};
+  const Section pre1{.name = "Pre-chorus 1", .part = Part::Pre, .chords = preChords, .melody = pre,
+                     .drums = "pre", .bass = "eighths", .comp = "strum", .arp = "rise", .energy = 3, .fillAtEnd = true};
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "chorus", .bass = "pop", .comp = "strum", .pad = "long", .energy = 4, .crashAtStart = true};
+  const Section verse2{.name = "Verse 2", .part = Part::Verse, .chords = verseChords, .melody = verseB,
+                       .drums = "verse", .bass = "pop", .comp = "strum", .arp = "broken", .energy = 2, .crashAtStart = true};
+  const Section chorus2 = Again(chorus1, "Chorus 2", {.counter = "bells"});
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Em", "C", "G", "D", "Em", "C", "Am", "D"},
+                              .melody = bridge, .drums = "bridge", .bass = "half", .arp = "broken", .pad = "long",
+                              .counter = "bridgeBells", .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"G", "C", "Em", "D"},
+                      .melody = "g5:8 d5:8 | e5:8 c5:8 | b4:8 g4:8 | a4:8 f#4:8",
+                      .drums = "outro", .bass = "half", .comp = "soft", .arp = "broken", .pad = "long", .energy = 1};
+  song.sections = {intro, verse1, pre1, chorus1, verse2, Again(pre1, "Pre-chorus 2"), chorus2, bridgeSection,
+                   Again(chorus2, "Chorus 3"), outro, Ending("G", "g4")};
   song.tempoChanges = {{62, 94}, {63, 88}, {64, 80}};  // a ritardando into the last chord
   return song;
 }
@@ -208,69 +196,29 @@ SongSheet VidodiQuennaro() {
       "bb5:8 a5:4 g5:4 | a5:8 g5:4 e5:4 | f5:8 d5:4 f5:4 | g5:12 e5:4 | d6:8 bb5:4 g5:4 | c6:8 a5:4 e5:4 | "
       "d6:4 c6:4 bb5:4 f5:4 | e5:4 g5:4 a5:8";
 
-  auto introA = Make("Intro", Part::Intro, {"Dm", "Bb", "C", "Am"}, "", 1);
-  introA.drums = "pulse";
-  introA.arp = "sixteen";
-  introA.pad = "long";
-  auto introB = Make("Intro theme", Part::Intro, {"Dm", "Bb", "Gm", "A"},
-                     "a5:8 f5:4 d5:4 | f5:8 d5:4 bb4:4 | g5:8 d5:4 bb4:4 | a4:8 c#5:4 e5:4", 2);
-  introB.drums = "four";
-  introB.arp = "sixteen";
-  introB.pad = "long";
-  introB.bass = "roots8";
-  introB.fillAtEnd = true;
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verse, 2);
-  verse1.drums = "four";
-  verse1.bass = "drive";
-  verse1.comp = "stabs";
-  verse1.crashAtStart = true;
-  auto verse2 = verse1;
-  verse2.name = "Verse 2";
-  verse2.arp = "eighths";
-  verse2.pad = "long";
-  verse2.energy = 3;
-  verse2.crashAtStart = false;
-  verse2.fillAtEnd = true;
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 4);
-  chorus1.drums = "drive";
-  chorus1.bass = "drive";
-  chorus1.pad = "long";
-  chorus1.arp = "sixteen";
-  chorus1.crashAtStart = true;
-  auto breakSection = Make("Break", Part::Break, {"Dm", "Dm", "Bb", "A"}, "", 1);
-  breakSection.drums = "pulse";
-  breakSection.bass = "pulse";
-  breakSection.arp = "sixteen";
-  breakSection.fillAtEnd = true;
-  auto verse3 = verse1;
-  verse3.name = "Verse 3";
-  verse3.arp = "eighths";
-  verse3.energy = 3;
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  chorus2.counter = "strings";
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Gm", "Am", "Bb", "C", "Gm", "Am", "Bb", "A"}, bridge, 2);
-  bridgeSection.drums = "half";
-  bridgeSection.bass = "roots8";
-  bridgeSection.pad = "long";
-  bridgeSection.counter = "bridgeStrings";
-  bridgeSection.arp = "eighths";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus2;
-  chorus3.name = "Chorus 3";
-  auto outro = Make("Outro", Part::Outro, {"Dm", "Bb", "A", "Dm"}, "d5:16 | d5:8 f5:8 | e5:8 c#5:8 | d5:16", 2);
-  outro.drums = "four";
-  outro.bass = "roots8";
-  outro.pad = "long";
-  outro.arp = "sixteen";
-  auto ending = Make("Ending", Part::Outro, {"Dm"}, "d4:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
+  const Section introA{.name = "Intro", .part = Part::Intro, .chords = {"Dm", "Bb", "C", "Am"},
+                       .drums = "pulse", .arp = "sixteen", .pad = "long", .energy = 1};
+  const Section introB{.name = "Intro theme", .part = Part::Intro, .chords = {"Dm", "Bb", "Gm", "A"},
+                       .melody = "a5:8 f5:4 d5:4 | f5:8 d5:4 bb4:4 | g5:8 d5:4 bb4:4 | a4:8 c#5:4 e5:4",
+                       .drums = "four", .bass = "roots8", .arp = "sixteen", .pad = "long", .energy = 2, .fillAtEnd = true};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
+                       .drums = "four", .bass = "drive", .comp = "stabs", .energy = 2, .crashAtStart = true};
+  const Section verse2 =
+      Again(verse1, "Verse 2", {.arp = "eighths", .pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section verse3 = Again(verse1, "Verse 3", {.arp = "eighths", .energy = 3});
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "drive", .bass = "drive", .arp = "sixteen", .pad = "long", .energy = 4, .crashAtStart = true};
+  const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Dm", "Dm", "Bb", "A"},
+                             .drums = "pulse", .bass = "pulse", .arp = "sixteen", .energy = 1, .fillAtEnd = true};
+  const Section chorus2 = Again(chorus1, "Chorus 2", {.counter = "strings"});
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Gm", "Am", "Bb", "C", "Gm", "Am", "Bb", "A"},
+                              .melody = bridge, .drums = "half", .bass = "roots8", .arp = "eighths", .pad = "long",
+                              .counter = "bridgeStrings", .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Dm", "Bb", "A", "Dm"},
+                      .melody = "d5:16 | d5:8 f5:8 | e5:8 c#5:8 | d5:16",
+                      .drums = "four", .bass = "roots8", .arp = "sixteen", .pad = "long", .energy = 2};
   song.sections = {introA, introB, verse1, verse2, chorus1, breakSection, verse3, chorus2, bridgeSection,
-                   chorus3, outro, ending};
+                   Again(chorus2, "Chorus 3"), outro, Ending("Dm", "d4")};
   return song;
 }
 
@@ -329,73 +277,29 @@ SongSheet AccordQuennaro() {
       "c5:8 e5:8 | b4:12 g4:4 | a4:4 c5:4 e5:4 a5:4 | f#5:12 d#5:4 | e5:8 g5:8 | d5:8 b4:8 | "
       "c5:4 e5:4 a5:4 c6:4 | b5:8 a5:4 f#5:4";
 
-  auto intro = Make("Intro", Part::Intro, {"Em", "C", "G", "B7"},
-                    "e5:2 f#5:2 g5:2 e5:2 b4:4 e5:4 | c5:2 d5:2 e5:2 c5:2 g4:4 c5:4 | "
-                    "d5:2 e5:2 d5:2 b4:2 g4:4 b4:4 | d#5:4 f#5:4 a5:4 b5:4",
-                    2);
-  intro.drums = "folk";
-  intro.comp = "strum";
-  intro.arp = "roll";
-  intro.bass = "boom";
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verse, 2);
-  verse1.drums = "folk";
-  verse1.bass = "boom";
-  verse1.comp = "strum";
-  verse1.crashAtStart = true;
-  auto verse2 = verse1;
-  verse2.name = "Verse 2";
-  verse2.pad = "long";
-  verse2.energy = 3;
-  verse2.crashAtStart = false;
-  verse2.fillAtEnd = true;
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 4);
-  chorus1.drums = "rock";
-  chorus1.bass = "eighths";
-  chorus1.comp = "strum";
-  chorus1.arp = "roll";
-  chorus1.pad = "long";
-  chorus1.counter = "fiddle";
-  chorus1.crashAtStart = true;
-  auto interlude = Make("Interlude", Part::Break, {"Em", "D", "C", "B7"},
-                        "e5:2 f#5:2 g5:2 e5:2 b4:4 e5:4 | d5:2 e5:2 f#5:2 d5:2 a4:4 d5:4 | "
-                        "c5:2 d5:2 e5:2 c5:2 g4:4 c5:4 | b4:4 d#5:4 f#5:4 a5:4",
-                        3);
-  interlude.drums = "polka";
-  interlude.bass = "boom";
-  interlude.comp = "chop";
-  interlude.fillAtEnd = true;
-  auto verse3 = verse1;
-  verse3.name = "Verse 3";
-  verse3.arp = "roll";
-  verse3.energy = 3;
-  verse3.fillAtEnd = true;
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Am", "Em", "Am", "B7", "C", "G", "Am", "B7"}, bridge, 2);
-  bridgeSection.drums = "half";
-  bridgeSection.bass = "walk";
-  bridgeSection.pad = "long";
-  bridgeSection.arp = "climb";
-  bridgeSection.counter = "bridgeFiddle";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus1;
-  chorus3.name = "Chorus 3";
-  auto chorus4 = chorus1;
-  chorus4.name = "Chorus 4";
-  chorus4.drums = "polka";
-  auto outro = Make("Outro", Part::Outro, {"Em", "C", "B7", "Em"}, "e5:8 b4:8 | c5:8 e5:8 | d#5:8 f#5:8 | e5:8 b4:8", 2);
-  outro.drums = "folk";
-  outro.bass = "boom";
-  outro.comp = "strum";
-  outro.pad = "long";
-  auto ending = Make("Ending", Part::Outro, {"Em"}, "e5:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
-  song.sections = {intro, verse1, verse2, chorus1, interlude, verse3, chorus2, bridgeSection, chorus3, chorus4,
-                   outro, ending};
+  const Section intro{.name = "Intro", .part = Part::Intro, .chords = {"Em", "C", "G", "B7"},
+                      .melody = "e5:2 f#5:2 g5:2 e5:2 b4:4 e5:4 | c5:2 d5:2 e5:2 c5:2 g4:4 c5:4 | "
+                                "d5:2 e5:2 d5:2 b4:2 g4:4 b4:4 | d#5:4 f#5:4 a5:4 b5:4",
+                      .drums = "folk", .bass = "boom", .comp = "strum", .arp = "roll", .energy = 2};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
+                       .drums = "folk", .bass = "boom", .comp = "strum", .energy = 2, .crashAtStart = true};
+  const Section verse2 = Again(verse1, "Verse 2", {.pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section verse3 = Again(verse1, "Verse 3", {.arp = "roll", .energy = 3, .fillAtEnd = true});
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "rock", .bass = "eighths", .comp = "strum", .arp = "roll", .pad = "long",
+                        .counter = "fiddle", .energy = 4, .crashAtStart = true};
+  const Section interlude{.name = "Interlude", .part = Part::Break, .chords = {"Em", "D", "C", "B7"},
+                          .melody = "e5:2 f#5:2 g5:2 e5:2 b4:4 e5:4 | d5:2 e5:2 f#5:2 d5:2 a4:4 d5:4 | "
+                                    "c5:2 d5:2 e5:2 c5:2 g4:4 c5:4 | b4:4 d#5:4 f#5:4 a5:4",
+                          .drums = "polka", .bass = "boom", .comp = "chop", .energy = 3, .fillAtEnd = true};
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Am", "Em", "Am", "B7", "C", "G", "Am", "B7"},
+                              .melody = bridge, .drums = "half", .bass = "walk", .arp = "climb", .pad = "long",
+                              .counter = "bridgeFiddle", .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Em", "C", "B7", "Em"},
+                      .melody = "e5:8 b4:8 | c5:8 e5:8 | d#5:8 f#5:8 | e5:8 b4:8",
+                      .drums = "folk", .bass = "boom", .comp = "strum", .pad = "long", .energy = 2};
+  song.sections = {intro, verse1, verse2, chorus1, interlude, verse3, Again(chorus1, "Chorus 2"), bridgeSection,
+                   Again(chorus1, "Chorus 3"), Again(chorus1, "Chorus 4", {.drums = "polka"}), outro, Ending("Em", "e5")};
   return song;
 }
 
@@ -457,57 +361,25 @@ SongSheet OrsolinaDrift() {
       "a5:8 f5:8 | e5:8 c5:8 | d5:4 f5:4 bb5:8 | a5:12 c6:4 | d6:8 a5:4 f5:4 | e6:8 c6:4 a5:4 | "
       "bb5:4 a5:4 g5:4 d5:4 | e5:4 g5:4 c6:8";
 
-  auto intro = Make("Intro", Part::Intro, {"F", "Bbmaj7", "F", "C"},
-                    "r:16 | r:16 | c5:4 f5:4 a5:4 c6:4 | bb5:6 a5:2 g5:8", 1);
-  intro.drums = "brush";
-  intro.arp = "ripple";
-  intro.bass = "roots";
-  intro.pad = "long";
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verseA, 2);
-  verse1.drums = "brush";
-  verse1.bass = "slow";
-  verse1.comp = "soft";
-  verse1.arp = "wide";
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 3);
-  chorus1.drums = "groove";
-  chorus1.bass = "walk";
-  chorus1.comp = "strum";
-  chorus1.pad = "long";
-  chorus1.arp = "ripple";
-  chorus1.crashAtStart = true;
-  auto verse2 = Make("Verse 2", Part::Verse, verseChords, verseB, 2);
-  verse2.drums = "groove";
-  verse2.bass = "slow";
-  verse2.comp = "soft";
-  verse2.arp = "ripple";
-  verse2.fillAtEnd = true;
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  chorus2.drums = "lift";
-  chorus2.counter = "oboe";
-  chorus2.energy = 4;
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Dm", "Am", "Bb", "F", "Dm", "Am", "Gm", "C"}, bridge, 2);
-  bridgeSection.drums = "half";
-  bridgeSection.bass = "pulse";
-  bridgeSection.pad = "long";
-  bridgeSection.arp = "wide";
-  bridgeSection.counter = "bridgeOboe";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus2;
-  chorus3.name = "Chorus 3";
-  auto outro = Make("Outro", Part::Outro, {"Bb", "C", "F", "F"}, "d6:8 c6:8 | bb5:8 g5:8 | a5:8 f5:8 | c5:16", 1);
-  outro.drums = "brush";
-  outro.bass = "slow";
-  outro.comp = "soft";
-  outro.pad = "long";
-  outro.arp = "ripple";
-  auto ending = Make("Ending", Part::Outro, {"F"}, "f5:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
-  song.sections = {intro, verse1, chorus1, verse2, chorus2, bridgeSection, chorus3, outro, ending};
+  const Section intro{.name = "Intro", .part = Part::Intro, .chords = {"F", "Bbmaj7", "F", "C"},
+                      .melody = "r:16 | r:16 | c5:4 f5:4 a5:4 c6:4 | bb5:6 a5:2 g5:8",
+                      .drums = "brush", .bass = "roots", .arp = "ripple", .pad = "long", .energy = 1};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verseA,
+                       .drums = "brush", .bass = "slow", .comp = "soft", .arp = "wide", .energy = 2};
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "groove", .bass = "walk", .comp = "strum", .arp = "ripple", .pad = "long", .energy = 3,
+                        .crashAtStart = true};
+  const Section verse2{.name = "Verse 2", .part = Part::Verse, .chords = verseChords, .melody = verseB,
+                       .drums = "groove", .bass = "slow", .comp = "soft", .arp = "ripple", .energy = 2, .fillAtEnd = true};
+  const Section chorus2 = Again(chorus1, "Chorus 2", {.drums = "lift", .counter = "oboe", .energy = 4});
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Dm", "Am", "Bb", "F", "Dm", "Am", "Gm", "C"},
+                              .melody = bridge, .drums = "half", .bass = "pulse", .arp = "wide", .pad = "long",
+                              .counter = "bridgeOboe", .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Bb", "C", "F", "F"},
+                      .melody = "d6:8 c6:8 | bb5:8 g5:8 | a5:8 f5:8 | c5:16",
+                      .drums = "brush", .bass = "slow", .comp = "soft", .arp = "ripple", .pad = "long", .energy = 1};
+  song.sections = {intro, verse1, chorus1, verse2, chorus2, bridgeSection, Again(chorus2, "Chorus 3"), outro,
+                   Ending("F", "f5")};
   song.tempoChanges = {{55, 84}, {56, 78}};  // it slows into the last chord
   return song;
 }
@@ -571,65 +443,29 @@ SongSheet KelvaraDusk() {
       "ab5:8 f5:4 c5:4 | d5:8 f5:4 ab5:4 | g5:8 eb5:4 bb4:4 | c5:12 eb5:4 | f5:4 ab5:4 c6:4 ab5:4 | "
       "b5:8 g5:4 d5:4 | eb5:4 g5:4 c6:8 | b5:4 d6:4 g5:8";
 
-  auto intro = Make("Intro", Part::Intro, {"Cm7", "F7", "Cm7", "G7"},
-                    "r:16 | r:16 | g5:3 bb5:3 c6:2 bb5:4 g5:4 | f5:4 d5:4 b4:8", 1);
-  intro.drums = "tight";
-  intro.bass = "slap";
-  intro.arp = "scratch";
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verse, 2);
-  verse1.drums = "funk";
-  verse1.bass = "slap";
-  verse1.comp = "chank";
-  verse1.crashAtStart = true;
-  auto pre1 = Make("Pre-chorus 1", Part::Pre, preChords, pre, 3);
-  pre1.drums = "tight";
-  pre1.bass = "octaves";
-  pre1.comp = "off";
-  pre1.pad = "long";
-  pre1.fillAtEnd = true;
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 4);
-  chorus1.drums = "chorus";
-  chorus1.bass = "slap";
-  chorus1.comp = "chank";
-  chorus1.pad = "long";
-  chorus1.counter = "stabs";
-  chorus1.crashAtStart = true;
-  auto verse2 = verse1;
-  verse2.name = "Verse 2";
-  verse2.arp = "scratch";
-  verse2.energy = 3;
-  verse2.crashAtStart = false;
-  auto pre2 = pre1;
-  pre2.name = "Pre-chorus 2";
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  chorus2.arp = "scratch";
-  auto breakSection = Make("Break", Part::Break, {"Cm7", "Cm7", "F7", "G7"}, "", 2);
-  breakSection.drums = "break";
-  breakSection.bass = "slap";
-  breakSection.arp = "climb";
-  breakSection.fillAtEnd = true;
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Fm7", "Bb7", "Ebmaj7", "Abmaj7", "Fm7", "G7", "Cm7", "G7"}, bridge, 2);
-  bridgeSection.drums = "half";
-  bridgeSection.bass = "walk";
-  bridgeSection.pad = "long";
-  bridgeSection.comp = "off";
-  bridgeSection.counter = "bridgeBrass";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus2;
-  chorus3.name = "Chorus 3";
-  auto outro = Make("Outro", Part::Outro, {"Cm7", "F7", "Abmaj7", "G7"}, "c5:8 eb5:8 | f5:8 a5:8 | g5:8 eb5:8 | d5:8 b4:8", 2);
-  outro.drums = "tight";
-  outro.bass = "slap";
-  outro.comp = "chank";
-  outro.pad = "long";
-  auto ending = Make("Ending", Part::Outro, {"Cm7"}, "c5:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
-  song.sections = {intro, verse1, pre1, chorus1, verse2, pre2, chorus2, breakSection, bridgeSection, chorus3, outro, ending};
+  const Section intro{.name = "Intro", .part = Part::Intro, .chords = {"Cm7", "F7", "Cm7", "G7"},
+                      .melody = "r:16 | r:16 | g5:3 bb5:3 c6:2 bb5:4 g5:4 | f5:4 d5:4 b4:8",
+                      .drums = "tight", .bass = "slap", .arp = "scratch", .energy = 1};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
+                       .drums = "funk", .bass = "slap", .comp = "chank", .energy = 2, .crashAtStart = true};
+  const Section pre1{.name = "Pre-chorus 1", .part = Part::Pre, .chords = preChords, .melody = pre,
+                     .drums = "tight", .bass = "octaves", .comp = "off", .pad = "long", .energy = 3, .fillAtEnd = true};
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "chorus", .bass = "slap", .comp = "chank", .pad = "long", .counter = "stabs", .energy = 4,
+                        .crashAtStart = true};
+  const Section verse2 = Again(verse1, "Verse 2", {.arp = "scratch", .energy = 3, .crashAtStart = false});
+  const Section chorus2 = Again(chorus1, "Chorus 2", {.arp = "scratch"});
+  const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Cm7", "Cm7", "F7", "G7"},
+                             .drums = "break", .bass = "slap", .arp = "climb", .energy = 2, .fillAtEnd = true};
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Fm7", "Bb7", "Ebmaj7", "Abmaj7", "Fm7", "G7", "Cm7", "G7"}, .melody = bridge,
+                              .drums = "half", .bass = "walk", .comp = "off", .pad = "long", .counter = "bridgeBrass",
+                              .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Cm7", "F7", "Abmaj7", "G7"},
+                      .melody = "c5:8 eb5:8 | f5:8 a5:8 | g5:8 eb5:8 | d5:8 b4:8",
+                      .drums = "tight", .bass = "slap", .comp = "chank", .pad = "long", .energy = 2};
+  song.sections = {intro, verse1, pre1, chorus1, verse2, Again(pre1, "Pre-chorus 2"), chorus2, breakSection,
+                   bridgeSection, Again(chorus2, "Chorus 3"), outro, Ending("Cm7", "c5")};
   return song;
 }
 
@@ -686,72 +522,29 @@ SongSheet TamburoVesk() {
   const std::string bridge =
       "d5:8 f5:8 | a5:12 f5:4 | e5:8 a5:8 | c6:12 a5:4 | f5:8 a5:8 | c6:8 a5:8 | g#5:8 b5:8 | e6:16";
 
-  auto introA = Make("Intro", Part::Intro, {"Am", "Am", "F", "G"}, "", 1);
-  introA.drums = "intro";
-  introA.arp = "eighths";
-  introA.bass = "roots";
-  auto introB = Make("Intro theme", Part::Intro, {"Am", "F", "G", "E"},
-                     "e5:4 a5:4 c6:4 a5:4 | f5:4 a5:4 c6:4 a5:4 | g5:4 b5:4 d6:4 b5:4 | g#5:4 b5:4 e5:8", 2);
-  introB.drums = "march";
-  introB.arp = "eighths";
-  introB.bass = "eighths";
-  introB.comp = "hits";
-  introB.fillAtEnd = true;
-  auto verse1 = Make("Verse 1", Part::Verse, verseChords, verse, 2);
-  verse1.drums = "march";
-  verse1.bass = "eighths";
-  verse1.comp = "hits";
-  verse1.crashAtStart = true;
-  auto verse2 = verse1;
-  verse2.name = "Verse 2";
-  verse2.arp = "eighths";
-  verse2.comp = "chug";
-  verse2.energy = 3;
-  verse2.crashAtStart = false;
-  verse2.fillAtEnd = true;
-  auto chorus1 = Make("Chorus 1", Part::Chorus, chorusChords, chorus, 4);
-  chorus1.drums = "drive";
-  chorus1.bass = "gallop";
-  chorus1.comp = "chug";
-  chorus1.pad = "long";
-  chorus1.arp = "run";
-  chorus1.counter = "horns";
-  chorus1.crashAtStart = true;
-  auto breakSection = Make("Break", Part::Break, {"Am", "Am", "F", "E"}, "", 1);
-  breakSection.drums = "intro";
-  breakSection.bass = "drive";
-  breakSection.arp = "run";
-  breakSection.fillAtEnd = true;
-  auto verse3 = verse2;
-  verse3.name = "Verse 3";
-  verse3.crashAtStart = true;
-  auto chorus2 = chorus1;
-  chorus2.name = "Chorus 2";
-  auto bridgeSection = Make("Bridge", Part::Bridge, {"Dm", "Dm", "Am", "Am", "F", "F", "E", "E"}, bridge, 2);
-  bridgeSection.drums = "half";
-  bridgeSection.bass = "roots";
-  bridgeSection.pad = "long";
-  bridgeSection.arp = "eighths";
-  bridgeSection.counter = "bridgeHorns";
-  bridgeSection.fillAtEnd = true;
-  auto chorus3 = chorus1;
-  chorus3.name = "Chorus 3";
-  auto chorus4 = chorus1;
-  chorus4.name = "Chorus 4";
-  chorus4.comp = "hits";
-  auto outro = Make("Outro", Part::Outro, {"Am", "F", "E", "Am"}, "a5:8 e5:8 | f5:8 c5:8 | e5:8 g#5:8 | a5:16", 2);
-  outro.drums = "march";
-  outro.bass = "eighths";
-  outro.comp = "hits";
-  outro.pad = "long";
-  auto ending = Make("Ending", Part::Outro, {"Am"}, "a4:16", 1);
-  ending.drums = "end";
-  ending.bass = "roots";
-  ending.comp = "hold";
-  ending.pad = "long";
-  ending.crashAtStart = true;
-  song.sections = {introA, introB, verse1, verse2, chorus1, breakSection, verse3, chorus2, bridgeSection,
-                   chorus3, chorus4, outro, ending};
+  const Section introA{.name = "Intro", .part = Part::Intro, .chords = {"Am", "Am", "F", "G"},
+                       .drums = "intro", .bass = "roots", .arp = "eighths", .energy = 1};
+  const Section introB{.name = "Intro theme", .part = Part::Intro, .chords = {"Am", "F", "G", "E"},
+                       .melody = "e5:4 a5:4 c6:4 a5:4 | f5:4 a5:4 c6:4 a5:4 | g5:4 b5:4 d6:4 b5:4 | g#5:4 b5:4 e5:8",
+                       .drums = "march", .bass = "eighths", .comp = "hits", .arp = "eighths", .energy = 2, .fillAtEnd = true};
+  const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
+                       .drums = "march", .bass = "eighths", .comp = "hits", .energy = 2, .crashAtStart = true};
+  const Section verse2 = Again(verse1, "Verse 2",
+                               {.comp = "chug", .arp = "eighths", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
+                        .drums = "drive", .bass = "gallop", .comp = "chug", .arp = "run", .pad = "long", .counter = "horns",
+                        .energy = 4, .crashAtStart = true};
+  const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Am", "Am", "F", "E"},
+                             .drums = "intro", .bass = "drive", .arp = "run", .energy = 1, .fillAtEnd = true};
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Dm", "Dm", "Am", "Am", "F", "F", "E", "E"},
+                              .melody = bridge, .drums = "half", .bass = "roots", .arp = "eighths", .pad = "long",
+                              .counter = "bridgeHorns", .energy = 2, .fillAtEnd = true};
+  const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Am", "F", "E", "Am"},
+                      .melody = "a5:8 e5:8 | f5:8 c5:8 | e5:8 g#5:8 | a5:16",
+                      .drums = "march", .bass = "eighths", .comp = "hits", .pad = "long", .energy = 2};
+  song.sections = {introA, introB, verse1, verse2, chorus1, breakSection,
+                   Again(verse2, "Verse 3", {.crashAtStart = true}), Again(chorus1, "Chorus 2"), bridgeSection,
+                   Again(chorus1, "Chorus 3"), Again(chorus1, "Chorus 4", {.comp = "hits"}), outro, Ending("Am", "a4")};
   return song;
 }
 
@@ -789,12 +582,8 @@ SongSheet TutorialLoop() {
   const std::string melody =
       "e5:8 g5:4 e5:4 | c5:8 e5:4 a4:4 | a4:8 c5:4 f5:4 | d5:12 b4:4 | "
       "e5:8 g5:4 c6:4 | a5:8 e5:4 c5:4 | f5:4 e5:4 d5:4 c5:4 | d5:12 r:4";
-  auto loop = Make("Loop", Part::Verse, chords, melody, 1);
-  loop.drums = "brush";
-  loop.bass = "half";
-  loop.pad = "long";
-  loop.arp = "broken";
-  song.sections = {loop};
+  song.sections = {{.name = "Loop", .part = Part::Verse, .chords = chords, .melody = melody,
+                    .drums = "brush", .bass = "half", .arp = "broken", .pad = "long", .energy = 1}};
   return song;
 }
 
