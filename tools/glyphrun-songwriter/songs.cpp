@@ -6,6 +6,8 @@
 //   Kelvara Dusk     C minor, 108 BPM, funk: alto sax, clavinet, slap bass, organ, brass stabs
 //   Tamburo Vesk     A minor, 150 BPM, a fast fanfare: trumpet, horns, marimba, crunchy guitar, strings
 //   Tutorial         C major, 84 BPM, a calm eight-bar loop: electric piano, warm pad, soft bass, bells
+// Each song is its sheet (names, tempo and key; the band as {name, channel, GM program, volume, pan,
+// reverb, chorus}; its patterns and voicing ranges), its melodies and chords, and its sections in order.
 // Melodies are written as "<note><octave>:<sixteenths>" with "|" between bars (see composer.h).
 #include "tools/glyphrun-songwriter/composer.h"
 
@@ -18,7 +20,7 @@ namespace {
 using Drums = std::vector<std::pair<int, std::string>>;
 // GM drum notes.
 constexpr int kKick = 36, kSideStick = 37, kSnare = 38, kClap = 39, kClosedHat = 42, kOpenHat = 46, kRide = 51,
-              kTambourine = 54, kMaracas = 70;
+              kTambourine = 54, kCowbell = 56, kMaracas = 70;
 
 // What a section played again changes of the earlier one (a verse again with a pad, a chorus again
 // with a counter-melody): a layer left out keeps the earlier one's, "" silences it.
@@ -55,46 +57,39 @@ Section Ending(std::string chord, const std::string& note) {
 // ---- Divevidav ------------------------------------------------------------------------------------
 
 SongSheet Divevidav() {
-  SongSheet song;
-  song.title = "Divevidav";
-  song.fileName = "Divevidav.mid";
-  song.levelKey = "Level01";
-  song.bpm = 100;
-  song.keySharps = 1;
-  song.minor = false;
-  song.seed = 0xD1E5;
-  song.melody = {"Flute", 0, 73, 100, 64, 60, 0};
-  song.comp = {"Acoustic Guitar", 1, 25, 80, 40, 40, 10};
-  song.bass = {"Bass", 2, 33, 100, 64, 15, 0};
-  song.pad = {"Strings", 3, 48, 68, 84, 70, 0};
-  song.arp = {"Piano", 4, 0, 76, 90, 45, 0};
-  song.counter = {"Glockenspiel", 5, 9, 58, 48, 60, 0};
-  song.compLow = 52;
-  song.compHigh = 72;
-  song.padLow = 55;
-  song.padHigh = 76;
-  song.arpLow = 55;
-  song.bassLow = 31;  // G1: the key's bass sits well from G1 to F#2
-
-  song.drumPatterns = {
-      {"intro", Drums{{kKick, "x.......x......."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"verse", Drums{{kKick, "x.....x.x......."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"pre", Drums{{kKick, "x.......x.x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."},
-                    {kTambourine, "....x.......x..."}}},
-      {"chorus", Drums{{kKick, "x.....x.x.....x."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x..."},
-                       {kOpenHat, "..............x."}, {kTambourine, "..x...x...x...x."}}},
-      {"bridge", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
-      {"outro", Drums{{kKick, "x.......x......."}, {kClosedHat, "x...x...x...x..."}, {kSideStick, "....x.......x..."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"half", "R.......5......."},
-                       {"pop", "R.....r.R...5.A."}, {"eighths", "R.R.R.R.R.R.R.R."}};
-  song.compPatterns = {{"strum", "d...d.u...u.d.u."}, {"soft", "d.......d......."}, {"hold", "d..............."}};
-  song.padPatterns = {{"long", "x..............."}, {"halves", "x.......x......."}};
-  song.arpPatterns = {{"broken", "0.2.1.2.3.2.1.2."}, {"rise", "0.1.2.3.4.3.2.1."}};
-  song.counterMelodies = {
-      {"bells", "d6:8 b5:8 | a5:8 f#5:8 | g5:8 e5:8 | e5:8 g5:8 | d6:8 b5:8 | a5:8 d6:8 | c6:8 g5:8 | a5:16"},
-      {"bridgeBells", "r:16 | r:16 | b5:8 d6:8 | a5:16 | r:16 | r:16 | e6:8 c6:8 | d6:8 f#6:8"},
+  SongSheet song{
+      .title = "Divevidav", .fileName = "Divevidav.mid", .levelKey = "Level01",
+      .bpm = 100, .keySharps = 1, .minor = false,
+      .tempoChanges = {{62, 94}, {63, 88}, {64, 80}},  // a ritardando into the last chord
+      .melody = {"Flute", 0, 73, 100, 64, 60, 0},
+      .comp = {"Acoustic Guitar", 1, 25, 80, 40, 40, 10},
+      .bass = {"Bass", 2, 33, 100, 64, 15, 0},
+      .pad = {"Strings", 3, 48, 68, 84, 70, 0},
+      .arp = {"Piano", 4, 0, 76, 90, 45, 0},
+      .counter = {"Glockenspiel", 5, 9, 58, 48, 60, 0},
+      .drumPatterns = {
+        {"intro", Drums{{kKick, "x.......x......."}, {kSideStick, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"verse", Drums{{kKick, "x.....x.x......."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"pre", Drums{{kKick, "x.......x.x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."},
+                      {kTambourine, "....x.......x..."}}},
+        {"chorus", Drums{{kKick, "x.....x.x.....x."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x..."},
+                         {kOpenHat, "..............x."}, {kTambourine, "..x...x...x...x."}}},
+        {"bridge", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
+        {"outro", Drums{{kKick, "x.......x......."}, {kClosedHat, "x...x...x...x..."}, {kSideStick, "....x.......x..."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"half", "R.......5......."},
+                       {"pop", "R.....r.R...5.A."}, {"eighths", "R.R.R.R.R.R.R.R."}},
+      .compPatterns = {{"strum", "d...d.u...u.d.u."}, {"soft", "d.......d......."}, {"hold", "d..............."}},
+      .arpPatterns = {{"broken", "0.2.1.2.3.2.1.2."}, {"rise", "0.1.2.3.4.3.2.1."}},
+      .padPatterns = {{"long", "x..............."}, {"halves", "x.......x......."}},
+      .compLow = 52, .compHigh = 72, .padLow = 55, .padHigh = 76, .arpLow = 55,
+      .bassLow = 31,  // G1: the key's bass sits well from G1 to F#2
+      .counterMelodies = {
+        {"bells", "d6:8 b5:8 | a5:8 f#5:8 | g5:8 e5:8 | e5:8 g5:8 | d6:8 b5:8 | a5:8 d6:8 | c6:8 g5:8 | a5:16"},
+        {"bridgeBells", "r:16 | r:16 | b5:8 d6:8 | a5:16 | r:16 | r:16 | e6:8 c6:8 | d6:8 f#6:8"},
+      },
+      .seed = 0xD1E5,
   };
 
   const std::vector<std::string> verseChords = {"G", "D/F#", "Em", "C", "G", "D", "C", "D"};
@@ -136,51 +131,42 @@ SongSheet Divevidav() {
                       .drums = "outro", .bass = "half", .comp = "soft", .arp = "broken", .pad = "long", .energy = 1};
   song.sections = {intro, verse1, pre1, chorus1, verse2, Again(pre1, "Pre-chorus 2"), chorus2, bridgeSection,
                    Again(chorus2, "Chorus 3"), outro, Ending("G", "g4")};
-  song.tempoChanges = {{62, 94}, {63, 88}, {64, 80}};  // a ritardando into the last chord
   return song;
 }
 
 // ---- Vidodi Quennaro --------------------------------------------------------------------------------
 
 SongSheet VidodiQuennaro() {
-  SongSheet song;
-  song.title = "Vidodi Quennaro";
-  song.fileName = "Vidodi_Quennaro.mid";
-  song.levelKey = "Vidodi_Quennaro";
-  song.bpm = 120;
-  song.keySharps = -1;
-  song.minor = true;
-  song.seed = 0x51D0;
-  song.melody = {"Saw Lead", 0, 81, 86, 64, 50, 20};
-  song.comp = {"Electric Piano", 1, 4, 78, 44, 50, 30};
-  song.bass = {"Synth Bass", 2, 38, 100, 64, 10, 0};
-  song.pad = {"Warm Pad", 3, 89, 80, 64, 80, 40};
-  song.arp = {"Square Arp", 4, 80, 52, 88, 50, 0};
-  song.counter = {"Synth Strings", 5, 50, 74, 40, 70, 0};
-  song.compLow = 55;
-  song.compHigh = 74;
-  song.padLow = 57;
-  song.padHigh = 77;
-  song.arpLow = 62;
-  song.bassLow = 26;  // D1
-
-  song.drumPatterns = {
-      {"pulse", Drums{{kKick, "o...o...o...o..."}, {kClosedHat, "..o...o...o...o."}}},
-      {"four", Drums{{kKick, "x...x...x...x..."}, {kClap, "....x.......x..."}, {kClosedHat, "..x...x...x...x."},
-                     {kMaracas, "xxxxxxxxxxxxxxxx"}}},
-      {"drive", Drums{{kKick, "x...x...x...x..x"}, {kSnare, "....x.......x..."}, {kClap, "....x.......x..."},
-                      {kClosedHat, "xx.xxx.xxx.xxx.x"}, {kOpenHat, "..x...x...x...x."}}},
-      {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"roots8", "R.......R......."},
-                       {"drive", "R.R.8.R.R.R.8.5A"}, {"pulse", "R.R.R.R.R.R.R.R."}};
-  song.compPatterns = {{"stabs", "..x...x...x...x."}, {"hold", "x..............."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"sixteen", "0124212401242124"}, {"eighths", "0.2.4.2.0.2.4.2."}};
-  song.counterMelodies = {
-      {"strings", "f4:16 | g4:16 | a4:16 | a4:8 f4:8 | f4:16 | e4:16 | e4:16 | c#4:16"},
-      {"bridgeStrings", "d4:16 | e4:16 | f4:16 | g4:16 | bb4:16 | c5:16 | d5:16 | c#5:16"},
+  SongSheet song{
+      .title = "Vidodi Quennaro", .fileName = "Vidodi_Quennaro.mid", .levelKey = "Vidodi_Quennaro",
+      .bpm = 120, .keySharps = -1, .minor = true,
+      .melody = {"Saw Lead", 0, 81, 86, 64, 50, 20},
+      .comp = {"Electric Piano", 1, 4, 78, 44, 50, 30},
+      .bass = {"Synth Bass", 2, 38, 100, 64, 10, 0},
+      .pad = {"Warm Pad", 3, 89, 80, 64, 80, 40},
+      .arp = {"Square Arp", 4, 80, 52, 88, 50, 0},
+      .counter = {"Synth Strings", 5, 50, 74, 40, 70, 0},
+      .drumPatterns = {
+        {"pulse", Drums{{kKick, "o...o...o...o..."}, {kClosedHat, "..o...o...o...o."}}},
+        {"four", Drums{{kKick, "x...x...x...x..."}, {kClap, "....x.......x..."}, {kClosedHat, "..x...x...x...x."},
+                       {kMaracas, "xxxxxxxxxxxxxxxx"}}},
+        {"drive", Drums{{kKick, "x...x...x...x..x"}, {kSnare, "....x.......x..."}, {kClap, "....x.......x..."},
+                        {kClosedHat, "xx.xxx.xxx.xxx.x"}, {kOpenHat, "..x...x...x...x."}}},
+        {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"roots8", "R.......R......."},
+                       {"drive", "R.R.8.R.R.R.8.5A"}, {"pulse", "R.R.R.R.R.R.R.R."}},
+      .compPatterns = {{"stabs", "..x...x...x...x."}, {"hold", "x..............."}},
+      .arpPatterns = {{"sixteen", "0124212401242124"}, {"eighths", "0.2.4.2.0.2.4.2."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 55, .compHigh = 74, .padLow = 57, .padHigh = 77, .arpLow = 62,
+      .bassLow = 26,  // D1
+      .counterMelodies = {
+        {"strings", "f4:16 | g4:16 | a4:16 | a4:8 f4:8 | f4:16 | e4:16 | e4:16 | c#4:16"},
+        {"bridgeStrings", "d4:16 | e4:16 | f4:16 | g4:16 | bb4:16 | c5:16 | d5:16 | c#5:16"},
+      },
+      .seed = 0x51D0,
   };
 
   const std::vector<std::string> verseChords = {"Dm", "Bb", "C", "Am", "Dm", "Bb", "Gm", "A"};
@@ -225,44 +211,36 @@ SongSheet VidodiQuennaro() {
 // ---- Accord Quennaro --------------------------------------------------------------------------------
 
 SongSheet AccordQuennaro() {
-  SongSheet song;
-  song.title = "Accord Quennaro";
-  song.fileName = "Accord_Quennaro.mid";
-  song.levelKey = "Accord_Quennaro";
-  song.bpm = 132;
-  song.keySharps = 1;
-  song.minor = true;
-  song.seed = 0xACC0;
-  song.melody = {"Accordion", 0, 21, 96, 60, 50, 0};
-  song.comp = {"Acoustic Guitar", 1, 25, 82, 40, 40, 10};
-  song.bass = {"Bass", 2, 34, 100, 64, 15, 0};
-  song.pad = {"Strings", 3, 48, 66, 84, 70, 0};
-  song.arp = {"Banjo", 4, 105, 70, 94, 40, 0};
-  song.counter = {"Fiddle", 5, 110, 74, 30, 60, 0};
-  song.compLow = 52;
-  song.compHigh = 71;
-  song.padLow = 55;
-  song.padHigh = 76;
-  song.arpLow = 62;
-  song.bassLow = 28;  // E1
-
-  song.drumPatterns = {
-      {"folk", Drums{{kKick, "x.......x......."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."},
-                     {kTambourine, "....x.......x..."}}},
-      {"rock", Drums{{kKick, "x.x.....x.x....."}, {kSnare, "....x.......x..."}, {kRide, "x.x.x.x.x.x.x.x."},
-                     {kTambourine, "..x...x...x...x."}}},
-      {"polka", Drums{{kKick, "x...x...x...x..."}, {kSnare, "..x...x...x...x."}, {kClosedHat, "..x...x...x...x."}}},
-      {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"boom", "R.......5......."},
-                       {"eighths", "R.R.R.R.R.R.R.RA"}, {"walk", "R...5...8...A..."}};
-  song.compPatterns = {{"strum", "d...d.u...u.d.u."}, {"chop", "..d...d...d...d."}, {"hold", "d..............."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"roll", "0.2.4.0.2.4.0.2."}, {"climb", "0.1.2.3.4.5.4.3."}};
-  song.counterMelodies = {
-      {"fiddle", "e4:8 g4:8 | f#4:8 a4:8 | g4:8 b4:8 | g4:8 e4:8 | e4:8 g4:8 | a4:8 f#4:8 | f#4:8 d#4:8 | e4:16"},
-      {"bridgeFiddle", "e5:16 | b4:16 | c5:16 | b4:8 d#5:8 | e5:16 | d5:16 | e5:16 | f#5:16"},
+  SongSheet song{
+      .title = "Accord Quennaro", .fileName = "Accord_Quennaro.mid", .levelKey = "Accord_Quennaro",
+      .bpm = 132, .keySharps = 1, .minor = true,
+      .melody = {"Accordion", 0, 21, 96, 60, 50, 0},
+      .comp = {"Acoustic Guitar", 1, 25, 82, 40, 40, 10},
+      .bass = {"Bass", 2, 34, 100, 64, 15, 0},
+      .pad = {"Strings", 3, 48, 66, 84, 70, 0},
+      .arp = {"Banjo", 4, 105, 70, 94, 40, 0},
+      .counter = {"Fiddle", 5, 110, 74, 30, 60, 0},
+      .drumPatterns = {
+        {"folk", Drums{{kKick, "x.......x......."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."},
+                       {kTambourine, "....x.......x..."}}},
+        {"rock", Drums{{kKick, "x.x.....x.x....."}, {kSnare, "....x.......x..."}, {kRide, "x.x.x.x.x.x.x.x."},
+                       {kTambourine, "..x...x...x...x."}}},
+        {"polka", Drums{{kKick, "x...x...x...x..."}, {kSnare, "..x...x...x...x."}, {kClosedHat, "..x...x...x...x."}}},
+        {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"boom", "R.......5......."},
+                       {"eighths", "R.R.R.R.R.R.R.RA"}, {"walk", "R...5...8...A..."}},
+      .compPatterns = {{"strum", "d...d.u...u.d.u."}, {"chop", "..d...d...d...d."}, {"hold", "d..............."}},
+      .arpPatterns = {{"roll", "0.2.4.0.2.4.0.2."}, {"climb", "0.1.2.3.4.5.4.3."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 52, .compHigh = 71, .padLow = 55, .padHigh = 76, .arpLow = 62,
+      .bassLow = 28,  // E1
+      .counterMelodies = {
+        {"fiddle", "e4:8 g4:8 | f#4:8 a4:8 | g4:8 b4:8 | g4:8 e4:8 | e4:8 g4:8 | a4:8 f#4:8 | f#4:8 d#4:8 | e4:16"},
+        {"bridgeFiddle", "e5:16 | b4:16 | c5:16 | b4:8 d#5:8 | e5:16 | d5:16 | e5:16 | f#5:16"},
+      },
+      .seed = 0xACC0,
   };
 
   const std::vector<std::string> verseChords = {"Em", "C", "G", "D", "Em", "C", "B7", "B7"};
@@ -307,43 +285,36 @@ SongSheet AccordQuennaro() {
 // ---- Orsolina Drift ---------------------------------------------------------------------------------
 
 SongSheet OrsolinaDrift() {
-  SongSheet song;
-  song.title = "Orsolina Drift";
-  song.fileName = "Orsolina_Drift.mid";
-  song.levelKey = "Orsolina_Drift";
-  song.bpm = 88;
-  song.keySharps = -1;
-  song.minor = false;
-  song.seed = 0x0D51;
-  song.melody = {"Vibraphone", 0, 11, 100, 60, 60, 0};
-  song.comp = {"Nylon Guitar", 1, 24, 84, 44, 45, 0};
-  song.bass = {"Fretless Bass", 2, 35, 100, 64, 20, 0};
-  song.pad = {"Choir", 3, 52, 60, 80, 80, 0};
-  song.arp = {"Harp", 4, 46, 74, 92, 55, 0};
-  song.counter = {"Oboe", 5, 68, 70, 40, 55, 0};
-  song.compLow = 53;
-  song.compHigh = 72;
-  song.padLow = 57;
-  song.padHigh = 76;
-  song.arpLow = 60;
-  song.bassLow = 29;  // F1
-
-  song.drumPatterns = {
-      {"brush", Drums{{kKick, "x.......x......."}, {kSideStick, "....x.......x..."}, {kMaracas, "x.x.x.x.x.x.x.x."}}},
-      {"groove", Drums{{kKick, "x.....x...x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"lift", Drums{{kKick, "x.....x.x.....x."}, {kSnare, "....x.......x..."}, {kRide, "x.x.x.x.x.x.x.x."},
-                     {kOpenHat, "..............x."}}},
-      {"half", Drums{{kKick, "x.........x....."}, {kSideStick, "........x......."}, {kRide, "x...x...x...x..."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"slow", "R.......5......."},
-                       {"walk", "R.....5.8...5.A."}, {"pulse", "R...R...R...R..."}};
-  song.compPatterns = {{"soft", "d.......d......."}, {"strum", "d...d.u...u.d.u."}, {"hold", "d..............."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"ripple", "0.1.2.3.4.3.2.1."}, {"wide", "0...2...4...2..."}};
-  song.counterMelodies = {
-      {"oboe", "f4:16 | e4:16 | e4:8 c4:8 | d4:16 | d4:16 | e4:8 g4:8 | a4:16 | a4:16"},
-      {"bridgeOboe", "d5:16 | c5:16 | bb4:16 | a4:16 | f5:16 | e5:16 | d5:16 | e5:16"},
+  SongSheet song{
+      .title = "Orsolina Drift", .fileName = "Orsolina_Drift.mid", .levelKey = "Orsolina_Drift",
+      .bpm = 88, .keySharps = -1, .minor = false,
+      .tempoChanges = {{55, 84}, {56, 78}},  // it slows into the last chord
+      .melody = {"Vibraphone", 0, 11, 100, 60, 60, 0},
+      .comp = {"Nylon Guitar", 1, 24, 84, 44, 45, 0},
+      .bass = {"Fretless Bass", 2, 35, 100, 64, 20, 0},
+      .pad = {"Choir", 3, 52, 60, 80, 80, 0},
+      .arp = {"Harp", 4, 46, 74, 92, 55, 0},
+      .counter = {"Oboe", 5, 68, 70, 40, 55, 0},
+      .drumPatterns = {
+        {"brush", Drums{{kKick, "x.......x......."}, {kSideStick, "....x.......x..."}, {kMaracas, "x.x.x.x.x.x.x.x."}}},
+        {"groove", Drums{{kKick, "x.....x...x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"lift", Drums{{kKick, "x.....x.x.....x."}, {kSnare, "....x.......x..."}, {kRide, "x.x.x.x.x.x.x.x."},
+                       {kOpenHat, "..............x."}}},
+        {"half", Drums{{kKick, "x.........x....."}, {kSideStick, "........x......."}, {kRide, "x...x...x...x..."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"slow", "R.......5......."},
+                       {"walk", "R.....5.8...5.A."}, {"pulse", "R...R...R...R..."}},
+      .compPatterns = {{"soft", "d.......d......."}, {"strum", "d...d.u...u.d.u."}, {"hold", "d..............."}},
+      .arpPatterns = {{"ripple", "0.1.2.3.4.3.2.1."}, {"wide", "0...2...4...2..."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 53, .compHigh = 72, .padLow = 57, .padHigh = 76, .arpLow = 60,
+      .bassLow = 29,  // F1
+      .counterMelodies = {
+        {"oboe", "f4:16 | e4:16 | e4:8 c4:8 | d4:16 | d4:16 | e4:8 g4:8 | a4:16 | a4:16"},
+        {"bridgeOboe", "d5:16 | c5:16 | bb4:16 | a4:16 | f5:16 | e5:16 | d5:16 | e5:16"},
+      },
+      .seed = 0x0D51,
   };
 
   const std::vector<std::string> verseChords = {"F", "C/E", "Dm", "Bb", "F", "Gm", "Bb", "C"};
@@ -380,53 +351,43 @@ SongSheet OrsolinaDrift() {
                       .drums = "brush", .bass = "slow", .comp = "soft", .arp = "ripple", .pad = "long", .energy = 1};
   song.sections = {intro, verse1, chorus1, verse2, chorus2, bridgeSection, Again(chorus2, "Chorus 3"), outro,
                    Ending("F", "f5")};
-  song.tempoChanges = {{55, 84}, {56, 78}};  // it slows into the last chord
   return song;
 }
 
 // ---- Kelvara Dusk -----------------------------------------------------------------------------------
 
 SongSheet KelvaraDusk() {
-  SongSheet song;
-  song.title = "Kelvara Dusk";
-  song.fileName = "Kelvara_Dusk.mid";
-  song.levelKey = "Kelvara_Dusk";
-  song.bpm = 108;
-  song.keySharps = -3;
-  song.minor = true;
-  song.seed = 0x4E1A;
-  song.melody = {"Alto Sax", 0, 65, 96, 58, 45, 0};
-  song.comp = {"Clavinet", 1, 7, 80, 40, 25, 0};
-  song.bass = {"Slap Bass", 2, 36, 104, 64, 10, 0};
-  song.pad = {"Organ", 3, 16, 58, 84, 50, 30};
-  song.arp = {"Muted Guitar", 4, 28, 70, 92, 30, 0};
-  song.counter = {"Brass", 5, 61, 82, 70, 45, 0};
-  song.compLow = 55;
-  song.compHigh = 74;
-  song.padLow = 55;
-  song.padHigh = 74;
-  song.arpLow = 55;
-  song.bassLow = 24;  // C1
-
-  constexpr int kCowbell = 56;
-  song.drumPatterns = {
-      {"tight", Drums{{kKick, "x.....x...x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"funk", Drums{{kKick, "x..x..x...x..x.."}, {kSnare, "....x..o.o..x..o"}, {kClosedHat, "xxxxxxxxxxxxxxxx"}}},
-      {"chorus", Drums{{kKick, "x..x..x...x..x.x"}, {kSnare, "....x.......x..."}, {kClap, "....x.......x..."},
-                       {kClosedHat, "x.xxx.xxx.xxx.xx"}, {kOpenHat, "......x.......x."}}},
-      {"break", Drums{{kKick, "x..x......x....."}, {kSnare, "....x.......x..."}, {kCowbell, "x.x.x.x.x.x.x.x."}}},
-      {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"slap", "R..8..R...R.8.5."},
-                       {"octaves", "R.8.R.8.R.8.R.8."}, {"walk", "R...5...8...A..."}};
-  song.compPatterns = {{"chank", "..x..x....x..x.."}, {"off", "..x...x...x...x."}, {"hold", "x..............."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"scratch", "0.0.1.0.2.0.1.0."}, {"climb", "0.1.2.3.4.3.2.1."}};
-  song.counterMelodies = {
-      {"stabs", "ab4:4 r:12 | bb4:4 r:12 | bb4:4 r:4 d5:4 r:4 | c5:4 r:4 eb5:4 r:4 | ab4:4 r:12 | bb4:4 r:12 | "
-                "b4:4 r:4 d5:4 r:4 | b4:16"},
-      {"bridgeBrass", "c5:16 | d5:16 | eb5:16 | eb5:16 | c5:16 | b4:16 | c5:16 | b4:16"},
+  SongSheet song{
+      .title = "Kelvara Dusk", .fileName = "Kelvara_Dusk.mid", .levelKey = "Kelvara_Dusk",
+      .bpm = 108, .keySharps = -3, .minor = true,
+      .melody = {"Alto Sax", 0, 65, 96, 58, 45, 0},
+      .comp = {"Clavinet", 1, 7, 80, 40, 25, 0},
+      .bass = {"Slap Bass", 2, 36, 104, 64, 10, 0},
+      .pad = {"Organ", 3, 16, 58, 84, 50, 30},
+      .arp = {"Muted Guitar", 4, 28, 70, 92, 30, 0},
+      .counter = {"Brass", 5, 61, 82, 70, 45, 0},
+      .drumPatterns = {
+        {"tight", Drums{{kKick, "x.....x...x....."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"funk", Drums{{kKick, "x..x..x...x..x.."}, {kSnare, "....x..o.o..x..o"}, {kClosedHat, "xxxxxxxxxxxxxxxx"}}},
+        {"chorus", Drums{{kKick, "x..x..x...x..x.x"}, {kSnare, "....x.......x..."}, {kClap, "....x.......x..."},
+                         {kClosedHat, "x.xxx.xxx.xxx.xx"}, {kOpenHat, "......x.......x."}}},
+        {"break", Drums{{kKick, "x..x......x....."}, {kSnare, "....x.......x..."}, {kCowbell, "x.x.x.x.x.x.x.x."}}},
+        {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"slap", "R..8..R...R.8.5."},
+                       {"octaves", "R.8.R.8.R.8.R.8."}, {"walk", "R...5...8...A..."}},
+      .compPatterns = {{"chank", "..x..x....x..x.."}, {"off", "..x...x...x...x."}, {"hold", "x..............."}},
+      .arpPatterns = {{"scratch", "0.0.1.0.2.0.1.0."}, {"climb", "0.1.2.3.4.3.2.1."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 55, .compHigh = 74, .padLow = 55, .padHigh = 74, .arpLow = 55,
+      .bassLow = 24,  // C1
+      .counterMelodies = {
+        {"stabs", "ab4:4 r:12 | bb4:4 r:12 | bb4:4 r:4 d5:4 r:4 | c5:4 r:4 eb5:4 r:4 | ab4:4 r:12 | bb4:4 r:12 | "
+                  "b4:4 r:4 d5:4 r:4 | b4:16"},
+        {"bridgeBrass", "c5:16 | d5:16 | eb5:16 | eb5:16 | c5:16 | b4:16 | c5:16 | b4:16"},
+      },
+      .seed = 0x4E1A,
   };
 
   const std::vector<std::string> verseChords = {"Cm7", "Cm7", "F7", "F7", "Cm7", "Ebmaj7", "Abmaj7", "G7"};
@@ -472,43 +433,35 @@ SongSheet KelvaraDusk() {
 // ---- Tamburo Vesk -----------------------------------------------------------------------------------
 
 SongSheet TamburoVesk() {
-  SongSheet song;
-  song.title = "Tamburo Vesk";
-  song.fileName = "Tamburo_Vesk.mid";
-  song.levelKey = "Tamburo_Vesk";
-  song.bpm = 150;
-  song.keySharps = 0;
-  song.minor = true;
-  song.seed = 0x7A3B;
-  song.melody = {"Trumpet", 0, 56, 94, 62, 45, 0};
-  song.comp = {"Crunch Guitar", 1, 29, 70, 36, 30, 0};
-  song.bass = {"Picked Bass", 2, 34, 104, 64, 10, 0};
-  song.pad = {"Strings", 3, 49, 70, 84, 70, 0};
-  song.arp = {"Marimba", 4, 12, 78, 96, 40, 0};
-  song.counter = {"Horns", 5, 60, 80, 44, 55, 0};
-  song.compLow = 52;
-  song.compHigh = 69;
-  song.padLow = 57;
-  song.padHigh = 76;
-  song.arpLow = 57;
-  song.bassLow = 28;  // E1
-
-  song.drumPatterns = {
-      {"intro", Drums{{kKick, "x...x...x...x..."}, {kClosedHat, "..x...x...x...x."}, {kTambourine, "x.x.x.x.x.x.x.x."}}},
-      {"march", Drums{{kKick, "x...x...x...x..."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-      {"drive", Drums{{kKick, "x...x...x...x..."}, {kSnare, "....x.......x..x"}, {kClosedHat, "x.x.x.x.x.x.x.x."},
-                      {kOpenHat, "..x...x...x...x."}}},
-      {"half", Drums{{kKick, "x.......x......."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
-      {"end", Drums{{kKick, "x..............."}}},
-  };
-  song.bassPatterns = {{"roots", "R..............."}, {"eighths", "R.R.R.R.R.R.R.R."},
-                       {"gallop", "R.RR.RR.RR.R8.5A"}, {"drive", "R.R.8.R.R.R.8.5."}};
-  song.compPatterns = {{"chug", "x.x.x.x.x.x.x.x."}, {"hits", "x.......x......."}, {"hold", "x..............."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"run", "0123432101234321"}, {"eighths", "0.2.4.2.0.2.4.2."}};
-  song.counterMelodies = {
-      {"horns", "f4:16 | g4:16 | g4:16 | e4:16 | a4:16 | b4:16 | g#4:16 | e4:16"},
-      {"bridgeHorns", "a4:16 | f4:16 | e4:16 | a4:16 | c5:16 | a4:16 | b4:16 | g#4:16"},
+  SongSheet song{
+      .title = "Tamburo Vesk", .fileName = "Tamburo_Vesk.mid", .levelKey = "Tamburo_Vesk",
+      .bpm = 150, .keySharps = 0, .minor = true,
+      .melody = {"Trumpet", 0, 56, 94, 62, 45, 0},
+      .comp = {"Crunch Guitar", 1, 29, 70, 36, 30, 0},
+      .bass = {"Picked Bass", 2, 34, 104, 64, 10, 0},
+      .pad = {"Strings", 3, 49, 70, 84, 70, 0},
+      .arp = {"Marimba", 4, 12, 78, 96, 40, 0},
+      .counter = {"Horns", 5, 60, 80, 44, 55, 0},
+      .drumPatterns = {
+        {"intro", Drums{{kKick, "x...x...x...x..."}, {kClosedHat, "..x...x...x...x."}, {kTambourine, "x.x.x.x.x.x.x.x."}}},
+        {"march", Drums{{kKick, "x...x...x...x..."}, {kSnare, "....x.......x..."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
+        {"drive", Drums{{kKick, "x...x...x...x..."}, {kSnare, "....x.......x..x"}, {kClosedHat, "x.x.x.x.x.x.x.x."},
+                        {kOpenHat, "..x...x...x...x."}}},
+        {"half", Drums{{kKick, "x.......x......."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
+        {"end", Drums{{kKick, "x..............."}}},
+      },
+      .bassPatterns = {{"roots", "R..............."}, {"eighths", "R.R.R.R.R.R.R.R."},
+                       {"gallop", "R.RR.RR.RR.R8.5A"}, {"drive", "R.R.8.R.R.R.8.5."}},
+      .compPatterns = {{"chug", "x.x.x.x.x.x.x.x."}, {"hits", "x.......x......."}, {"hold", "x..............."}},
+      .arpPatterns = {{"run", "0123432101234321"}, {"eighths", "0.2.4.2.0.2.4.2."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 52, .compHigh = 69, .padLow = 57, .padHigh = 76, .arpLow = 57,
+      .bassLow = 28,  // E1
+      .counterMelodies = {
+        {"horns", "f4:16 | g4:16 | g4:16 | e4:16 | a4:16 | b4:16 | g#4:16 | e4:16"},
+        {"bridgeHorns", "a4:16 | f4:16 | e4:16 | a4:16 | c5:16 | a4:16 | b4:16 | g#4:16"},
+      },
+      .seed = 0x7A3B,
   };
 
   const std::vector<std::string> verseChords = {"Am", "Am", "F", "G", "Am", "Am", "Dm", "E"};
@@ -553,31 +506,25 @@ SongSheet TamburoVesk() {
 // The tutorial's track: eight quiet bars that loop without a seam (every note ends by the last bar
 // line, and the render keeps no tail), so the player can take as long as the lesson needs.
 SongSheet TutorialLoop() {
-  SongSheet song;
-  song.title = "Tutorial";
-  song.fileName = "Tutorial.mid";
-  song.levelKey = "Tutorial";
-  song.bpm = 84;
-  song.keySharps = 0;
-  song.minor = false;
-  song.seed = 0x7070;
-  song.melody = {"Electric Piano", 0, 4, 78, 60, 60, 20};
-  song.comp = {"Nylon Guitar", 1, 24, 60, 44, 40, 0};
-  song.bass = {"Soft Bass", 2, 32, 80, 64, 20, 0};
-  song.pad = {"Warm Pad", 3, 89, 70, 64, 80, 30};
-  song.arp = {"Celesta", 4, 8, 50, 84, 60, 0};
-  song.counter = {"Vibraphone", 5, 11, 50, 40, 60, 0};
-  song.compLow = 52;
-  song.compHigh = 72;
-  song.padLow = 55;
-  song.padHigh = 76;
-  song.arpLow = 60;
-  song.bassLow = 28;
-  song.drumPatterns = {{"brush", Drums{{kSideStick, "....x.......x..."}, {kMaracas, "x.x.x.x.x.x.x.x."}}}};
-  song.bassPatterns = {{"half", "R.......5......."}};
-  song.compPatterns = {{"soft", "d.......d......."}};
-  song.padPatterns = {{"long", "x..............."}};
-  song.arpPatterns = {{"broken", "0...2...1...2..."}};
+  SongSheet song{
+      .title = "Tutorial", .fileName = "Tutorial.mid", .levelKey = "Tutorial",
+      .bpm = 84, .keySharps = 0, .minor = false,
+      .melody = {"Electric Piano", 0, 4, 78, 60, 60, 20},
+      .comp = {"Nylon Guitar", 1, 24, 60, 44, 40, 0},
+      .bass = {"Soft Bass", 2, 32, 80, 64, 20, 0},
+      .pad = {"Warm Pad", 3, 89, 70, 64, 80, 30},
+      .arp = {"Celesta", 4, 8, 50, 84, 60, 0},
+      .counter = {"Vibraphone", 5, 11, 50, 40, 60, 0},
+      .drumPatterns = {{"brush", Drums{{kSideStick, "....x.......x..."}, {kMaracas, "x.x.x.x.x.x.x.x."}}}},
+      .bassPatterns = {{"half", "R.......5......."}},
+      .compPatterns = {{"soft", "d.......d......."}},
+      .arpPatterns = {{"broken", "0...2...1...2..."}},
+      .padPatterns = {{"long", "x..............."}},
+      .compLow = 52, .compHigh = 72, .padLow = 55, .padHigh = 76, .arpLow = 60,
+      .bassLow = 28,
+      .seed = 0x7070,
+  };
+
   const std::vector<std::string> chords = {"C", "Am", "F", "G", "C", "Am", "F", "G"};
   const std::string melody =
       "e5:8 g5:4 e5:4 | c5:8 e5:4 a4:4 | a4:8 c5:4 f5:4 | d5:12 b4:4 | "
