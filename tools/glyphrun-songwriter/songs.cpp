@@ -7,7 +7,8 @@
 //   Tamburo Vesk     A minor, 150 BPM, a fast fanfare: trumpet, horns, marimba, crunchy guitar, strings
 //   Tutorial         C major, 84 BPM, a calm eight-bar loop: electric piano, warm pad, soft bass, bells
 // Each song is its sheet (names, tempo and key; the band as {name, channel, GM program, volume, pan,
-// reverb, chorus}; its patterns and voicing ranges), its melodies and chords, and its sections in order.
+// reverb, chorus}; its own patterns, beside the common ones, and voicing ranges), its melodies and
+// chords, and its sections in order.
 // Melodies are written as "<note><octave>:<sixteenths>" with "|" between bars (see composer.h).
 #include "tools/glyphrun-songwriter/composer.h"
 
@@ -48,10 +49,17 @@ Section Again(Section s, std::string name, const Changes& changes = {}) {
 }
 
 // Every song closes on one bar of its tonic: a crash, the melody's last note held over the bass, the
-// comp's "hold" and the pad.
+// comp's "hold" (the song's own: strummed or struck) and the pad.
 Section Ending(std::string chord, const std::string& note) {
   return {.name = "Ending", .part = Part::Outro, .chords = {std::move(chord)}, .melody = note + ":16",
           .drums = "end", .bass = "roots", .comp = "hold", .pad = "long", .energy = 1, .crashAtStart = true};
+}
+
+// The patterns every song has beside its own: the closing kick, a held root and a held chord.
+void AddCommonPatterns(SongSheet& song) {
+  song.drumPatterns.try_emplace("end", Drums{{kKick, "x..............."}});
+  song.bassPatterns.try_emplace("roots", "R...............");
+  song.padPatterns.try_emplace("long", "x...............");
 }
 
 // ---- Divevidav ------------------------------------------------------------------------------------
@@ -76,13 +84,11 @@ SongSheet Divevidav() {
                          {kOpenHat, "..............x."}, {kTambourine, "..x...x...x...x."}}},
         {"bridge", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
         {"outro", Drums{{kKick, "x.......x......."}, {kClosedHat, "x...x...x...x..."}, {kSideStick, "....x.......x..."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"half", "R.......5......."},
-                       {"pop", "R.....r.R...5.A."}, {"eighths", "R.R.R.R.R.R.R.R."}},
+      .bassPatterns = {{"half", "R.......5......."}, {"pop", "R.....r.R...5.A."}, {"eighths", "R.R.R.R.R.R.R.R."}},
       .compPatterns = {{"strum", "d...d.u...u.d.u."}, {"soft", "d.......d......."}, {"hold", "d..............."}},
       .arpPatterns = {{"broken", "0.2.1.2.3.2.1.2."}, {"rise", "0.1.2.3.4.3.2.1."}},
-      .padPatterns = {{"long", "x..............."}, {"halves", "x.......x......."}},
+      .padPatterns = {{"halves", "x.......x......."}},
       .compLow = 52, .compHigh = 72, .padLow = 55, .padHigh = 76, .arpLow = 55,
       .bassLow = 31,  // G1: the key's bass sits well from G1 to F#2
       .counterMelodies = {
@@ -119,12 +125,15 @@ SongSheet Divevidav() {
   const Section pre1{.name = "Pre-chorus 1", .part = Part::Pre, .chords = preChords, .melody = pre,
                      .drums = "pre", .bass = "eighths", .comp = "strum", .arp = "rise", .energy = 3, .fillAtEnd = true};
   const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
-                        .drums = "chorus", .bass = "pop", .comp = "strum", .pad = "long", .energy = 4, .crashAtStart = true};
+                        .drums = "chorus", .bass = "pop", .comp = "strum", .pad = "long", .energy = 4,
+                        .crashAtStart = true};
   const Section verse2{.name = "Verse 2", .part = Part::Verse, .chords = verseChords, .melody = verseB,
-                       .drums = "verse", .bass = "pop", .comp = "strum", .arp = "broken", .energy = 2, .crashAtStart = true};
+                       .drums = "verse", .bass = "pop", .comp = "strum", .arp = "broken", .energy = 2,
+                       .crashAtStart = true};
   const Section chorus2 = Again(chorus1, "Chorus 2", {.counter = "bells"});
-  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Em", "C", "G", "D", "Em", "C", "Am", "D"},
-                              .melody = bridge, .drums = "bridge", .bass = "half", .arp = "broken", .pad = "long",
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Em", "C", "G", "D", "Em", "C", "Am", "D"}, .melody = bridge,
+                              .drums = "bridge", .bass = "half", .arp = "broken", .pad = "long",
                               .counter = "bridgeBells", .energy = 2, .fillAtEnd = true};
   const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"G", "C", "Em", "D"},
                       .melody = "g5:8 d5:8 | e5:8 c5:8 | b4:8 g4:8 | a4:8 f#4:8",
@@ -153,13 +162,10 @@ SongSheet VidodiQuennaro() {
         {"drive", Drums{{kKick, "x...x...x...x..x"}, {kSnare, "....x.......x..."}, {kClap, "....x.......x..."},
                         {kClosedHat, "xx.xxx.xxx.xxx.x"}, {kOpenHat, "..x...x...x...x."}}},
         {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kClosedHat, "x.x.x.x.x.x.x.x."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"roots8", "R.......R......."},
-                       {"drive", "R.R.8.R.R.R.8.5A"}, {"pulse", "R.R.R.R.R.R.R.R."}},
+      .bassPatterns = {{"roots8", "R.......R......."}, {"drive", "R.R.8.R.R.R.8.5A"}, {"pulse", "R.R.R.R.R.R.R.R."}},
       .compPatterns = {{"stabs", "..x...x...x...x."}, {"hold", "x..............."}},
       .arpPatterns = {{"sixteen", "0124212401242124"}, {"eighths", "0.2.4.2.0.2.4.2."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 55, .compHigh = 74, .padLow = 57, .padHigh = 77, .arpLow = 62,
       .bassLow = 26,  // D1
       .counterMelodies = {
@@ -186,19 +192,22 @@ SongSheet VidodiQuennaro() {
                        .drums = "pulse", .arp = "sixteen", .pad = "long", .energy = 1};
   const Section introB{.name = "Intro theme", .part = Part::Intro, .chords = {"Dm", "Bb", "Gm", "A"},
                        .melody = "a5:8 f5:4 d5:4 | f5:8 d5:4 bb4:4 | g5:8 d5:4 bb4:4 | a4:8 c#5:4 e5:4",
-                       .drums = "four", .bass = "roots8", .arp = "sixteen", .pad = "long", .energy = 2, .fillAtEnd = true};
+                       .drums = "four", .bass = "roots8", .arp = "sixteen", .pad = "long", .energy = 2,
+                       .fillAtEnd = true};
   const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
                        .drums = "four", .bass = "drive", .comp = "stabs", .energy = 2, .crashAtStart = true};
-  const Section verse2 =
-      Again(verse1, "Verse 2", {.arp = "eighths", .pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section verse2 = Again(verse1, "Verse 2",
+                               {.arp = "eighths", .pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
   const Section verse3 = Again(verse1, "Verse 3", {.arp = "eighths", .energy = 3});
   const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
-                        .drums = "drive", .bass = "drive", .arp = "sixteen", .pad = "long", .energy = 4, .crashAtStart = true};
+                        .drums = "drive", .bass = "drive", .arp = "sixteen", .pad = "long", .energy = 4,
+                        .crashAtStart = true};
   const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Dm", "Dm", "Bb", "A"},
                              .drums = "pulse", .bass = "pulse", .arp = "sixteen", .energy = 1, .fillAtEnd = true};
   const Section chorus2 = Again(chorus1, "Chorus 2", {.counter = "strings"});
-  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Gm", "Am", "Bb", "C", "Gm", "Am", "Bb", "A"},
-                              .melody = bridge, .drums = "half", .bass = "roots8", .arp = "eighths", .pad = "long",
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Gm", "Am", "Bb", "C", "Gm", "Am", "Bb", "A"}, .melody = bridge,
+                              .drums = "half", .bass = "roots8", .arp = "eighths", .pad = "long",
                               .counter = "bridgeStrings", .energy = 2, .fillAtEnd = true};
   const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Dm", "Bb", "A", "Dm"},
                       .melody = "d5:16 | d5:8 f5:8 | e5:8 c#5:8 | d5:16",
@@ -227,13 +236,10 @@ SongSheet AccordQuennaro() {
                        {kTambourine, "..x...x...x...x."}}},
         {"polka", Drums{{kKick, "x...x...x...x..."}, {kSnare, "..x...x...x...x."}, {kClosedHat, "..x...x...x...x."}}},
         {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x...x...x...x..."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"boom", "R.......5......."},
-                       {"eighths", "R.R.R.R.R.R.R.RA"}, {"walk", "R...5...8...A..."}},
+      .bassPatterns = {{"boom", "R.......5......."}, {"eighths", "R.R.R.R.R.R.R.RA"}, {"walk", "R...5...8...A..."}},
       .compPatterns = {{"strum", "d...d.u...u.d.u."}, {"chop", "..d...d...d...d."}, {"hold", "d..............."}},
       .arpPatterns = {{"roll", "0.2.4.0.2.4.0.2."}, {"climb", "0.1.2.3.4.5.4.3."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 52, .compHigh = 71, .padLow = 55, .padHigh = 76, .arpLow = 62,
       .bassLow = 28,  // E1
       .counterMelodies = {
@@ -261,7 +267,8 @@ SongSheet AccordQuennaro() {
                       .drums = "folk", .bass = "boom", .comp = "strum", .arp = "roll", .energy = 2};
   const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
                        .drums = "folk", .bass = "boom", .comp = "strum", .energy = 2, .crashAtStart = true};
-  const Section verse2 = Again(verse1, "Verse 2", {.pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section verse2 =
+      Again(verse1, "Verse 2", {.pad = "long", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
   const Section verse3 = Again(verse1, "Verse 3", {.arp = "roll", .energy = 3, .fillAtEnd = true});
   const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
                         .drums = "rock", .bass = "eighths", .comp = "strum", .arp = "roll", .pad = "long",
@@ -270,14 +277,16 @@ SongSheet AccordQuennaro() {
                           .melody = "e5:2 f#5:2 g5:2 e5:2 b4:4 e5:4 | d5:2 e5:2 f#5:2 d5:2 a4:4 d5:4 | "
                                     "c5:2 d5:2 e5:2 c5:2 g4:4 c5:4 | b4:4 d#5:4 f#5:4 a5:4",
                           .drums = "polka", .bass = "boom", .comp = "chop", .energy = 3, .fillAtEnd = true};
-  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Am", "Em", "Am", "B7", "C", "G", "Am", "B7"},
-                              .melody = bridge, .drums = "half", .bass = "walk", .arp = "climb", .pad = "long",
-                              .counter = "bridgeFiddle", .energy = 2, .fillAtEnd = true};
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Am", "Em", "Am", "B7", "C", "G", "Am", "B7"}, .melody = bridge,
+                              .drums = "half", .bass = "walk", .arp = "climb", .pad = "long", .counter = "bridgeFiddle",
+                              .energy = 2, .fillAtEnd = true};
   const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Em", "C", "B7", "Em"},
                       .melody = "e5:8 b4:8 | c5:8 e5:8 | d#5:8 f#5:8 | e5:8 b4:8",
                       .drums = "folk", .bass = "boom", .comp = "strum", .pad = "long", .energy = 2};
   song.sections = {intro, verse1, verse2, chorus1, interlude, verse3, Again(chorus1, "Chorus 2"), bridgeSection,
-                   Again(chorus1, "Chorus 3"), Again(chorus1, "Chorus 4", {.drums = "polka"}), outro, Ending("Em", "e5")};
+                   Again(chorus1, "Chorus 3"), Again(chorus1, "Chorus 4", {.drums = "polka"}), outro,
+                   Ending("Em", "e5")};
   return song;
 }
 
@@ -301,13 +310,10 @@ SongSheet OrsolinaDrift() {
         {"lift", Drums{{kKick, "x.....x.x.....x."}, {kSnare, "....x.......x..."}, {kRide, "x.x.x.x.x.x.x.x."},
                        {kOpenHat, "..............x."}}},
         {"half", Drums{{kKick, "x.........x....."}, {kSideStick, "........x......."}, {kRide, "x...x...x...x..."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"slow", "R.......5......."},
-                       {"walk", "R.....5.8...5.A."}, {"pulse", "R...R...R...R..."}},
+      .bassPatterns = {{"slow", "R.......5......."}, {"walk", "R.....5.8...5.A."}, {"pulse", "R...R...R...R..."}},
       .compPatterns = {{"soft", "d.......d......."}, {"strum", "d...d.u...u.d.u."}, {"hold", "d..............."}},
       .arpPatterns = {{"ripple", "0.1.2.3.4.3.2.1."}, {"wide", "0...2...4...2..."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 53, .compHigh = 72, .padLow = 57, .padHigh = 76, .arpLow = 60,
       .bassLow = 29,  // F1
       .counterMelodies = {
@@ -341,11 +347,13 @@ SongSheet OrsolinaDrift() {
                         .drums = "groove", .bass = "walk", .comp = "strum", .arp = "ripple", .pad = "long", .energy = 3,
                         .crashAtStart = true};
   const Section verse2{.name = "Verse 2", .part = Part::Verse, .chords = verseChords, .melody = verseB,
-                       .drums = "groove", .bass = "slow", .comp = "soft", .arp = "ripple", .energy = 2, .fillAtEnd = true};
+                       .drums = "groove", .bass = "slow", .comp = "soft", .arp = "ripple", .energy = 2,
+                       .fillAtEnd = true};
   const Section chorus2 = Again(chorus1, "Chorus 2", {.drums = "lift", .counter = "oboe", .energy = 4});
-  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Dm", "Am", "Bb", "F", "Dm", "Am", "Gm", "C"},
-                              .melody = bridge, .drums = "half", .bass = "pulse", .arp = "wide", .pad = "long",
-                              .counter = "bridgeOboe", .energy = 2, .fillAtEnd = true};
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Dm", "Am", "Bb", "F", "Dm", "Am", "Gm", "C"}, .melody = bridge,
+                              .drums = "half", .bass = "pulse", .arp = "wide", .pad = "long", .counter = "bridgeOboe",
+                              .energy = 2, .fillAtEnd = true};
   const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Bb", "C", "F", "F"},
                       .melody = "d6:8 c6:8 | bb5:8 g5:8 | a5:8 f5:8 | c5:16",
                       .drums = "brush", .bass = "slow", .comp = "soft", .arp = "ripple", .pad = "long", .energy = 1};
@@ -373,13 +381,10 @@ SongSheet KelvaraDusk() {
                          {kClosedHat, "x.xxx.xxx.xxx.xx"}, {kOpenHat, "......x.......x."}}},
         {"break", Drums{{kKick, "x..x......x....."}, {kSnare, "....x.......x..."}, {kCowbell, "x.x.x.x.x.x.x.x."}}},
         {"half", Drums{{kKick, "x.........x....."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"slap", "R..8..R...R.8.5."},
-                       {"octaves", "R.8.R.8.R.8.R.8."}, {"walk", "R...5...8...A..."}},
+      .bassPatterns = {{"slap", "R..8..R...R.8.5."}, {"octaves", "R.8.R.8.R.8.R.8."}, {"walk", "R...5...8...A..."}},
       .compPatterns = {{"chank", "..x..x....x..x.."}, {"off", "..x...x...x...x."}, {"hold", "x..............."}},
       .arpPatterns = {{"scratch", "0.0.1.0.2.0.1.0."}, {"climb", "0.1.2.3.4.3.2.1."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 55, .compHigh = 74, .padLow = 55, .padHigh = 74, .arpLow = 55,
       .bassLow = 24,  // C1
       .counterMelodies = {
@@ -412,8 +417,8 @@ SongSheet KelvaraDusk() {
   const Section pre1{.name = "Pre-chorus 1", .part = Part::Pre, .chords = preChords, .melody = pre,
                      .drums = "tight", .bass = "octaves", .comp = "off", .pad = "long", .energy = 3, .fillAtEnd = true};
   const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
-                        .drums = "chorus", .bass = "slap", .comp = "chank", .pad = "long", .counter = "stabs", .energy = 4,
-                        .crashAtStart = true};
+                        .drums = "chorus", .bass = "slap", .comp = "chank", .pad = "long", .counter = "stabs",
+                        .energy = 4, .crashAtStart = true};
   const Section verse2 = Again(verse1, "Verse 2", {.arp = "scratch", .energy = 3, .crashAtStart = false});
   const Section chorus2 = Again(chorus1, "Chorus 2", {.arp = "scratch"});
   const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Cm7", "Cm7", "F7", "G7"},
@@ -448,13 +453,10 @@ SongSheet TamburoVesk() {
         {"drive", Drums{{kKick, "x...x...x...x..."}, {kSnare, "....x.......x..x"}, {kClosedHat, "x.x.x.x.x.x.x.x."},
                         {kOpenHat, "..x...x...x...x."}}},
         {"half", Drums{{kKick, "x.......x......."}, {kSnare, "........x......."}, {kRide, "x.x.x.x.x.x.x.x."}}},
-        {"end", Drums{{kKick, "x..............."}}},
       },
-      .bassPatterns = {{"roots", "R..............."}, {"eighths", "R.R.R.R.R.R.R.R."},
-                       {"gallop", "R.RR.RR.RR.R8.5A"}, {"drive", "R.R.8.R.R.R.8.5."}},
+      .bassPatterns = {{"eighths", "R.R.R.R.R.R.R.R."}, {"gallop", "R.RR.RR.RR.R8.5A"}, {"drive", "R.R.8.R.R.R.8.5."}},
       .compPatterns = {{"chug", "x.x.x.x.x.x.x.x."}, {"hits", "x.......x......."}, {"hold", "x..............."}},
       .arpPatterns = {{"run", "0123432101234321"}, {"eighths", "0.2.4.2.0.2.4.2."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 52, .compHigh = 69, .padLow = 57, .padHigh = 76, .arpLow = 57,
       .bassLow = 28,  // E1
       .counterMelodies = {
@@ -479,18 +481,20 @@ SongSheet TamburoVesk() {
                        .drums = "intro", .bass = "roots", .arp = "eighths", .energy = 1};
   const Section introB{.name = "Intro theme", .part = Part::Intro, .chords = {"Am", "F", "G", "E"},
                        .melody = "e5:4 a5:4 c6:4 a5:4 | f5:4 a5:4 c6:4 a5:4 | g5:4 b5:4 d6:4 b5:4 | g#5:4 b5:4 e5:8",
-                       .drums = "march", .bass = "eighths", .comp = "hits", .arp = "eighths", .energy = 2, .fillAtEnd = true};
+                       .drums = "march", .bass = "eighths", .comp = "hits", .arp = "eighths", .energy = 2,
+                       .fillAtEnd = true};
   const Section verse1{.name = "Verse 1", .part = Part::Verse, .chords = verseChords, .melody = verse,
                        .drums = "march", .bass = "eighths", .comp = "hits", .energy = 2, .crashAtStart = true};
-  const Section verse2 = Again(verse1, "Verse 2",
-                               {.comp = "chug", .arp = "eighths", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
+  const Section verse2 =
+      Again(verse1, "Verse 2", {.comp = "chug", .arp = "eighths", .energy = 3, .fillAtEnd = true, .crashAtStart = false});
   const Section chorus1{.name = "Chorus 1", .part = Part::Chorus, .chords = chorusChords, .melody = chorus,
-                        .drums = "drive", .bass = "gallop", .comp = "chug", .arp = "run", .pad = "long", .counter = "horns",
-                        .energy = 4, .crashAtStart = true};
+                        .drums = "drive", .bass = "gallop", .comp = "chug", .arp = "run", .pad = "long",
+                        .counter = "horns", .energy = 4, .crashAtStart = true};
   const Section breakSection{.name = "Break", .part = Part::Break, .chords = {"Am", "Am", "F", "E"},
                              .drums = "intro", .bass = "drive", .arp = "run", .energy = 1, .fillAtEnd = true};
-  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge, .chords = {"Dm", "Dm", "Am", "Am", "F", "F", "E", "E"},
-                              .melody = bridge, .drums = "half", .bass = "roots", .arp = "eighths", .pad = "long",
+  const Section bridgeSection{.name = "Bridge", .part = Part::Bridge,
+                              .chords = {"Dm", "Dm", "Am", "Am", "F", "F", "E", "E"}, .melody = bridge,
+                              .drums = "half", .bass = "roots", .arp = "eighths", .pad = "long",
                               .counter = "bridgeHorns", .energy = 2, .fillAtEnd = true};
   const Section outro{.name = "Outro", .part = Part::Outro, .chords = {"Am", "F", "E", "Am"},
                       .melody = "a5:8 e5:8 | f5:8 c5:8 | e5:8 g#5:8 | a5:16",
@@ -519,7 +523,6 @@ SongSheet TutorialLoop() {
       .bassPatterns = {{"half", "R.......5......."}},
       .compPatterns = {{"soft", "d.......d......."}},
       .arpPatterns = {{"broken", "0...2...1...2..."}},
-      .padPatterns = {{"long", "x..............."}},
       .compLow = 52, .compHigh = 72, .padLow = 55, .padHigh = 76, .arpLow = 60,
       .bassLow = 28,
       .seed = 0x7070,
@@ -537,7 +540,10 @@ SongSheet TutorialLoop() {
 }  // namespace
 
 std::vector<SongSheet> AllSongs() {
-  return {Divevidav(), VidodiQuennaro(), AccordQuennaro(), OrsolinaDrift(), KelvaraDusk(), TamburoVesk(), TutorialLoop()};
+  std::vector<SongSheet> songs = {Divevidav(),   VidodiQuennaro(), AccordQuennaro(), OrsolinaDrift(),
+                                  KelvaraDusk(), TamburoVesk(),    TutorialLoop()};
+  for (SongSheet& song : songs) AddCommonPatterns(song);
+  return songs;
 }
 
 }  // namespace songwriter
