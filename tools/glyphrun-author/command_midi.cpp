@@ -3,10 +3,10 @@
 #include <bit>
 #include <memory>
 #include <condition_variable>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -17,6 +17,7 @@
 #include "game/core/json_number.h"
 #include "game/song/midi_file.h"
 #include "tools/glyphrun-author/command.h"
+#include "tools/glyphrun-author/large_pages.h"
 
 namespace glyph::author {
 namespace {
@@ -33,47 +34,70 @@ constexpr const char* kUsage =
 // output is what a document of every note would print without building one. Formatting the
 // numbers is most of the work: long tracks are cut in runs of notes formatted on a few threads,
 // each run into a buffer of its own (a few, used in turn), written out in order.
-char* Int(char* out, unsigned v) { return std::to_chars(out, out + 12, v).ptr; }
-
 char* Number(char* out, double v) {
   if (!std::isfinite(v)) return std::copy_n("null", 4, out);
   return WriteJsonNumber(out, v);
 }
 
-// The text of the last number written, for numbers that repeat (the notes of a chord start
-// together, a tempo's note values have the same durations).
+// The digits of every byte value (pitch, channel, velocity), looked up.
+struct ByteTexts {
+  char text[256][4];
+  uint8_t length[256];
+  constexpr ByteTexts() : text{}, length{} {
+    for (unsigned v = 0; v < 256; ++v) {
+      const unsigned digits = v >= 100 ? 3 : v >= 10 ? 2 : 1;
+      for (unsigned i = 0, rest = v; i < digits; ++i, rest /= 10) text[v][digits - 1 - i] = char('0' + rest % 10);
+      length[v] = uint8_t(digits);
+    }
+  }
+};
+constexpr ByteTexts kBytes;
+
+char* Byte(char* out, uint8_t v) {
+  std::memcpy(out, kBytes.text[v], 4);
+  return out + kBytes.length[v];
+}
+
+// The texts of numbers written lately, for numbers that repeat: the notes of a chord start
+// together, and a tempo's note values have the same few durations (which come back after other
+// durations in between, so a few are kept, each in its place by its bits).
+template <size_t kKept>
 struct Remembered {
-  uint64_t bits = 0;
-  bool held = false;
-  char text[64];
-  size_t length = 0;
+  struct Text {
+    uint64_t bits = 0;
+    uint32_t length = 0;  // 0: none held
+    char text[52];
+  };
+  Text kept[kKept];
 
   char* Write(char* out, double v) {
-    if (!held || std::bit_cast<uint64_t>(v) != bits) {
-      held = true;
-      bits = std::bit_cast<uint64_t>(v);
-      length = static_cast<size_t>(Number(text, v) - text);
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    Text& t = kept[kKept == 1 ? 0 : (bits * 0x9E3779B97F4A7C15u) >> (64 - std::countr_zero(kKept))];
+    if (t.length == 0 || t.bits != bits) {
+      t.bits = bits;
+      t.length = static_cast<uint32_t>(Number(t.text, v) - t.text);
     }
-    std::memcpy(out, text, 32);  // a number is at most 24 characters; the buffer has room
-    return out + length;
+    std::memcpy(out, t.text, 32);  // a number is at most 24 characters; the buffer has room
+    return out + t.length;
   }
 };
 
 // A note's object, at most about 140 bytes.
 struct NoteWriter {
-  Remembered time, duration;
+  Remembered<1> time;
+  Remembered<32> duration;
 
   char* Write(char* out, const MidiNote& n, bool first) {
     out = std::copy_n(first ? "{\"pitch\":" : ",{\"pitch\":", first ? 9 : 10, out);
-    out = Int(out, n.pitch);
+    out = Byte(out, n.pitch);
     out = std::copy_n(",\"channel\":", 11, out);
-    out = Int(out, n.channel);
+    out = Byte(out, n.channel);
     out = std::copy_n(",\"time\":", 8, out);
     out = time.Write(out, n.time);
     out = std::copy_n(",\"duration\":", 12, out);
     out = duration.Write(out, n.duration);
     out = std::copy_n(",\"velocity\":", 12, out);
-    out = Int(out, n.velocity);
+    out = Byte(out, n.velocity);
     *out++ = '}';
     return out;
   }
@@ -81,6 +105,10 @@ struct NoteWriter {
 
 constexpr size_t kNoteBytes = 160;
 constexpr size_t kRunNotes = 4096;
+constexpr size_t kHelpers = 3;
+constexpr uintmax_t kLongSong = 128 * 1024;
+constexpr size_t kBuffer = kRunNotes * kNoteBytes;
+constexpr size_t kBuffersAhead = 2 * (kHelpers + 1);
 
 // A piece of the output: the text between two tracks' notes (names, brackets), then a run of one
 // track's notes (or none).
@@ -102,59 +130,96 @@ void Put(const char* data, size_t size) { std::fwrite(data, 1, size, stdout); }
 
 // Pieces are formatted in order by a few helpers and this thread, at most a few ahead of the one
 // being written (the memory stays a few runs), each into a buffer of its own used in turn, and
-// written in order by this thread.
-void WritePieces(const std::vector<Piece>& pieces) {
-  constexpr size_t kBuffer = kRunNotes * kNoteBytes;
-  const size_t count = pieces.size();
-  const size_t helpers = std::min<size_t>(count > 1 ? count - 1 : 0, std::min(3u, std::thread::hardware_concurrency()));
-  const size_t ahead = 2 * (helpers + 1);
-  const auto buffers = std::make_unique_for_overwrite<char[]>(ahead * kBuffer);
-  auto buffer = [&](size_t piece) { return buffers.get() + (piece % ahead) * kBuffer; };
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::vector<size_t> sizes(count);
-  std::vector<char> done(count, 0);
-  size_t next = 0, written = 0;
-  auto ready = [&] { return next < count && next < written + ahead; };
-  // Formats the next piece; called and returns with the lock held.
-  auto formatNext = [&](std::unique_lock<std::mutex>& lock) {
-    const size_t piece = next++;
-    lock.unlock();
-    const size_t size = Format(pieces[piece], buffer(piece));
-    lock.lock();
-    sizes[piece] = size;
-    done[piece] = 1;
-    changed.notify_all();
-  };
-  auto help = [&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      changed.wait(lock, [&] { return next >= count || ready(); });
-      if (next >= count) return;
-      formatNext(lock);
-    }
-  };
-  std::vector<std::thread> workers;
-  for (size_t t = 0; t < helpers; ++t) workers.emplace_back(help);
-  for (size_t piece = 0; piece < count; ++piece) {
-    {
-      std::unique_lock lock(mutex);
-      while (!done[piece]) {
-        if (ready()) formatNext(lock);
-        else changed.wait(lock);
-      }
-    }
-    Put(pieces[piece].text.data(), pieces[piece].text.size());
-    Put(buffer(piece), sizes[piece]);
-    std::lock_guard lock(mutex);
-    written = piece + 1;
-    changed.notify_all();
+// written in order by this thread. The helpers are started before the song is read and wait for
+// its pieces: a thread started just as the work arrives often waits a few milliseconds for a core
+// behind the busy thread that started it, about as long as formatting takes.
+class PieceWriter {
+ public:
+  explicit PieceWriter(size_t helpers)
+      : ahead_(2 * (helpers + 1)), buffers_(std::make_unique_for_overwrite<char[]>(ahead_ * kBuffer)) {
+    for (size_t t = 0; t < helpers; ++t) workers_.emplace_back([this] { Help(); });
   }
-  for (auto& w : workers) w.join();
-}
+  ~PieceWriter() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    changed_.notify_all();
+    for (auto& w : workers_) w.join();
+  }
+  PieceWriter(const PieceWriter&) = delete;
+  PieceWriter& operator=(const PieceWriter&) = delete;
+
+  void Write(const std::vector<Piece>& pieces) {
+    {
+      std::lock_guard lock(mutex_);
+      pieces_ = &pieces;
+      count_ = pieces.size();
+      sizes_.assign(count_, 0);
+      done_.assign(count_, 0);
+    }
+    changed_.notify_all();
+    for (size_t piece = 0; piece < count_; ++piece) {
+      {
+        std::unique_lock lock(mutex_);
+        while (!done_[piece]) {
+          if (Ready()) FormatNext(lock);
+          else changed_.wait(lock);
+        }
+      }
+      Put(pieces[piece].text.data(), pieces[piece].text.size());
+      Put(Buffer(piece), sizes_[piece]);
+      std::lock_guard lock(mutex_);
+      written_ = piece + 1;
+      changed_.notify_all();
+    }
+  }
+
+ private:
+  char* Buffer(size_t piece) const { return buffers_.get() + (piece % ahead_) * kBuffer; }
+  bool Ready() const { return next_ < count_ && next_ < written_ + ahead_; }
+
+  // Formats the next piece; called and returns with the lock held.
+  void FormatNext(std::unique_lock<std::mutex>& lock) {
+    const size_t piece = next_++;
+    lock.unlock();
+    const size_t size = Format((*pieces_)[piece], Buffer(piece));
+    lock.lock();
+    sizes_[piece] = size;
+    done_[piece] = 1;
+    changed_.notify_all();
+  }
+
+  void Help() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return closing_ || Ready(); });
+      if (closing_) return;
+      FormatNext(lock);
+    }
+  }
+
+  const size_t ahead_;
+  const std::unique_ptr<char[]> buffers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::vector<Piece>* pieces_ = nullptr;
+  size_t count_ = 0, next_ = 0, written_ = 0;
+  bool closing_ = false;
+  std::vector<size_t> sizes_;
+  std::vector<char> done_;
+  std::vector<std::thread> workers_;
+};
 
 int RunMidi(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return Usage("midi", "expects one FILE");
+  // A long song's memory (the file twice while it is read, some 8 bytes of notes a byte of file,
+  // the text buffers) in 2 MB pages; a short one's is a few 4 KB pages.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(args[0], ec);
+  const bool longSong = !ec && size >= kLongSong;
+  if (longSong) UseLargePages(size_t(size) * 12 + kBuffersAhead * kBuffer);
+  PieceWriter writer(longSong ? std::min<size_t>(kHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1) : 0);
   auto bytes = ReadFileBytes(args[0]);
   if (!bytes) return Fail("midi", bytes.message());
   auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
@@ -177,7 +242,7 @@ int RunMidi(const std::vector<std::string>& args) {
   }
   head += "]}\n";
   pieces.push_back({std::move(head)});
-  WritePieces(pieces);
+  writer.Write(pieces);
   return 0;
 }
 

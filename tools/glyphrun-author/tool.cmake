@@ -8,7 +8,7 @@ add_executable(glyphrun-author-all ${_author_all})
 glyph_target_defaults(glyphrun-author-all)
 target_link_libraries(glyphrun-author-all PRIVATE glyph_game)
 
-add_executable(glyphrun-author ${_author_dir}/front_end.cpp ${_author_dir}/commands.cpp
+add_executable(glyphrun-author ${_author_dir}/front_end.cpp ${_author_dir}/commands.cpp ${_author_dir}/large_pages.cpp
                ${_author_dir}/command_midi.cpp ${_author_dir}/command_notes.cpp)
 glyph_target_defaults(glyphrun-author)
 target_link_libraries(glyphrun-author PRIVATE glyph_game)
