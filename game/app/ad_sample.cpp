@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kVideo = "Video";
 constexpr const char* kInterstitial = "Interstitial";
 constexpr const char* kBanner = "Banner";
+constexpr float kTitleWidth = 180;  // "Ad sample" in 30-point bold
 
 // The class name of the container's entry that answers for a contract, for the log.
 template <class Contract>
@@ -180,8 +181,9 @@ SceneDefinition AdSampleSceneDefinition() {
     auto* sample = holder->AddComponent<AdSample>();
 
     // The banner takes a band along the top or the bottom edge: the sample keeps clear of both,
-    // but for its title in the corner.
-    Label(w, top, "Title", "Ad sample", {0, 1}, {145, -44}, {210, 50}, 36, C::Ink, true, TextAnchor::MiddleLeft);
+    // but for its title in the corner, small enough to leave a clear gap beside a band at the top.
+    Label(w, top, "Title", "Ad sample", {0, 1}, {24 + kTitleWidth / 2, -44}, {kTitleWidth, 44}, 30, C::Ink, true,
+          TextAnchor::MiddleLeft);
 
     // The buttons on the left, a row per contract.
     const Vec2 left{0, 0.5f};

@@ -202,6 +202,25 @@ TEST_F(AdSampleTest, WithNoAdServiceEveryButtonOnlySaysSo) {
   }
 }
 
+// The banner at the top edge leaves the sample's title in its corner a clear gap apart.
+TEST_F(AdSampleTest, TheBannerAtTheTopKeepsClearOfTheTitle) {
+  MakeContainer(AdRows());
+  Open();
+  Click("BannerTopButton");
+  ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::bannerVisible(); }));
+  w().Step();  // the view moves its band to the top edge
+  GameObject* banner = w().Find("Banner");
+  GameObject* canvas = w().Find("SampleCanvas");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(canvas, nullptr);
+  Transform* title = canvas->transform().Find("Title");
+  ASSERT_NE(title, nullptr);
+  const Rect band = banner->GetComponent<RectTransform>()->ScreenRect();
+  const Rect words = title->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_LT(band.y, words.y + words.h);  // side by side, in one band of the screen
+  EXPECT_GE(band.x - (words.x + words.w), 24) << "title ends at " << words.x + words.w << ", banner starts at " << band.x;
+}
+
 // On our own ad network: the banner comes up where it was asked for, and hides; a video plays to
 // its reward; Escape closes an ad first and leaves the scene only when none is up.
 TEST_F(AdSampleTest, OnOurAdNetworkTheBannerShowsAndAVideoPlaysToItsReward) {
