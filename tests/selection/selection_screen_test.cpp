@@ -620,6 +620,44 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
   EXPECT_EQ(preparation.Status().songs, std::vector<PreparationState>{PreparationState::Rendered});
 }
 
+// A player's song whose music is not made yet is playable as a built-in song is: its card says
+// what it waits for, PLAY shows, and the loading scene makes the music before the run opens.
+TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingScene) {
+  std::filesystem::create_directories(data / "songs");
+  std::vector<test::SimpleNote> melody;
+  for (int b = 0; b < 8; ++b) melody.push_back({62 + (b * 5) % 12, double(b), 0.9});
+  const auto bytes = test::ChartSong("Waiting One", 120, melody, {});
+  std::ofstream(data / "songs" / "waiting.mid", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  // The worker is held: the song's background render cannot begin.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  BackgroundQueue::Get().Push([&] {
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(120), [&] { return open; });
+  });
+  Open();
+  LevelButton* card = Card("midi:waiting");
+  card->OnIconPress();
+  world->Step();
+  EXPECT_EQ(OwnSongLibrary::Get().Find("midi:waiting")->state, OwnSongState::Charted);
+  EXPECT_EQ(card->StatusText->text, "charted: waiting for its music");
+  EXPECT_TRUE(Shown(screen->PlayLevelButton));
+  screen->GoToLevel();
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+    changed.notify_all();
+  }
+  ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
+  EXPECT_EQ(SceneLoader::TargetScene, kOwnSongScene);
+  ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
+  EXPECT_EQ(world->scenes().GetActiveScene().name, kOwnSongScene);
+  EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
+  EXPECT_EQ(OwnSongLibrary::Get().Find("midi:waiting")->state, OwnSongState::Ready);
+}
+
 TEST_F(SelectionTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheLoadingScene) {
   Open();
   ASSERT_TRUE(LoadSongAudio("Accord_Quennaro", GLYPH_TEST_SONG_CACHE));
