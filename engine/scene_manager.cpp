@@ -119,6 +119,12 @@ Status SceneManager::CheckScene(const std::string& name) {
   return scene->check ? scene->check() : Status{};
 }
 
+std::string SceneManager::SceneTitle(const std::string& name) {
+  for (const SceneDefinition& s : Registry())
+    if (s.name == name) return s.title ? s.title() : std::string();
+  return {};
+}
+
 Status SceneManager::LoadSceneNow(const std::string& name) {
   const SceneDefinition* scene = FindScene(name);
   if (!scene) return MakeError("no scene named '" + name + "'");

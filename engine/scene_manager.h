@@ -25,6 +25,9 @@ struct SceneDefinition {
   // Optional: whether the scene can be built at all (its data present and sound), asked before
   // anything is prepared or unloaded. A refused scene is not loaded; the scene before it stays.
   std::function<Status()> check;
+  // Optional: what the player waits for while the scene loads, in words (a scene that plays
+  // whichever song was chosen names that song); empty or unset: the scene says nothing.
+  std::function<std::string()> title;
 };
 
 // A background load in progress.
@@ -68,6 +71,8 @@ class SceneManager {
   static bool HasScene(const std::string& name);  // whether a scene of that name is in the list
   // The scene's check (success when it has none); an unknown scene is an error.
   static Status CheckScene(const std::string& name);
+  // The scene's title (empty when it has none, or there is no such scene).
+  static std::string SceneTitle(const std::string& name);
 
   // Both load at the end of the current frame; an unknown scene, or one its check refuses, logs an
   // error and does nothing.

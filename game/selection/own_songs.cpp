@@ -248,6 +248,10 @@ void OwnSongLibrary::Clear() {
 SceneDefinition OwnSongSceneDefinition() {
   SceneDefinition scene;
   scene.name = std::string(kOwnSongScene);
+  scene.title = [] {
+    const SongEntry* song = OwnSongLibrary::Get().Entry(OwnSongLibrary::Get().Chosen());
+    return song ? song->displayName : std::string();
+  };
   scene.prepare = [](const std::function<void(float)>& progress) {
     OwnSongLibrary& library = OwnSongLibrary::Get();
     const std::string key = library.Chosen();

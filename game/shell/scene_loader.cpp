@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/render.h"
+#include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -23,6 +24,7 @@ namespace {
 // What the player is waiting for, in words.
 std::string TargetTitle(const std::string& scene) {
   if (const SongEntry* song = FindSongByScene(scene)) return song->displayName;
+  if (std::string title = SceneManager::SceneTitle(scene); !title.empty()) return title;
   if (scene == kTutorialScene) return "Tutorial";
   if (scene == kLevelSelectScene) return "Song selection";
   return scene;

@@ -621,7 +621,8 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
 }
 
 // A player's song whose music is not made yet is playable as a built-in song is: its card says
-// what it waits for, PLAY shows, and the loading scene makes the music before the run opens.
+// what it waits for, PLAY shows, and the loading scene, under the song's title, makes the music
+// before the run opens.
 TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingScene) {
   std::filesystem::create_directories(data / "songs");
   std::vector<test::SimpleNote> melody;
@@ -652,6 +653,9 @@ TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingS
   }
   ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
   EXPECT_EQ(SceneLoader::TargetScene, kOwnSongScene);
+  GameObject* waitingFor = world->Find("Target");  // the song's title, not its scene's name
+  ASSERT_NE(waitingFor, nullptr);
+  EXPECT_EQ(waitingFor->GetComponent<Text>()->text, "Waiting One");
   ASSERT_TRUE(StepUntilLoaded([] { return RunSceneParts::Instance != nullptr; }));
   EXPECT_EQ(world->scenes().GetActiveScene().name, kOwnSongScene);
   EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
