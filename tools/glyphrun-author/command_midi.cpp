@@ -1,4 +1,6 @@
 // glyphrun-author midi FILE: every track's notes as JSON, times in seconds through the tempo map.
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <memory>
@@ -211,6 +213,13 @@ class PieceWriter {
   std::vector<std::thread> workers_;
 };
 
+// The cores this process may run on (a container or `taskset` may allow fewer than the machine has).
+size_t UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<size_t>(std::max(1, CPU_COUNT(&set)));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 int RunMidi(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return Usage("midi", "expects one FILE");
   // A long song's memory (the file twice while it is read, some 8 bytes of notes a byte of file,
@@ -219,7 +228,8 @@ int RunMidi(const std::vector<std::string>& args) {
   const uintmax_t size = std::filesystem::file_size(args[0], ec);
   const bool longSong = !ec && size >= kLongSong;
   if (longSong) UseLargePages(size_t(size) * 12 + kBuffersAhead * kBuffer);
-  PieceWriter writer(longSong ? std::min<size_t>(kHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1) : 0);
+  // One helper fewer than the cores: on two cores a second helper only takes turns with the first.
+  PieceWriter writer(longSong ? std::min(kHelpers, UsableCores() - 1) : 0);
   auto bytes = ReadFileBytes(args[0]);
   if (!bytes) return Fail("midi", bytes.message());
   auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
