@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <span>
 
 #include "game/song/midi_file.h"
@@ -53,6 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(again.ok());
     const bool hasChart = NoteGeneration::FindChartTrack(*file) >= 0 && file->tracks.size() >= 2;
     Check(again->tracks.size() == file->tracks.size() - (hasChart ? 1 : 0));
+  }
+  // Tracks read in runs, the last run first, are read as one after another: the same error or the
+  // same notes.
+  auto side = ReadMidi(bytes, {.jobs = [](size_t count, const std::function<void(size_t)>& job) {
+                                 for (size_t i = count; i-- > 0;) job(i);
+                               }});
+  Check(side.ok() == file.ok());
+  if (!file.ok()) {
+    Check(side.message() == file.message());
+  } else {
+    Check(side->tracks.size() == file->tracks.size());
+    Check(side->tempoMap.Segments().size() == file->tempoMap.Segments().size());
+    for (size_t t = 0; t < file->tracks.size(); ++t) {
+      const auto &a = file->tracks[t].notes, &b = side->tracks[t].notes;
+      Check(a.size() == b.size());
+      for (size_t i = 0; i < a.size(); ++i)
+        Check(a[i].startTick == b[i].startTick && a[i].endTick == b[i].endTick && a[i].pitch == b[i].pitch &&
+              a[i].time == b[i].time && a[i].duration == b[i].duration);
+    }
   }
   auto summary = NoteGeneration::ReadSummary(bytes);
   Check(summary.ok() == file.ok());

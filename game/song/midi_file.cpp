@@ -128,7 +128,9 @@ class TrackReader {
     tail_.fill(-1);
   }
 
-  Status Read(int trackIndex, const uint8_t* begin, const uint8_t* end, MidiTrack& track) {
+  // Kept out of line: inlined into the run of tracks that calls it, its loop came out a quarter
+  // slower for the cheap read (the song list's).
+  [[gnu::noinline]] Status Read(int trackIndex, const uint8_t* begin, const uint8_t* end, MidiTrack& track) {
     index_ = trackIndex;
     track.program.fill(-1);
     if (options_.notes) {
@@ -399,29 +401,79 @@ Result<MidiFile> ReadMidi(std::span<const uint8_t> bytes, const MidiReadOptions&
     return MakeError("format 0 file declares " + std::to_string(declaredTracks) + " tracks (1 expected)");
   file.ticksPerQuarter = division;
 
-  std::vector<TempoEvent> tempos;
-  file.tracks.reserve(size_t(declaredTracks));
-  TrackReader reader(begin, options, tempos, file.timeSignatures);
+  // The track chunks, found by their headers; a fault in a header counts after the tracks before it.
+  struct Chunk {
+    const uint8_t* data;
+    uint32_t length;
+  };
+  std::vector<Chunk> chunks;
+  chunks.reserve(size_t(declaredTracks));
+  Status chunkFault;
   size_t offset = 8 + size_t(headerLength);
-  while (int(file.tracks.size()) < declaredTracks) {
+  while (int(chunks.size()) < declaredTracks) {
     if (size - offset < 8) {
       std::string why = offset == size ? "the file ends" : "the file ends inside a chunk header";
-      return MakeError("the header declares " + std::to_string(declaredTracks) + " tracks but " + why +
-                       " after " + std::to_string(file.tracks.size()));
+      chunkFault = MakeError("the header declares " + std::to_string(declaredTracks) + " tracks but " + why +
+                             " after " + std::to_string(chunks.size()));
+      break;
     }
     const uint8_t* chunk = begin + offset;
     const uint32_t length = Be32(chunk + 4);
-    if (length > size - offset - 8)
-      return MakeError("chunk '" + ChunkId(chunk) + "' at byte " + std::to_string(offset) + " claims " +
-                       std::to_string(length) + " bytes but only " + std::to_string(size - offset - 8) +
-                       " remain");
-    const uint8_t* data = chunk + 8;
-    if (std::memcmp(chunk, "MTrk", 4) == 0) {
-      MidiTrack& track = file.tracks.emplace_back();
-      GLYPH_TRY(reader.Read(int(file.tracks.size()) - 1, data, data + length, track));
-    }  // any other chunk is skipped
+    if (length > size - offset - 8) {
+      chunkFault = MakeError("chunk '" + ChunkId(chunk) + "' at byte " + std::to_string(offset) + " claims " +
+                             std::to_string(length) + " bytes but only " + std::to_string(size - offset - 8) +
+                             " remain");
+      break;
+    }
+    if (std::memcmp(chunk, "MTrk", 4) == 0) chunks.push_back({chunk + 8, length});  // any other chunk is skipped
     offset += 8 + size_t(length);
   }
+
+  // Tracks are read in runs of neighbours, one reader each (its pairing lists are reset key by key,
+  // so many small tracks cost no more than their bytes), each run with its own tempo and signature
+  // events, joined in file order afterwards: the same events in the same order as one reader's.
+  struct Run {
+    size_t first = 0, end = 0;
+    std::vector<TempoEvent> tempos;
+    std::vector<MidiTimeSignature> signatures;
+    Status status;
+  };
+  std::vector<Run> runs;
+  constexpr size_t kMostRuns = 8;
+  if (!options.jobs || chunks.size() < 2) {
+    runs.push_back({0, chunks.size()});
+  } else {  // runs of about the same number of bytes
+    size_t total = 0;
+    for (const Chunk& c : chunks) total += c.length;
+    const size_t share = total / std::min(kMostRuns, chunks.size()) + 1;
+    size_t bytesInRun = 0;
+    runs.push_back({0, 0});
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      if (bytesInRun >= share) {
+        runs.back().end = i;
+        runs.push_back({i, i});
+        bytesInRun = 0;
+      }
+      bytesInRun += chunks[i].length;
+    }
+    runs.back().end = chunks.size();
+  }
+  file.tracks.resize(chunks.size());
+  const auto readRun = [&](size_t r) {
+    Run& run = runs[r];
+    TrackReader reader(begin, options, run.tempos, run.signatures);
+    for (size_t i = run.first; i < run.end && run.status; ++i)
+      run.status = reader.Read(int(i), chunks[i].data, chunks[i].data + chunks[i].length, file.tracks[i]);
+  };
+  if (runs.size() > 1) options.jobs(runs.size(), readRun);
+  else readRun(0);
+  std::vector<TempoEvent> tempos;
+  for (Run& run : runs) {
+    if (!run.status) return run.status.error();
+    tempos.insert(tempos.end(), run.tempos.begin(), run.tempos.end());
+    file.timeSignatures.insert(file.timeSignatures.end(), run.signatures.begin(), run.signatures.end());
+  }
+  if (!chunkFault) return chunkFault.error();
 
   std::vector<std::pair<uint32_t, uint32_t>> changes;
   changes.reserve(tempos.size());
@@ -429,7 +481,11 @@ Result<MidiFile> ReadMidi(std::span<const uint8_t> bytes, const MidiReadOptions&
   file.tempoMap = TempoMap(file.ticksPerQuarter, std::move(changes));
   std::stable_sort(file.timeSignatures.begin(), file.timeSignatures.end(),
                    [](const auto& a, const auto& b) { return a.tick < b.tick; });
-  for (auto& track : file.tracks) TimeTrack(file.tempoMap, track);
+  const auto timeRun = [&](size_t r) {
+    for (size_t i = runs[r].first; i < runs[r].end; ++i) TimeTrack(file.tempoMap, file.tracks[i]);
+  };
+  if (runs.size() > 1) options.jobs(runs.size(), timeRun);
+  else timeRun(0);
   return file;
 }
 

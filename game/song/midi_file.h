@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,9 +101,15 @@ struct MidiFile {
   size_t NoteCount() const;
 };
 
+// Runs job(0) ... job(count - 1), in any order and on any threads, and returns when all have run.
+using MidiJobs = std::function<void(size_t count, const std::function<void(size_t)>& job)>;
+
 struct MidiReadOptions {
   bool notes = true;  // false: a cheap read that keeps names, tempo, masks and counts but no note list
   bool texts = true;  // keep text, lyric, marker and cue events
+  // When set, the tracks are read (and timed) in a few runs of neighbouring tracks given to it, so
+  // a caller with idle threads reads a long song's tracks side by side. The file read is the same.
+  MidiJobs jobs;
 };
 
 // Reads a Standard MIDI File of format 0 or 1 with ticks-per-quarter time division. Bad input gives an

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "game/song/midi_file.h"
 #include "tests/support/midi_builder.h"
@@ -459,6 +460,107 @@ TEST(MidiReader, TruncatedTrackInsideItsChunkIsAnError) {
       EXPECT_NE(file.message().find("track 0"), std::string::npos) << file.message();
     }
   }
+}
+
+// ---- tracks read side by side ------------------------------------------------------------------
+
+// Jobs on a thread each, and jobs one after another from the last: the read must not depend on
+// which run of tracks is read first.
+void OnThreads(size_t count, const std::function<void(size_t)>& job) {
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < count; ++i) threads.emplace_back(job, i);
+  for (auto& t : threads) t.join();
+}
+void Backwards(size_t count, const std::function<void(size_t)>& job) {
+  for (size_t i = count; i-- > 0;) job(i);
+}
+
+void ExpectSameRead(const MidiFile& a, const MidiFile& b) {
+  ASSERT_EQ(a.tracks.size(), b.tracks.size());
+  for (size_t t = 0; t < a.tracks.size(); ++t) {
+    const MidiTrack &x = a.tracks[t], &y = b.tracks[t];
+    EXPECT_EQ(x.name, y.name) << t;
+    EXPECT_EQ(x.program, y.program) << t;
+    EXPECT_EQ(x.channelMask, y.channelMask) << t;
+    EXPECT_EQ(x.pitchMask, y.pitchMask) << t;
+    EXPECT_EQ(x.noteOnCount, y.noteOnCount) << t;
+    EXPECT_EQ(x.endTick, y.endTick) << t;
+    EXPECT_EQ(x.endTime, y.endTime) << t;
+    ASSERT_EQ(x.notes.size(), y.notes.size()) << t;
+    for (size_t i = 0; i < x.notes.size(); ++i) {
+      const MidiNote &m = x.notes[i], &n = y.notes[i];
+      EXPECT_TRUE(m.startTick == n.startTick && m.endTick == n.endTick && m.time == n.time &&
+                  m.duration == n.duration && m.pitch == n.pitch && m.velocity == n.velocity && m.channel == n.channel)
+          << "track " << t << " note " << i;
+    }
+    ASSERT_EQ(x.texts.size(), y.texts.size()) << t;
+    for (size_t i = 0; i < x.texts.size(); ++i) EXPECT_TRUE(x.texts[i].text == y.texts[i].text && x.texts[i].time == y.texts[i].time);
+  }
+  ASSERT_EQ(a.tempoMap.Segments().size(), b.tempoMap.Segments().size());
+  for (size_t i = 0; i < a.tempoMap.Segments().size(); ++i)
+    EXPECT_EQ(a.tempoMap.Segments()[i].microsPerQuarter, b.tempoMap.Segments()[i].microsPerQuarter) << i;
+  ASSERT_EQ(a.timeSignatures.size(), b.timeSignatures.size());
+  for (size_t i = 0; i < a.timeSignatures.size(); ++i)
+    EXPECT_TRUE(a.timeSignatures[i].tick == b.timeSignatures[i].tick &&
+                a.timeSignatures[i].numerator == b.timeSignatures[i].numerator);
+}
+
+TEST(MidiReader, TracksReadSideBySideAreReadAsOneAfterAnother) {
+  // Tempo changes and time signatures in several tracks, some at the same tick (the later track's
+  // wins), tracks of very different sizes, texts, an unknown chunk between tracks.
+  MidiBuilder b(1, 96);
+  b.AddTrack().Name("Conductor").TempoBpm(0, 100).TimeSignature(0, 4, 4).TempoBpm(96 * 8, 90);
+  for (int t = 0; t < 11; ++t) {
+    auto& track = b.AddTrack();
+    track.Name("Part " + std::to_string(t)).Program(0, t, t);
+    const int notes = t == 3 ? 3000 : 20 + t * 7;
+    for (int i = 0; i < notes; ++i) track.Note(uint32_t(i) * 24 + t, 20 + i % 30, t, 30 + (i * 5 + t) % 70, 1 + i % 120);
+    if (t % 4 == 1) track.TempoBpm(96 * 8, 140 + t).TimeSignature(96 * 16, 3, 4).Marker(96 * 4, "part");
+  }
+  b.ChunkBefore(5, "XFIH", {1, 2, 3});
+  const Bytes bytes = b.Build();
+  for (const MidiJobs& jobs : {MidiJobs(OnThreads), MidiJobs(Backwards)}) {
+    for (const bool notes : {true, false}) {
+      auto alone = Read(bytes, {.notes = notes});
+      auto side = Read(bytes, {.notes = notes, .jobs = jobs});
+      ASSERT_TRUE(alone.ok() && side.ok()) << alone.message() << side.message();
+      ExpectSameRead(*alone, *side);
+    }
+  }
+}
+
+TEST_P(MidiReaderBadInput, GivesTheSameErrorReadSideBySide) {
+  const BadCase& c = GetParam();
+  auto alone = Read(c.make());
+  auto side = Read(c.make(), {.jobs = OnThreads});
+  ASSERT_FALSE(side.ok()) << c.name << " was read";
+  EXPECT_EQ(side.message(), alone.message());
+}
+
+TEST(MidiReader, TheFirstFaultInFileOrderIsTheOneReported) {
+  // Faults in tracks 2 and 5 and in a chunk header after them: track 2's, however the runs are read.
+  MidiBuilder b(1, 480);
+  for (int t = 0; t < 7; ++t) {
+    auto& track = b.AddTrack().Name("T" + std::to_string(t));
+    for (int i = 0; i < 200; ++i) track.Note(uint32_t(i) * 60, 30, 0, 40 + i % 40, 90);
+    if (t == 2 || t == 5) track.Raw(20000, {0x90, 0x80, 0x40});  // a data byte above 0x7F
+  }
+  b.DeclareTracks(8);
+  const Bytes bytes = b.Build();
+  auto alone = Read(bytes);
+  ASSERT_FALSE(alone.ok());
+  EXPECT_EQ(alone.message().rfind("track 2 at byte ", 0), 0u) << alone.message();
+  for (const MidiJobs& jobs : {MidiJobs(OnThreads), MidiJobs(Backwards)}) EXPECT_EQ(Read(bytes, {.jobs = jobs}).message(), alone.message());
+  auto noTrackFault = [] {
+    MidiBuilder c(1, 480);
+    for (int t = 0; t < 5; ++t) c.AddTrack().Note(0, 10, 0, 60, 90);
+    c.DeclareTracks(6);
+    return c.Build();
+  }();
+  auto headerFault = Read(noTrackFault, {.jobs = OnThreads});
+  ASSERT_FALSE(headerFault.ok());
+  EXPECT_EQ(headerFault.message(), Read(noTrackFault).message());
+  EXPECT_NE(headerFault.message().find("declares 6 tracks but the file ends after 5"), std::string::npos) << headerFault.message();
 }
 
 // ---- tempo map ----------------------------------------------------------------------------------

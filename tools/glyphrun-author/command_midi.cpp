@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <mutex>
 #include <thread>
@@ -130,11 +131,12 @@ size_t Format(const Piece& piece, char* out) {
 
 void Put(const char* data, size_t size) { std::fwrite(data, 1, size, stdout); }
 
-// Pieces are formatted in order by a few helpers and this thread, at most a few ahead of the one
-// being written (the memory stays a few runs), each into a buffer of its own used in turn, and
-// written in order by this thread. The helpers are started before the song is read and wait for
-// its pieces: a thread started just as the work arrives often waits a few milliseconds for a core
-// behind the busy thread that started it, about as long as formatting takes.
+// A few helpers beside this thread, started before the song is read: they read its tracks side by
+// side (Run, given to the reader as its jobs), then format the pieces of the output (Write). A
+// thread started just as the work arrives often waits a few milliseconds for a core behind the busy
+// thread that started it, about as long as the whole read.
+// Pieces are formatted in order, at most a few ahead of the one being written (the memory stays a
+// few runs), each into a buffer of its own used in turn, and written in order by this thread.
 class PieceWriter {
  public:
   explicit PieceWriter(size_t helpers)
@@ -151,6 +153,21 @@ class PieceWriter {
   }
   PieceWriter(const PieceWriter&) = delete;
   PieceWriter& operator=(const PieceWriter&) = delete;
+
+  // Runs job(0) ... job(count - 1) on the helpers and this thread; returns when all have run.
+  void Run(size_t count, const std::function<void(size_t)>& job) {
+    std::unique_lock lock(mutex_);
+    job_ = &job;
+    jobCount_ = count;
+    jobNext_ = jobsDone_ = 0;
+    changed_.notify_all();
+    while (jobsDone_ < jobCount_) {
+      if (jobNext_ < jobCount_) RunNextJob(lock);
+      else changed_.wait(lock);
+    }
+    job_ = nullptr;
+    jobCount_ = 0;
+  }
 
   void Write(const std::vector<Piece>& pieces) {
     {
@@ -181,6 +198,16 @@ class PieceWriter {
   char* Buffer(size_t piece) const { return buffers_.get() + (piece % ahead_) * kBuffer; }
   bool Ready() const { return next_ < count_ && next_ < written_ + ahead_; }
 
+  // Runs the next job; called and returns with the lock held.
+  void RunNextJob(std::unique_lock<std::mutex>& lock) {
+    const size_t index = jobNext_++;
+    const std::function<void(size_t)>& job = *job_;
+    lock.unlock();
+    job(index);
+    lock.lock();
+    if (++jobsDone_ == jobCount_) changed_.notify_all();
+  }
+
   // Formats the next piece; called and returns with the lock held.
   void FormatNext(std::unique_lock<std::mutex>& lock) {
     const size_t piece = next_++;
@@ -195,9 +222,10 @@ class PieceWriter {
   void Help() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      changed_.wait(lock, [&] { return closing_ || Ready(); });
+      changed_.wait(lock, [&] { return closing_ || jobNext_ < jobCount_ || Ready(); });
       if (closing_) return;
-      FormatNext(lock);
+      if (jobNext_ < jobCount_) RunNextJob(lock);
+      else FormatNext(lock);
     }
   }
 
@@ -208,6 +236,8 @@ class PieceWriter {
   const std::vector<Piece>* pieces_ = nullptr;
   size_t count_ = 0, next_ = 0, written_ = 0;
   bool closing_ = false;
+  const std::function<void(size_t)>* job_ = nullptr;
+  size_t jobCount_ = 0, jobNext_ = 0, jobsDone_ = 0;
   std::vector<size_t> sizes_;
   std::vector<char> done_;
   std::vector<std::thread> workers_;
@@ -232,7 +262,9 @@ int RunMidi(const std::vector<std::string>& args) {
   PieceWriter writer(longSong ? std::min(kHelpers, UsableCores() - 1) : 0);
   auto bytes = ReadFileBytes(args[0]);
   if (!bytes) return Fail("midi", bytes.message());
-  auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
+  MidiJobs jobs;
+  if (longSong) jobs = [&](size_t count, const std::function<void(size_t)>& job) { writer.Run(count, job); };
+  auto file = ReadMidi(*bytes, {.notes = true, .texts = false, .jobs = jobs});
   if (!file) return Fail("midi", args[0] + ": " + file.message());
   std::vector<uint8_t>().swap(*bytes);
   const auto string = [](const std::string& v) {

@@ -20,6 +20,7 @@ void UseLargePages(size_t bytes) {
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargestHeapBlock));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLargestHeapBlock * 2));  // a freed block is kept for the next
   mallopt(M_TOP_PAD, static_cast<int>(bytes < kLargestHeapBlock ? bytes : kLargestHeapBlock));
+  mallopt(M_ARENA_MAX, 1);  // the blocks of every thread from this heap (else a thread's come from its own)
   // One block grows the heap by all of it (freed at once, the stretch stays the heap's top).
   void* volatile probe = std::malloc(kPage);
   const auto start = reinterpret_cast<uintptr_t>(static_cast<void*>(probe));
