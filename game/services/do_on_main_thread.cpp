@@ -18,8 +18,10 @@ struct TaskQueue {
   std::deque<std::function<void()>> tasks;
 };
 
+// Never destroyed: a worker may still queue its answer while the program ends (a remote-config
+// fetch is joined by its own static object at exit, which may outlast this one).
 TaskQueue& Queue() {
-  static TaskQueue queue;
+  static TaskQueue& queue = *new TaskQueue;
   return queue;
 }
 

@@ -57,5 +57,19 @@ TEST_F(MainThreadQueueTest, AnActionThatThrowsEndsThisDrainAndTheRestRunNext) {
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
+// A worker that finishes while the program ends (a remote-config fetch, joined by its own static
+// object at exit) queues its answer after main has returned. Made before the queue, this object
+// is destroyed after it would be: the queue must still take the action (the sanitizer build saw
+// the fetch's answer written into the queue's freed storage).
+struct QueuesWhileTheProgramEnds {
+  ~QueuesWhileTheProgramEnds() { DoOnMainThread::QueueOnMainThread([] {}); }
+};
+
+TEST(MainThreadQueueAtExit, TakesAnActionQueuedWhileTheProgramEnds) {
+  static QueuesWhileTheProgramEnds queuesAtExit;
+  DoOnMainThread::QueueOnMainThread([] {});
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace glyph
