@@ -47,24 +47,47 @@ bool Animator::IsTriggerSet(const std::string& n) const {
   return it != params_.end() && it->second.kind == Param::Kind::Trigger && it->second.value != 0;
 }
 
+const Animator::Controller& Animator::controller() const {
+  static const Controller kNone;
+  return controller_ ? *controller_ : kNone;
+}
+
+Animator::Controller& Animator::OwnController() {
+  if (!own_) {
+    auto mine = controller_ ? std::make_shared<Controller>(*controller_) : std::make_shared<Controller>();
+    if (mine->states.empty()) mine->states.reserve(4);  // controllers hold a few states: grown once
+    if (mine->transitions.empty()) mine->transitions.reserve(2);
+    own_ = mine.get();
+    controller_ = std::move(mine);
+  }
+  return *own_;
+}
+
 void Animator::AddState(State state) {
   Wake();
-  bool first = states_.empty();
-  if (first) states_.reserve(4);  // controllers hold a few states: grown once
-  states_.push_back(std::move(state));
-  if (first && current_.empty() && isActiveAndEnabled()) Enter(states_.front().name, 0);
+  Controller& mine = OwnController();
+  bool first = mine.states.empty();
+  mine.states.push_back(std::move(state));
+  if (first && current_.empty() && isActiveAndEnabled()) Enter(mine.states.front().name, 0);
 }
 
 void Animator::AddTransition(Transition t) {
   Wake();
-  if (transitions_.empty()) transitions_.reserve(2);
-  transitions_.push_back(std::move(t));
+  OwnController().transitions.push_back(std::move(t));
+}
+
+void Animator::SetController(std::shared_ptr<const Controller> controller) {
+  Wake();
+  own_ = nullptr;
+  controller_ = std::move(controller);
+  const auto& states = this->controller().states;
+  if (!states.empty() && current_.empty() && isActiveAndEnabled()) Enter(states.front().name, 0);
 }
 
 bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
 
 const Animator::State* Animator::Find(const std::string& name) const {
-  for (const auto& s : states_)
+  for (const auto& s : controller().states)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -112,9 +135,9 @@ void Animator::Wake() {
 
 bool Animator::CanRest() const {
   const State* s = Find(current_);
-  if (!s || s->onUpdate) return false;
+  if (!s || s->onUpdate || s->onUpdateOn) return false;
   if (!s->loop && !ended_ && s->length > 0) return false;  // still on its way to its end
-  for (const auto& t : transitions_) {
+  for (const auto& t : controller().transitions) {
     if (!t.from.empty() && t.from != current_) continue;
     if (t.from.empty() && t.to == current_) continue;
     if (t.hasExitTime) return false;  // leaves when its time comes
@@ -140,7 +163,8 @@ bool Animator::Holds(const Condition& c) const {
 }
 
 void Animator::Start() {
-  if (current_.empty() && !states_.empty()) Enter(states_.front().name, 0);
+  const auto& states = controller().states;
+  if (current_.empty() && !states.empty()) Enter(states.front().name, 0);
   // A looping state with nothing to do rests from here, as it would after this frame's Update
   // (the frame's own step is owed as the frames after it): a level's waiting obstacles never join
   // the Update list at all.
@@ -165,12 +189,16 @@ void Animator::Update() {
 
 void Animator::Advance(float seconds) {
   Wake();
+  // Held through the calls below: a state's call may add states, which replaces the controller.
+  const std::shared_ptr<const Controller> held = controller_;
   const State* s = Find(current_);
   if (s) {
     time_ += seconds;
     float len = s->length;
     if (!s->loop && len > 0 && time_ >= len) time_ = len;
-    if (s->onUpdate) s->onUpdate(len > 0 ? (s->loop ? std::fmod(time_, len) / len : time_ / len) : 1.0f);
+    const float t = len > 0 ? (s->loop ? std::fmod(time_, len) / len : time_ / len) : 1.0f;
+    if (s->onUpdate) s->onUpdate(t);
+    else if (s->onUpdateOn) s->onUpdateOn(*this, t);
     // onUpdate may have played another state.
     if (current_ == s->name && !s->loop && !ended_ && time_ >= len) {
       ended_ = true;
@@ -179,7 +207,7 @@ void Animator::Advance(float seconds) {
     }
   }
   // One transition per step, the first whose conditions hold.
-  for (const auto& t : transitions_) {
+  for (const auto& t : controller().transitions) {
     if (!t.from.empty() && t.from != current_) continue;
     if (t.from.empty() && t.to == current_) continue;  // "any state" does not re-enter the current one
     if (t.hasExitTime && normalizedTime() < t.exitTime) continue;

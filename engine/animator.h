@@ -6,9 +6,14 @@
 // nothing to do (its state has no onUpdate and cannot end or leave by itself) rests out of the
 // frame's Update list until a parameter is set or a state is played; its state time still counts
 // the frames it rested.
+//
+// The states and transitions are a Controller, which many animators may share (every obstacle of
+// a template): made once, it is only read. Adding a state or a transition to an animator that
+// shares its controller gives it a copy of its own first.
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,9 @@ class Animator : public Component {
     float length = 1;   // seconds at speed 1
     bool loop = false;
     std::function<void(float normalizedTime)> onUpdate;  // called each frame while current
+    // The same for a state of a shared controller, told which animator it runs on (a state has
+    // one or the other).
+    std::function<void(Animator& animator, float normalizedTime)> onUpdateOn;
   };
   struct Condition {
     enum class Mode { If, IfNot, Greater, Less, Equals, NotEqual } mode = Mode::If;
@@ -36,6 +44,10 @@ class Animator : public Component {
     std::vector<Condition> conditions;  // all must hold; triggers used here are consumed
     bool hasExitTime = false;
     float exitTime = 1;  // normalized time of `from` after which it may leave
+  };
+  struct Controller {
+    std::vector<State> states;  // the first is the default
+    std::vector<Transition> transitions;
   };
 
   float speed = 1;
@@ -58,6 +70,10 @@ class Animator : public Component {
   // States and transitions.
   void AddState(State state);  // the first state added is the default
   void AddTransition(Transition transition);
+  // All of them at once, shared with whoever else holds the controller; the default state is
+  // entered as when it is added first.
+  void SetController(std::shared_ptr<const Controller> controller);
+  const Controller& controller() const;
   bool HasState(const std::string& name) const;
   void Play(const std::string& state, float normalizedTime = 0);
   const std::string& currentState() const { return current_; }
@@ -80,13 +96,14 @@ class Animator : public Component {
   bool Holds(const Condition& c) const;
   void Enter(const std::string& state, float normalizedTime);
   bool CanRest() const;
+  Controller& OwnController();  // a controller of its own, to add to
   void Wake();
   double Clock() const;         // the time the state advances by (game or real seconds)
   float RestedSeconds() const;  // state time owed for the frames spent resting
   double restedSince_ = 0;      // Clock() at the last frame it advanced before resting
   std::map<std::string, Param> params_;
-  std::vector<State> states_;
-  std::vector<Transition> transitions_;
+  std::shared_ptr<const Controller> controller_;
+  Controller* own_ = nullptr;  // controller_, when it is this animator's own (not shared)
   std::string current_;
   float time_ = 0;
   bool ended_ = false;

@@ -14,15 +14,19 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
   using Token = uint64_t;
+  Event() = default;
+  // One list per event: a copy would have to share it or split it, so there is none.
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
 
   Token Add(Handler handler) {
     Token token = ++nextToken_;
-    handlers_->push_back({token, std::make_shared<Slot>(Slot{std::move(handler), true})});
+    handlers_.push_back({token, std::make_shared<Slot>(Slot{std::move(handler), true})});
     return token;
   }
   // Removes a handler by its token; unknown tokens are ignored.
   void Remove(Token token) {
-    auto& list = *handlers_;
+    auto& list = handlers_;
     for (auto it = list.begin(); it != list.end(); ++it) {
       if (it->token == token) {
         it->slot->alive = false;  // a raise in progress skips it (its copy keeps the slot alive)
@@ -32,15 +36,15 @@ class Event {
     }
   }
   void Clear() {
-    for (auto& entry : *handlers_) entry.slot->alive = false;
-    handlers_->clear();
+    for (auto& entry : handlers_) entry.slot->alive = false;
+    handlers_.clear();
   }
-  size_t Count() const { return handlers_->size(); }
+  size_t Count() const { return handlers_.size(); }
 
   void Raise(Args... args) const {
-    if (handlers_->empty()) return;
+    if (handlers_.empty()) return;
     // Copy the list of shared handlers so removal during the raise cannot invalidate iteration.
-    auto snapshot = *handlers_;
+    auto snapshot = handlers_;
     for (auto& entry : snapshot) {
       if (entry.slot->alive && entry.slot->fn) entry.slot->fn(args...);
     }
@@ -56,7 +60,7 @@ class Event {
     Token token;
     std::shared_ptr<Slot> slot;
   };
-  std::shared_ptr<std::vector<Entry>> handlers_ = std::make_shared<std::vector<Entry>>();
+  std::vector<Entry> handlers_;  // nothing is allocated for an event nobody follows (most of them)
   Token nextToken_ = 0;
 };
 

@@ -44,26 +44,72 @@ void AddTrigger(GameObject& root, Vec3 size, Vec3 center) {
 
 // Waiting (hidden, nothing drawn big enough to see) until "Enter", then the entrance once. The
 // waiting pose is the one the template leaves, so Waiting has nothing to do each frame and the
-// controllers of the obstacles far down the road rest until their entrance.
-Animator* AddEntrance(GameObject& root, std::function<void(float)> entering, bool loopAfter = false,
-                      std::function<void(float)> after = {}) {
-  auto* animator = root.AddComponent<Animator>();
-  animator->AddState({"Waiting", 1, true, {}});
-  animator->AddState({"Enter", kEntranceSeconds, false, std::move(entering)});
-  animator->AddTransition({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter", 0}}, false, 1});
+// controllers of the obstacles far down the road rest until their entrance. The states and
+// transitions are made once per template and shared by all its obstacles; the entrance finds the
+// parts it moves under the animator's object.
+using EntranceCall = std::function<void(Animator&, float)>;
+std::shared_ptr<const Animator::Controller> EntranceController(EntranceCall entering, bool loopAfter = false,
+                                                               EntranceCall after = {}) {
+  auto controller = std::make_shared<Animator::Controller>();
+  controller->states.push_back({"Waiting", 1, true, {}, {}});
+  controller->states.push_back({"Enter", kEntranceSeconds, false, {}, std::move(entering)});
+  controller->transitions.push_back({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter", 0}}, false, 1});
   if (after) {
-    animator->AddState({"Idle", 1.2f, loopAfter, std::move(after)});
-    animator->AddTransition({"Enter", "Idle", {}, true, 1});
+    controller->states.push_back({"Idle", 1.2f, loopAfter, {}, std::move(after)});
+    controller->transitions.push_back({"Enter", "Idle", {}, true, 1});
   }
+  return controller;
+}
+
+Animator* AddEntrance(GameObject& root, const std::shared_ptr<const Animator::Controller>& controller) {
+  auto* animator = root.AddComponent<Animator>();
+  animator->SetController(controller);
   return animator;
+}
+
+// An obstacle's plate and shape, the two parts its entrance moves.
+struct Plate {
+  Transform* frame = nullptr;
+  Transform* tagSprite = nullptr;
+  explicit operator bool() const { return frame && tagSprite; }
+};
+Plate PlateOf(Animator& animator) {
+  Transform& root = animator.transform();
+  return {root.Find("Frame"), root.Find("TAG Sprite")};
+}
+
+// A PATTERN board grows as it slides in.
+void PoseBoard(const Plate& plate, float scale) {
+  plate.frame->localScale = {scale, scale, 1};
+  plate.tagSprite->localScale = {scale, scale, 1};
+}
+
+// A PANEL plate rises out of the road and grows to full size.
+void PosePanel(const Plate& plate, float t) {
+  const float scale = Pop(t);
+  const float y = kHalf * std::clamp(t * 1.4f, 0.0f, 1.0f);
+  plate.frame->localScale = {scale, scale, 1};
+  plate.tagSprite->localScale = {scale, scale, 1};
+  plate.frame->localPosition.y = y;
+  plate.tagSprite->localPosition.y = y;
 }
 
 }  // namespace
 
 Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
-  return [shape, mode](GameObject& root) {
-    const bool pattern = mode == LEVEL_OBSTACLES::PATTERN;
-    root.name = "Obstacle " + std::string(ToString(shape)) + (pattern ? " PATTERN" : " PANEL");
+  const bool pattern = mode == LEVEL_OBSTACLES::PATTERN;
+  // What every obstacle of the template shares, made once here.
+  const std::string name = "Obstacle " + std::string(ToString(shape)) + (pattern ? " PATTERN" : " PANEL");
+  const std::string frameSprite = pattern ? kPatternFrameSprite : kPanelFrameSprite;
+  const std::string shapeSprite = pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape);
+  const auto entrance = pattern ? EntranceController([](Animator& animator, float t) {
+                                    if (Plate plate = PlateOf(animator)) PoseBoard(plate, 0.35f + 0.65f * Pop(t));
+                                  })
+                                : EntranceController([](Animator& animator, float t) {
+                                    if (Plate plate = PlateOf(animator)) PosePanel(plate, t);
+                                  });
+  return [shape, pattern, name, frameSprite, shapeSprite, entrance](GameObject& root) {
+    root.name = name;
     root.tag = std::string(kTagObstacle);
     AddTrigger(root, {kObstacleSize, kObstacleSize, 0.4f}, {0, kHalf, 0});
     root.AddComponent<EnemyTag>(shape);
@@ -71,52 +117,53 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
     // The plate, then the shape in front of it, its glow between the two.
     World& world = root.world();
     GameObject* frame = world.CreateObject("Frame", &root.transform());
-    AddSprite(*frame, pattern ? kPatternFrameSprite : kPanelFrameSprite, {kObstacleSize, kObstacleSize});
+    AddSprite(*frame, frameSprite, {kObstacleSize, kObstacleSize});
     GameObject* tagSprite = world.CreateObject("TAG Sprite", &root.transform());
-    AddSprite(*tagSprite, pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape),
-              {kObstacleSize * 0.78f, kObstacleSize * 0.78f});
+    AddSprite(*tagSprite, shapeSprite, {kObstacleSize * 0.78f, kObstacleSize * 0.78f});
     GameObject* glow = world.CreateObject("Glow", &tagSprite->transform());
     AddSprite(*glow, kGlowSprite, {kObstacleSize * 1.1f, kObstacleSize * 1.1f});
     frame->transform().localPosition = {0, kHalf, 0.06f};
     tagSprite->transform().localPosition = {0, kHalf, -0.06f};
     glow->transform().localPosition = {0, 0, 0.04f};
 
-    Transform* parts[] = {&frame->transform(), &tagSprite->transform()};
+    const Plate plate{&frame->transform(), &tagSprite->transform()};
     if (pattern) {
       // The board waits beside the road and slides onto the centre line as it enters.
-      for (Transform* part : parts) {
+      for (Transform* part : {plate.frame, plate.tagSprite}) {
         part->localPosition.x = kPatternSlideFrom;
         part->gameObject()->AddComponent<CenterObstacle>()->speed = kPatternSlideSpeed;
       }
-      auto pose = [frame, tagSprite](float scale) {
-        frame->transform().localScale = {scale, scale, 1};
-        tagSprite->transform().localScale = {scale, scale, 1};
-      };
-      pose(0.0f);
-      Animator* animator = AddEntrance(root, [pose](float t) { pose(0.35f + 0.65f * Pop(t)); });
+      PoseBoard(plate, 0.0f);
+      Animator* animator = AddEntrance(root, entrance);
       animator->onStateEnter.Add([frame, tagSprite](const std::string& state) {
         if (state != "Enter") return;
         frame->GetComponent<CenterObstacle>()->Move();
         tagSprite->GetComponent<CenterObstacle>()->Move();
       });
     } else {
-      // The plate rises out of the road and grows to full size.
-      auto pose = [frame, tagSprite](float t) {
-        const float scale = Pop(t);
-        const float y = kHalf * std::clamp(t * 1.4f, 0.0f, 1.0f);
-        frame->transform().localScale = {scale, scale, 1};
-        tagSprite->transform().localScale = {scale, scale, 1};
-        frame->transform().localPosition.y = y;
-        tagSprite->transform().localPosition.y = y;
-      };
-      pose(0);
-      AddEntrance(root, pose);
+      PosePanel(plate, 0);
+      AddEntrance(root, entrance);
     }
   };
 }
 
 Template CoinTemplate() {
-  return [](GameObject& root) {
+  // Pops up out of the road, then turns on the spot.
+  const auto entrance = EntranceController(
+      [](Animator& animator, float t) {
+        Transform* coin = animator.transform().Find("Coin Sprite");
+        if (!coin) return;
+        const float s = Pop(t);
+        coin->localScale = {s, s, 1};
+        coin->localPosition.y = 0.8f * std::clamp(t * 1.3f, 0.0f, 1.0f);
+      },
+      true,
+      [](Animator& animator, float t) {
+        Transform* coin = animator.transform().Find("Coin Sprite");
+        if (!coin) return;
+        coin->localScale = {std::max(0.08f, std::fabs(std::cos(t * 3.14159265f))), 1, 1};
+      });
+  return [entrance](GameObject& root) {
     root.name = "Coin";
     root.tag = std::string(kTagObstacle);
     AddTrigger(root, {1.0f, 1.0f, 0.4f}, {0, 0.8f, 0});
@@ -125,18 +172,7 @@ Template CoinTemplate() {
     AddSprite(*coin, kCoinSprite, {0.9f, 0.9f});
     coin->transform().localPosition = {0, 0.8f, 0};
     coin->transform().localScale = {0, 0, 1};
-    // Pops up out of the road, then turns on the spot.
-    AddEntrance(
-        root,
-        [coin](float t) {
-          const float s = Pop(t);
-          coin->transform().localScale = {s, s, 1};
-          coin->transform().localPosition.y = 0.8f * std::clamp(t * 1.3f, 0.0f, 1.0f);
-        },
-        true,
-        [coin](float t) {
-          coin->transform().localScale = {std::max(0.08f, std::fabs(std::cos(t * 3.14159265f))), 1, 1};
-        });
+    AddEntrance(root, entrance);
   };
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,47 @@ TEST(AnimatorTest, AWaitingControllerKeepsItsTimeAndWakesOnAParameter) {
   EXPECT_TRUE(resting->IsInState("Enter"));
   EXPECT_TRUE(called->IsInState("Enter"));
   EXPECT_NEAR(resting->stateTime(), called->stateTime(), 1e-6f);
+}
+
+// Animators given one controller share its states and transitions, yet each keeps its own
+// parameters, state and time, and a state's call is told which animator it runs on. Adding to one
+// of them gives that one a copy of its own; the others keep the controller as it was.
+TEST(AnimatorTest, ASharedControllerKeepsEachAnimatorItsOwn) {
+  test::HeadlessWorld world;
+  std::vector<std::pair<std::string, float>> seen;
+  auto controller = std::make_shared<Animator::Controller>();
+  controller->states.push_back({"Waiting", 1, true, {}, {}});
+  controller->states.push_back({"Enter", 0.5f, false, {}, [&](Animator& a, float t) {
+                                  seen.emplace_back(a.gameObject()->name, t);
+                                }});
+  controller->transitions.push_back({"Waiting", "Enter", {{Animator::Condition::Mode::If, "Enter"}}});
+  auto make = [&](const char* name) {
+    auto* a = world->CreateObject(name)->AddComponent<Animator>();
+    a->SetController(controller);
+    return a;
+  };
+  Animator* first = make("first");
+  Animator* second = make("second");
+  EXPECT_EQ(first->currentState(), "Waiting");  // the default state is entered at once
+  EXPECT_EQ(&first->controller(), &second->controller());
+  world->RunFrames(3);
+  first->SetBool("Enter", true);
+  world->RunFrames(2);
+  EXPECT_TRUE(first->IsInState("Enter"));
+  EXPECT_TRUE(second->IsInState("Waiting"));
+  EXPECT_FALSE(second->GetBool("Enter"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, "first");
+
+  second->AddState({"Idle", 1, true});
+  EXPECT_TRUE(second->HasState("Idle"));
+  EXPECT_FALSE(first->HasState("Idle"));
+  EXPECT_EQ(controller->states.size(), 2u);
+  second->SetBool("Enter", true);
+  world->RunFrames(2);
+  EXPECT_TRUE(second->IsInState("Enter"));  // its copy kept the shared states and transitions
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen.back().first, "second");
 }
 
 TEST(ParticleTest, BurstCountMovesAndExpires) {
