@@ -14,6 +14,9 @@ class World;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
+  // In the engine's blocks, next to the object.
+  using ComponentList = std::vector<std::unique_ptr<Component>, block_pool::Allocator<std::unique_ptr<Component>>>;
+
   GameObject(World* world, std::string name);
   ~GameObject();
   GameObject(const GameObject&) = delete;
@@ -81,7 +84,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
  private:
   friend class World;
@@ -98,7 +101,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   World* world_;
   Transform transform_{this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   uint64_t id_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

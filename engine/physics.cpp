@@ -82,14 +82,25 @@ void Physics::Remove(Collider* c) {
 void Physics::Sort() {
   movers_.clear();
   still_.clear();
-  for (Collider* c : colliders_) (HasBody(c->gameObject()) ? movers_ : still_).push_back(c);
+  // What lies still is sorted by its z read once into a list of its own: a long level's
+  // colliders are far from the caches, and a sort that read them at every comparison waited for
+  // memory at each.
+  std::vector<std::pair<float, Collider*>> still;
+  still.reserve(colliders_.size());
+  stillReachZ_ = 0;
+  for (Collider* c : colliders_) {
+    if (HasBody(c->gameObject())) {
+      movers_.push_back(c);
+    } else {
+      still.emplace_back(c->boundsCenter_.z, c);
+      stillReachZ_ = std::max(stillReachZ_, c->boundsHalf_.z);
+    }
+  }
   auto byCreation = [](const Collider* a, const Collider* b) { return a->creationOrder() < b->creationOrder(); };
   std::sort(movers_.begin(), movers_.end(), byCreation);
-  std::stable_sort(still_.begin(), still_.end(), [](const Collider* a, const Collider* b) {
-    return a->boundsCenter_.z < b->boundsCenter_.z;
-  });
-  stillReachZ_ = 0;
-  for (Collider* c : still_) stillReachZ_ = std::max(stillReachZ_, c->boundsHalf_.z);
+  std::stable_sort(still.begin(), still.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  still_.reserve(still.size());
+  for (const auto& [z, c] : still) still_.push_back(c);
   sorted_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/math.h"
 
 namespace glyph {
@@ -11,6 +12,9 @@ class GameObject;
 
 class Transform {
  public:
+  // In the engine's blocks, next to the objects they list.
+  using ChildList = std::vector<Transform*, block_pool::Allocator<Transform*>>;
+
   explicit Transform(GameObject* owner) : owner_(owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -36,7 +40,7 @@ class Transform {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<size_t>(index)); }
-  const std::vector<Transform*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   // A direct child by name, or a path of names separated by '/'; nullptr when absent.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform* other) const;  // other is this or an ancestor
@@ -45,7 +49,7 @@ class Transform {
   friend class World;
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
 };
 
 }  // namespace glyph

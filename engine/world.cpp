@@ -27,11 +27,11 @@ enum Kind : uint8_t { kNone = 0, kRenderer = 1, kCamera = 2, kCanvas = 3 };
 // change the list); a few are copied on the stack.
 class ChildrenCopy {
  public:
-  explicit ChildrenCopy(const std::vector<Transform*>& children) : size_(children.size()) {
+  explicit ChildrenCopy(const Transform::ChildList& children) : size_(children.size()) {
     if (size_ <= kInline) {
       std::copy(children.begin(), children.end(), inline_);
     } else {
-      heap_ = children;
+      heap_.assign(children.begin(), children.end());
     }
   }
   Transform* const* begin() const { return size_ <= kInline ? inline_ : heap_.data(); }
@@ -43,7 +43,25 @@ class ChildrenCopy {
   Transform* inline_[kInline];
   std::vector<Transform*> heap_;
 };
+
+// Walks over many objects (a long level's clear, the sweep after it) meet each far from the
+// caches, and each would wait for memory in turn. They ask for an object's memory a few places
+// ahead of its turn and for what it points to nearer its turn, so the waits overlap. A walk over
+// fewer than kFetchFrom finds them in the caches still and asks for nothing: there asking costs
+// more than it saves (a shipped level holds about a hundred entries).
+constexpr size_t kFetchFrom = 1024;
+constexpr size_t kFetchStep = 2;  // places between one step deeper and the next
+constexpr int kFetchDepth = 6;    // a root, its parts and children, theirs, and theirs
+
+// Asks for memory that will be read soon; a hint, so nothing is read and nothing can fault.
+void Fetch(const void* at, size_t bytes) {
+  if (bytes == 0) return;
+  constexpr uintptr_t kLine = 64;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(at) & ~(kLine - 1);
+  const uintptr_t last = reinterpret_cast<uintptr_t>(at) + bytes - 1;
+  for (uintptr_t line = first; line <= last; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
+}  // namespace
 
 World::World(std::unique_ptr<Backend> backend)
     : backend_(backend ? std::move(backend) : MakeHeadlessBackend()),
@@ -101,7 +119,7 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent, std::str
   else if (!(position == Vec3{})) root->transform_.localPosition = position;
   if (!outer) {
     // Clear the building marks through the tree, then wake everything parent-first.
-    std::vector<GameObject*> stack{root};
+    std::vector<GameObject*, block_pool::Allocator<GameObject*>> stack{root};
     while (!stack.empty()) {
       GameObject* o = stack.back();
       stack.pop_back();
@@ -276,9 +294,37 @@ void World::DestroyImmediate(GameObject* object) {
   }
 }
 
+void World::FetchTree(const GameObject& o, int depth) {
+  if (depth == 0) {
+    Fetch(&o, sizeof o);
+    return;
+  }
+  if (depth == 1) {
+    Fetch(o.components_.data(), o.components_.size() * sizeof(o.components_[0]));
+    Fetch(o.transform_.children_.data(), o.transform_.children_.size() * sizeof(Transform*));
+    return;
+  }
+  if (depth == 2)
+    for (const auto& c : o.components_) Fetch(c.get(), 64);
+  // A child is listed by its transform, which lies inside it at the same place in every object.
+  const auto transformAt = reinterpret_cast<const char*>(&o.transform_) - reinterpret_cast<const char*>(&o);
+  for (const Transform* t : o.transform_.children_) {
+    if (depth == 2) Fetch(reinterpret_cast<const char*>(t) - transformAt, sizeof(GameObject));  // not read yet
+    else FetchTree(*t->gameObject(), depth - 2);
+  }
+}
+
 void World::DestroyImmediate(const std::vector<GameObject*>& objects) {
   std::vector<Transform*> parents;
-  for (GameObject* object : objects) {
+  const size_t count = objects.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (count >= kFetchFrom) {
+      for (int depth = 0; depth <= kFetchDepth; ++depth) {
+        const size_t ahead = i + kFetchStep * static_cast<size_t>(kFetchDepth + 1 - depth);
+        if (ahead < count && objects[ahead]) FetchTree(*objects[ahead], depth);
+      }
+    }
+    GameObject* object = objects[i];
     if (!object || object->destroyed_) continue;
     DestroyTree(*object);
     if (Transform* parent = object->transform_.parent_) {
@@ -423,8 +469,28 @@ void World::Sweep() {
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                      [](Component* c) { return c->destroyed_; }),
                       pendingStart_.end());
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
-                 objects_.end());
+  // Compacted in one pass. The objects ahead are fetched: each with the shared count in front of
+  // it (where the standard library keeps it: a guess is only a wasted hint), its lists nearer its
+  // turn, its components nearer still (an object is a smaller step than a tree of the clear, so
+  // the steps are longer).
+  const size_t count = objects_.size();
+  const bool fetch = count >= kFetchFrom;
+  constexpr size_t kStep = 2 * kFetchStep;
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (fetch && i + 3 * kStep < count)
+      Fetch(reinterpret_cast<const char*>(objects_[i + 3 * kStep].get()) - 16, sizeof(GameObject) + 16);
+    if (fetch && i + 2 * kStep < count) FetchTree(*objects_[i + 2 * kStep], 1);
+    if (fetch && i + kStep < count)
+      for (const auto& c : objects_[i + kStep]->components_) Fetch(c.get(), 64);
+    if (objects_[i]->destroyed_) {
+      objects_[i].reset();
+      continue;
+    }
+    if (kept != i) objects_[kept] = std::move(objects_[i]);
+    ++kept;
+  }
+  objects_.resize(kept);
 }
 
 void World::Step() {

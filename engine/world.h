@@ -147,6 +147,10 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void DestroyTree(GameObject& object);
+  // Asks for the memory `depth` pointer steps into an object's tree (0: the object, 1: its lists
+  // of components and children, 2: those, and so on), for a walk over many trees far from the
+  // caches: called for trees a few places ahead, deeper the nearer their turn.
+  static void FetchTree(const GameObject& object, int depth);
   void DestroyComponentNow(Component& c);
   void RunStarts();
   void ForEachLive(void (Component::*method)());

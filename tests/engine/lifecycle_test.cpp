@@ -253,5 +253,44 @@ TEST_F(LifecycleTest, DestroyingManyAtOnceKeepsTheRestInOrder) {
   EXPECT_EQ(parent->transform().Find("c2"), nullptr);
 }
 
+// A long level's clear and the sweep after it fetch the objects ahead of their turn; what they
+// call, and in which order, is the same as for a short one: tree by tree, children first.
+TEST_F(LifecycleTest, ALongClearCallsWhatAShortOneDoes) {
+  for (int trees : {4, 3000}) {
+    SCOPED_TRACE(trees);
+    test::HeadlessWorld big;
+    GameObject* level = big->CreateObject("level");
+    std::vector<GameObject*> doomed, kept;
+    Calls expected;
+    for (int i = 0; i < trees; ++i) {
+      const std::string id = std::to_string(i);
+      GameObject* root = big->CreateObject("r" + id, &level->transform());
+      GameObject* plate = big->CreateObject("p" + id, &root->transform());
+      GameObject* shape = big->CreateObject("s" + id, &root->transform());
+      GameObject* glow = big->CreateObject("g" + id, &shape->transform());
+      for (auto [o, name] : {std::pair{root, "r"}, {plate, "p"}, {shape, "s"}, {glow, "g"}})
+        o->AddComponent<Recorder>(name + id);
+      if (i % 3 == 1) {
+        kept.push_back(root);
+        continue;
+      }
+      doomed.push_back(root);
+      for (const char* name : {"p", "g", "s", "r"}) {
+        expected.push_back(name + id + ".OnDisable");
+        expected.push_back(name + id + ".OnDestroy");
+      }
+    }
+    big->Step();
+    Take();
+    big->DestroyImmediate(doomed);
+    EXPECT_EQ(Take(), expected);
+    big->Step();
+    EXPECT_EQ(big->objectCount(), 1 + 4 * kept.size());
+    ASSERT_EQ(level->transform().childCount(), static_cast<int>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(level->transform().GetChild(static_cast<int>(i))->gameObject(), kept[i]);
+    Take();
+  }
+}
+
 }  // namespace
 }  // namespace glyph
