@@ -9,42 +9,55 @@
 
 namespace glyph {
 
+const Animator::Param* Animator::Lookup(const std::string& name) const {
+  for (const auto& [n, p] : params_)
+    if (n == name) return &p;
+  return nullptr;
+}
+Animator::Param* Animator::Lookup(const std::string& name) {
+  return const_cast<Param*>(static_cast<const Animator&>(*this).Lookup(name));
+}
+Animator::Param& Animator::Named(const std::string& name) {
+  if (Param* p = Lookup(name)) return *p;
+  return params_.emplace_back(name, Param{}).second;
+}
+
 void Animator::SetBool(const std::string& n, bool v) {
   Wake();
-  params_[n] = {Param::Kind::Bool, v ? 1.0f : 0.0f};
+  Named(n) = {Param::Kind::Bool, v ? 1.0f : 0.0f};
 }
 bool Animator::GetBool(const std::string& n) const {
-  auto it = params_.find(n);
-  return it != params_.end() && it->second.kind == Param::Kind::Bool && it->second.value != 0;
+  const Param* p = Lookup(n);
+  return p && p->kind == Param::Kind::Bool && p->value != 0;
 }
 void Animator::SetFloat(const std::string& n, float v) {
   Wake();
-  params_[n] = {Param::Kind::Float, v};
+  Named(n) = {Param::Kind::Float, v};
 }
 float Animator::GetFloat(const std::string& n) const {
-  auto it = params_.find(n);
-  return it != params_.end() && it->second.kind == Param::Kind::Float ? it->second.value : 0.0f;
+  const Param* p = Lookup(n);
+  return p && p->kind == Param::Kind::Float ? p->value : 0.0f;
 }
 void Animator::SetInteger(const std::string& n, int v) {
   Wake();
-  params_[n] = {Param::Kind::Int, static_cast<float>(v)};
+  Named(n) = {Param::Kind::Int, static_cast<float>(v)};
 }
 int Animator::GetInteger(const std::string& n) const {
-  auto it = params_.find(n);
-  return it != params_.end() && it->second.kind == Param::Kind::Int ? static_cast<int>(it->second.value) : 0;
+  const Param* p = Lookup(n);
+  return p && p->kind == Param::Kind::Int ? static_cast<int>(p->value) : 0;
 }
 void Animator::SetTrigger(const std::string& n) {
   Wake();
-  params_[n] = {Param::Kind::Trigger, 1};
+  Named(n) = {Param::Kind::Trigger, 1};
 }
 void Animator::ResetTrigger(const std::string& n) {
   Wake();
-  auto it = params_.find(n);
-  if (it != params_.end() && it->second.kind == Param::Kind::Trigger) it->second.value = 0;
+  Param* p = Lookup(n);
+  if (p && p->kind == Param::Kind::Trigger) p->value = 0;
 }
 bool Animator::IsTriggerSet(const std::string& n) const {
-  auto it = params_.find(n);
-  return it != params_.end() && it->second.kind == Param::Kind::Trigger && it->second.value != 0;
+  const Param* p = Lookup(n);
+  return p && p->kind == Param::Kind::Trigger && p->value != 0;
 }
 
 const Animator::Controller& Animator::controller() const {
@@ -149,8 +162,8 @@ bool Animator::CanRest() const {
 }
 
 bool Animator::Holds(const Condition& c) const {
-  auto it = params_.find(c.parameter);
-  float v = it == params_.end() ? 0.0f : it->second.value;
+  const Param* p = Lookup(c.parameter);
+  float v = p ? p->value : 0.0f;
   switch (c.mode) {
     case Condition::Mode::If: return v != 0;
     case Condition::Mode::IfNot: return v == 0;
@@ -215,8 +228,8 @@ void Animator::Advance(float seconds) {
     for (const auto& c : t.conditions) ok = ok && Holds(c);
     if (!ok) continue;
     for (const auto& c : t.conditions) {
-      auto it = params_.find(c.parameter);
-      if (it != params_.end() && it->second.kind == Param::Kind::Trigger) it->second.value = 0;
+      Param* p = Lookup(c.parameter);
+      if (p && p->kind == Param::Kind::Trigger) p->value = 0;
     }
     Enter(t.to, 0);
     break;

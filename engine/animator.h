@@ -12,9 +12,9 @@
 // shares its controller gives it a copy of its own first.
 #pragma once
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -101,7 +101,12 @@ class Animator : public Component {
   double Clock() const;         // the time the state advances by (game or real seconds)
   float RestedSeconds() const;  // state time owed for the frames spent resting
   double restedSince_ = 0;      // Clock() at the last frame it advanced before resting
-  std::map<std::string, Param> params_;
+  // A controller has a few parameters: a list, not a tree (an obstacle's animator is one of tens
+  // of thousands in a long level, and a smaller one is quicker to make, clear and free).
+  std::vector<std::pair<std::string, Param>> params_;
+  const Param* Lookup(const std::string& name) const;
+  Param* Lookup(const std::string& name);
+  Param& Named(const std::string& name);  // made when first set
   std::shared_ptr<const Controller> controller_;
   Controller* own_ = nullptr;  // controller_, when it is this animator's own (not shared)
   std::string current_;

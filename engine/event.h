@@ -20,31 +20,34 @@ class Event {
   Event& operator=(const Event&) = delete;
 
   Token Add(Handler handler) {
-    Token token = ++nextToken_;
-    handlers_.push_back({token, std::make_shared<Slot>(Slot{std::move(handler), true})});
+    if (!list_) list_ = std::make_unique<List>();
+    Token token = ++list_->lastToken;
+    list_->entries.push_back({token, std::make_shared<Slot>(Slot{std::move(handler), true})});
     return token;
   }
   // Removes a handler by its token; unknown tokens are ignored.
   void Remove(Token token) {
-    auto& list = handlers_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    if (!list_) return;
+    auto& entries = list_->entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
       if (it->token == token) {
         it->slot->alive = false;  // a raise in progress skips it (its copy keeps the slot alive)
-        list.erase(it);
+        entries.erase(it);
         return;
       }
     }
   }
   void Clear() {
-    for (auto& entry : handlers_) entry.slot->alive = false;
-    handlers_.clear();
+    if (!list_) return;
+    for (auto& entry : list_->entries) entry.slot->alive = false;
+    list_->entries.clear();
   }
-  size_t Count() const { return handlers_.size(); }
+  size_t Count() const { return list_ ? list_->entries.size() : 0; }
 
   void Raise(Args... args) const {
-    if (handlers_.empty()) return;
+    if (!list_ || list_->entries.empty()) return;
     // Copy the list of shared handlers so removal during the raise cannot invalidate iteration.
-    auto snapshot = handlers_;
+    auto snapshot = list_->entries;
     for (auto& entry : snapshot) {
       if (entry.slot->alive && entry.slot->fn) entry.slot->fn(args...);
     }
@@ -60,8 +63,13 @@ class Event {
     Token token;
     std::shared_ptr<Slot> slot;
   };
-  std::vector<Entry> handlers_;  // nothing is allocated for an event nobody follows (most of them)
-  Token nextToken_ = 0;
+  struct List {
+    std::vector<Entry> entries;
+    Token lastToken = 0;
+  };
+  // Made at the first Add: most events (every animator has two) are never followed, and one
+  // pointer is all they carry.
+  std::unique_ptr<List> list_;
 };
 
 // Removes its handler when it goes out of scope; components keep one per subscription.

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/audio.h"
 #include "engine/backend.h"
@@ -53,13 +54,15 @@ constexpr size_t kFetchFrom = 1024;
 constexpr size_t kFetchStep = 2;  // places between one step deeper and the next
 constexpr int kFetchDepth = 6;    // a root, its parts and children, theirs, and theirs
 
-// Asks for memory that will be read soon; a hint, so nothing is read and nothing can fault.
-void Fetch(const void* at, size_t bytes) {
-  if (bytes == 0) return;
-  constexpr uintptr_t kLine = 64;
-  const uintptr_t first = reinterpret_cast<uintptr_t>(at) & ~(kLine - 1);
-  const uintptr_t last = reinterpret_cast<uintptr_t>(at) + bytes - 1;
-  for (uintptr_t line = first; line <= last; line += kLine) __builtin_prefetch(reinterpret_cast<const void*>(line));
+// Asks for the memory of [at, at + Bytes) that will be read soon; a hint, so nothing is read and
+// nothing can fault. Written out line by line, not as a loop: a compiler may drop a loop that
+// does nothing but ask.
+template <size_t Bytes>
+void Fetch(const void* at) {
+  const char* p = static_cast<const char*>(at);
+  [p]<size_t... Line>(std::index_sequence<Line...>) {
+    (__builtin_prefetch(p + Line * 64), ...);
+  }(std::make_index_sequence<(Bytes + 63) / 64 + 1>{});
 }
 }  // namespace
 
@@ -296,20 +299,20 @@ void World::DestroyImmediate(GameObject* object) {
 
 void World::FetchTree(const GameObject& o, int depth) {
   if (depth == 0) {
-    Fetch(&o, sizeof o);
+    Fetch<sizeof(GameObject)>(&o);
     return;
   }
-  if (depth == 1) {
-    Fetch(o.components_.data(), o.components_.size() * sizeof(o.components_[0]));
-    Fetch(o.transform_.children_.data(), o.transform_.children_.size() * sizeof(Transform*));
+  if (depth == 1) {  // the first few of each list (most objects hold a few)
+    if (!o.components_.empty()) Fetch<4 * sizeof(void*)>(o.components_.data());
+    if (!o.transform_.children_.empty()) Fetch<4 * sizeof(void*)>(o.transform_.children_.data());
     return;
   }
   if (depth == 2)
-    for (const auto& c : o.components_) Fetch(c.get(), 64);
+    for (const auto& c : o.components_) Fetch<64>(c.get());
   // A child is listed by its transform, which lies inside it at the same place in every object.
   const auto transformAt = reinterpret_cast<const char*>(&o.transform_) - reinterpret_cast<const char*>(&o);
   for (const Transform* t : o.transform_.children_) {
-    if (depth == 2) Fetch(reinterpret_cast<const char*>(t) - transformAt, sizeof(GameObject));  // not read yet
+    if (depth == 2) Fetch<sizeof(GameObject)>(reinterpret_cast<const char*>(t) - transformAt);  // not read yet
     else FetchTree(*t->gameObject(), depth - 2);
   }
 }
@@ -475,14 +478,14 @@ void World::Sweep() {
   // the steps are longer).
   const size_t count = objects_.size();
   const bool fetch = count >= kFetchFrom;
-  constexpr size_t kStep = 2 * kFetchStep;
+  constexpr size_t kStep = 4 * kFetchStep;
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
     if (fetch && i + 3 * kStep < count)
-      Fetch(reinterpret_cast<const char*>(objects_[i + 3 * kStep].get()) - 16, sizeof(GameObject) + 16);
+      Fetch<sizeof(GameObject) + 16>(reinterpret_cast<const char*>(objects_[i + 3 * kStep].get()) - 16);
     if (fetch && i + 2 * kStep < count) FetchTree(*objects_[i + 2 * kStep], 1);
     if (fetch && i + kStep < count)
-      for (const auto& c : objects_[i + kStep]->components_) Fetch(c.get(), 64);
+      for (const auto& c : objects_[i + kStep]->components_) Fetch<64>(c.get());
     if (objects_[i]->destroyed_) {
       objects_[i].reset();
       continue;
