@@ -52,6 +52,16 @@ void* Allocate(std::size_t size) {
   Shelf& shelf = t_shelf;
   if (FreeBlock* block = shelf.free[c]) {
     shelf.free[c] = block->next;
+    if (const char* next = reinterpret_cast<const char*>(block->next)) {
+      // The block of this size handed out next is asked for now, for its writer and for the link
+      // it holds: after a long level's clear the freed blocks are far from the caches, and every
+      // allocation waited for memory. Its first few lines, written out (a compiler may drop a loop
+      // that does nothing but ask).
+      __builtin_prefetch(next, 1);
+      if (c >= 64 / kStep - 1) __builtin_prefetch(next + 64, 1);
+      if (c >= 128 / kStep - 1) __builtin_prefetch(next + 128, 1);
+      if (c >= 192 / kStep - 1) __builtin_prefetch(next + 192, 1);
+    }
     return block;
   }
   const std::size_t bytes = (c + 1) * kStep;
