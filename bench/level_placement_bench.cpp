@@ -63,6 +63,9 @@ void BM_PlacePerEntry(benchmark::State& state) {
   generator->Level = BigLevel(entries);
   for (int line = 0; line < 5; ++line) generator->SetLine(line, true);
   generator->obstacleColors = {Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)};
+  // The generator's own Start places the level in the first frame: that frame goes before the
+  // timing, so every timed pass is one clear, one placement and one frame.
+  world.Step();
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
