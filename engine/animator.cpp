@@ -61,8 +61,8 @@ bool Animator::IsTriggerSet(const std::string& n) const {
 }
 
 const Animator::Controller& Animator::controller() const {
-  static const Controller kNone;
-  return controller_ ? *controller_ : kNone;
+  static const Controller* const kNone = new Controller();  // never destroyed: read while a program ends
+  return controller_ ? *controller_ : *kNone;
 }
 
 Animator::Controller& Animator::OwnController() {
