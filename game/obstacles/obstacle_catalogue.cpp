@@ -26,10 +26,10 @@ float Pop(float t) {
   return 1 + u * u * ((s + 1) * u + s);
 }
 
-SpriteRenderer* AddSprite(GameObject& object, const std::string& sprite, Vec2 size,
+SpriteRenderer* AddSprite(GameObject& object, const Sprite& sprite, Vec2 size,
                           SpriteRenderer::Facing facing = SpriteRenderer::Facing::Upright) {
   auto* r = object.AddComponent<SpriteRenderer>();
-  r->sprite = Sprite{sprite};
+  r->sprite = sprite;
   r->size = size;
   r->facing = facing;
   return r;
@@ -100,15 +100,16 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
   const bool pattern = mode == LEVEL_OBSTACLES::PATTERN;
   // What every obstacle of the template shares, made once here.
   const std::string name = "Obstacle " + std::string(ToString(shape)) + (pattern ? " PATTERN" : " PANEL");
-  const std::string frameSprite = pattern ? kPatternFrameSprite : kPanelFrameSprite;
-  const std::string shapeSprite = pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape);
+  const Sprite frameSprite{pattern ? kPatternFrameSprite : kPanelFrameSprite};
+  const Sprite shapeSprite{pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape)};
+  const Sprite glowSprite{kGlowSprite};
   const auto entrance = pattern ? EntranceController([](Animator& animator, float t) {
                                     if (Plate plate = PlateOf(animator)) PoseBoard(plate, 0.35f + 0.65f * Pop(t));
                                   })
                                 : EntranceController([](Animator& animator, float t) {
                                     if (Plate plate = PlateOf(animator)) PosePanel(plate, t);
                                   });
-  return [shape, pattern, name, frameSprite, shapeSprite, entrance](GameObject& root) {
+  return [shape, pattern, name, frameSprite, shapeSprite, glowSprite, entrance](GameObject& root) {
     root.name = name;
     root.tag = std::string(kTagObstacle);
     AddTrigger(root, {kObstacleSize, kObstacleSize, 0.4f}, {0, kHalf, 0});
@@ -121,7 +122,7 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
     GameObject* tagSprite = world.CreateObject("TAG Sprite", &root.transform());
     AddSprite(*tagSprite, shapeSprite, {kObstacleSize * 0.78f, kObstacleSize * 0.78f});
     GameObject* glow = world.CreateObject("Glow", &tagSprite->transform());
-    AddSprite(*glow, kGlowSprite, {kObstacleSize * 1.1f, kObstacleSize * 1.1f});
+    AddSprite(*glow, glowSprite, {kObstacleSize * 1.1f, kObstacleSize * 1.1f});
     frame->transform().localPosition = {0, kHalf, 0.06f};
     tagSprite->transform().localPosition = {0, kHalf, -0.06f};
     glow->transform().localPosition = {0, 0, 0.04f};
@@ -163,13 +164,14 @@ Template CoinTemplate() {
         if (!coin) return;
         coin->localScale = {std::max(0.08f, std::fabs(std::cos(t * 3.14159265f))), 1, 1};
       });
-  return [entrance](GameObject& root) {
+  const Sprite coinSprite{kCoinSprite};
+  return [entrance, coinSprite](GameObject& root) {
     root.name = "Coin";
     root.tag = std::string(kTagObstacle);
     AddTrigger(root, {1.0f, 1.0f, 0.4f}, {0, 0.8f, 0});
     root.AddComponent<EnemyTag>(SHAPE::COIN);
     GameObject* coin = root.world().CreateObject("Coin Sprite", &root.transform());
-    AddSprite(*coin, kCoinSprite, {0.9f, 0.9f});
+    AddSprite(*coin, coinSprite, {0.9f, 0.9f});
     coin->transform().localPosition = {0, 0.8f, 0};
     coin->transform().localScale = {0, 0, 1};
     AddEntrance(root, entrance);
@@ -177,16 +179,17 @@ Template CoinTemplate() {
 }
 
 Template GoalTemplate() {
-  return [](GameObject& root) {
+  const Sprite archSprite{kGoalSprite}, stripeSprite{kGoalStripeSprite};
+  return [archSprite, stripeSprite](GameObject& root) {
     root.name = "Goal";
     root.tag = std::string(kTagGoal);
     AddTrigger(root, {kRoadWidth + 2, 4, 0.5f}, {0, 2, 0});
     World& world = root.world();
     GameObject* arch = world.CreateObject("Arch", &root.transform());
-    AddSprite(*arch, kGoalSprite, {kRoadWidth + 1.2f, 3.6f});
+    AddSprite(*arch, archSprite, {kRoadWidth + 1.2f, 3.6f});
     arch->transform().localPosition = {0, 1.8f, 0};
     GameObject* stripe = world.CreateObject("Finish Line", &root.transform());
-    AddSprite(*stripe, kGoalStripeSprite, {kRoadWidth, 0.8f}, SpriteRenderer::Facing::Ground);
+    AddSprite(*stripe, stripeSprite, {kRoadWidth, 0.8f}, SpriteRenderer::Facing::Ground);
     stripe->transform().localPosition = {0, 0.01f, 0};
   };
 }
