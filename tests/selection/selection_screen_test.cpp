@@ -98,6 +98,15 @@ class SelectionTest : public test::AppTest {
     OwnSongLibrary::Get().Clear();
     test::AppTest::TearDown();
   }
+  // A charted song of `notes` notes, one a beat at 120 bpm, written to `file` in the data folder
+  // (songs/NAME.mid is one of the player's songs).
+  void WriteSong(const std::string& file, const std::string& title, int notes, const std::function<int(int)>& pitchOfBeat) {
+    std::filesystem::create_directories((data / file).parent_path());
+    std::vector<test::SimpleNote> melody;
+    for (int b = 0; b < notes; ++b) melody.push_back({pitchOfBeat(b), double(b), 0.9});
+    const auto bytes = test::ChartSong(title, 120, melody, {});
+    std::ofstream(data / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
   // The screen as a start shows it, after `setup` (a save written by an earlier start).
   LevelSelectionManager* Open(const std::function<void(PlayerData&)>& setup = {}) {
     if (setup) {
@@ -417,14 +426,8 @@ TEST_F(SelectionTest, SelectingPlaysThePreviewSpinsTheDiscAndPulsesUnlessVibrati
 
 TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
   // Four songs of the player's make ten cards: five show at a time.
-  std::filesystem::create_directories(data / "songs");
-  for (int i = 0; i < 4; ++i) {
-    std::vector<test::SimpleNote> melody;
-    for (int b = 0; b < 12; ++b) melody.push_back({60 + b % 7, double(b), 0.9});
-    const auto bytes = test::ChartSong("Song " + std::to_string(i), 120, melody, {});
-    std::ofstream(data / "songs" / ("s" + std::to_string(i) + ".mid"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
+  for (int i = 0; i < 4; ++i)
+    WriteSong("songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), 12, [](int b) { return 60 + b % 7; });
   Open();
   CardList* list = List();
   ASSERT_EQ(list->cards.size(), SongTable().size() + 4);
@@ -545,12 +548,7 @@ TEST_F(SelectionTest, WhileTheChartOrTheSettingsAreOpenTheListWaits) {
 }
 
 TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
-  std::filesystem::create_directories(data / "songs");
-  std::vector<test::SimpleNote> melody;
-  for (int b = 0; b < 16; ++b) melody.push_back({60 + (b * 3) % 12, double(b), 0.9});
-  const auto bytes = test::ChartSong("Quick One", 120, melody, {});
-  std::ofstream(data / "songs" / "quick.mid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteSong("songs/quick.mid", "Quick One", 16, [](int b) { return 60 + (b * 3) % 12; });
   std::ofstream(data / "songs" / "broken.mid") << "not midi";
   Open();
   LevelButton* broken = Card("midi:broken");
@@ -582,12 +580,8 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
 
 TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile) {
   const auto write = [this](const std::string& file, int root) {
-    std::vector<test::SimpleNote> melody;
-    for (int b = 0; b < 8; ++b) melody.push_back({root + (b * 5) % 12, double(b), 0.9});
-    const auto bytes = test::ChartSong(file, 120, melody, {});
-    std::ofstream(data / file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteSong(file, file, 8, [root](int b) { return root + (b * 5) % 12; });
   };
-  std::filesystem::create_directories(data / "songs");
   write("songs/mine.mid", 60);
   write("builtin.mid", 67);
   // The worker is held while both are queued: the music of a built-in song first (after start-up),
@@ -624,12 +618,7 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
 // what it waits for, PLAY shows, and the loading scene, under the song's title, makes the music
 // before the run opens.
 TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingScene) {
-  std::filesystem::create_directories(data / "songs");
-  std::vector<test::SimpleNote> melody;
-  for (int b = 0; b < 8; ++b) melody.push_back({62 + (b * 5) % 12, double(b), 0.9});
-  const auto bytes = test::ChartSong("Waiting One", 120, melody, {});
-  std::ofstream(data / "songs" / "waiting.mid", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  WriteSong("songs/waiting.mid", "Waiting One", 8, [](int b) { return 62 + (b * 5) % 12; });
   // The worker is held: the song's background render cannot begin.
   std::mutex mutex;
   std::condition_variable changed;
