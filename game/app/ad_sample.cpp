@@ -171,11 +171,7 @@ SceneDefinition AdSampleSceneDefinition() {
     using C = HudColors;
     RegisterHudSprites();
     CreatePersistentComponents(w);
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x07081a);
-    GameObject* canvas = w.CreateObject("SampleCanvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = FlatScreen(w, "SampleCanvas");
     Transform* top = &canvas->transform();
     GameObject* holder = w.CreateObject("AdSample");
     auto* sample = holder->AddComponent<AdSample>();

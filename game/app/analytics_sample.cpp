@@ -55,11 +55,7 @@ SceneDefinition AnalyticsSampleSceneDefinition() {
   scene.build = [](World& w) {
     using C = HudColors;
     CreatePersistentComponents(w);
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x07081a);
-    GameObject* canvas = w.CreateObject("SampleCanvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = FlatScreen(w, "SampleCanvas");
     Transform* top = &canvas->transform();
     Label(w, top, "Title", "Analytics sample", {0.5f, 1}, {0, -60}, {1000, 60}, 44, C::Ink, true);
     Label(w, top, "Hint", "Space: send again     Esc: back to the songs", {0.5f, 0}, {0, 40}, {1000, 30}, 22, C::Cyan);

@@ -17,11 +17,7 @@ using C = HudColors;
 
 void BuildNoticeScene(World& world, const std::string& title, const std::string& message) {
   RegisterHudSprites();
-  GameObject* cameraObject = world.CreateObject("Main Camera");
-  cameraObject->tag = "MainCamera";
-  cameraObject->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x0b0d1c);
-  GameObject* canvas = world.CreateObject("NoticeCanvas");
-  canvas->AddComponent<Canvas>();
+  GameObject* canvas = FlatScreen(world, "NoticeCanvas", 0x0b0d1c);
   Transform* top = &canvas->transform();
   Label(world, top, "Title", title, {0.5f, 0.5f}, {0, 60}, {1100, 70}, 48, C::Gold, true);
   Label(world, top, "Message", message, {0.5f, 0.5f}, {0, -20}, {1200, 60}, 22, C::Ink);

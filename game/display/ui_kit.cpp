@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/render.h"
 #include "engine/world.h"
 #include "game/pictures/hud_sprites.h"
 
@@ -20,6 +21,15 @@ GameObject* Card(World& world, Transform* parent, Vec2 size) {
   GameObject* rim = UiNode(world, &card->transform(), "Rim", {0.5f, 1}, {0, -9}, {size.x - 2.4f * corner, 4});
   AddImage(*rim, kHudPill, {HudColors::Cyan.r, HudColors::Cyan.g, HudColors::Cyan.b, 0.55f});
   return card;
+}
+
+GameObject* FlatScreen(World& world, const std::string& canvasName, unsigned backdropRgb) {
+  GameObject* camera = world.CreateObject("Main Camera");
+  camera->tag = "MainCamera";
+  camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(backdropRgb);
+  GameObject* canvas = world.CreateObject(canvasName);
+  canvas->AddComponent<Canvas>();
+  return canvas;
 }
 
 GameObject* Dim(World& world, Transform* parent) {

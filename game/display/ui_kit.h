@@ -33,6 +33,11 @@ GameObject* Hidden(GameObject* node);
 GameObject* Card(World& world, Transform* parent, Vec2 size);
 GameObject* Dim(World& world, Transform* parent);
 
+// A flat screen (splash, loading, calibration, notices, the developer samples): the main camera
+// over a plain backdrop, then one canvas named `canvasName`, which is returned.
+inline constexpr unsigned kScreenBackdrop = 0x07081a;
+GameObject* FlatScreen(World& world, const std::string& canvasName, unsigned backdropRgb = kScreenBackdrop);
+
 // A pill button with a caption (and an optional icon left of it).
 Button* PillButton(World& world, Transform* parent, const std::string& name, const std::string& caption, Vec2 anchor,
                    Vec2 pos, Vec2 size, Color fill, const std::string& icon = "");

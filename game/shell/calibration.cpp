@@ -116,11 +116,7 @@ SceneDefinition CalibrationSceneDefinition() {
   SceneDefinition scene;
   scene.name = kCalibrationScene;
   scene.build = [](World& w) {
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x07081a);
-    GameObject* canvas = w.CreateObject("CalibrationCanvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = FlatScreen(w, "CalibrationCanvas");
     Transform* top = &canvas->transform();
     auto* calibration = canvas->AddComponent<CalibrationController>();
     calibration->clicks = canvas->AddComponent<AudioSource>();

@@ -92,11 +92,7 @@ SceneDefinition LoadingSceneDefinition() {
   scene.name = std::string(kLoadingScene);
   scene.build = [](World& w) {
     using C = HudColors;
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x07081a);
-    GameObject* canvas = w.CreateObject("LoadingCanvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = FlatScreen(w, "LoadingCanvas");
     Transform* top = &canvas->transform();
     auto* loader = canvas->AddComponent<SceneLoader>();
     Label(w, top, "Title", "Loading", {0.5f, 0.5f}, {0, 120}, {900, 40}, 30, C::Dim, true);

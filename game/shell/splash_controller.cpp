@@ -43,11 +43,7 @@ SceneDefinition SplashSceneDefinition() {
     using C = HudColors;
     CreatePersistentComponents(w);
     RegisterLogo();
-    GameObject* camera = w.CreateObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(0x07081a);
-    GameObject* canvas = w.CreateObject("SplashCanvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = FlatScreen(w, "SplashCanvas");
     Transform* top = &canvas->transform();
     GameObject* logo = UiNode(w, top, "Logo", {0.5f, 0.5f}, {0, 70}, {260, 260});
     AddImage(*logo, kLogoSprite, Color::White());
