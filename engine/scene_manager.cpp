@@ -12,6 +12,12 @@ std::vector<SceneDefinition>& Registry() {
   static std::vector<SceneDefinition> scenes;
   return scenes;
 }
+// A registered scene by name (names are unique: registering a name again replaces it).
+const SceneDefinition* Registered(const std::string& name) {
+  for (const auto& s : Registry())
+    if (s.name == name) return &s;
+  return nullptr;
+}
 // The load whose preparation runs on this thread (a worker's own), for PreparationCancelled.
 thread_local const std::atomic<bool>* t_cancelled = nullptr;
 }  // namespace
@@ -43,18 +49,9 @@ void SceneManager::Register(SceneDefinition scene) {
 void SceneManager::ClearRegistry() { Registry().clear(); }
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
 
-bool SceneManager::HasScene(const std::string& name) {
-  for (const auto& s : Registry())
-    if (s.name == name) return true;
-  return false;
-}
+bool SceneManager::HasScene(const std::string& name) { return Registered(name) != nullptr; }
 
-const SceneDefinition* SceneManager::FindScene(const std::string& name) const {
-  for (const auto& s : Registry()) {
-    if (s.name == name) return &s;
-  }
-  return nullptr;
-}
+const SceneDefinition* SceneManager::FindScene(const std::string& name) const { return Registered(name); }
 
 void SceneManager::LoadScene(const std::string& name) {
   if (!FindScene(name)) {
@@ -112,17 +109,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 Status SceneManager::CheckScene(const std::string& name) {
-  const SceneDefinition* scene = nullptr;
-  for (const SceneDefinition& s : Registry())
-    if (s.name == name) scene = &s;
+  const SceneDefinition* scene = Registered(name);
   if (!scene) return MakeError("no scene named '" + name + "'");
   return scene->check ? scene->check() : Status{};
 }
 
 std::string SceneManager::SceneTitle(const std::string& name) {
-  for (const SceneDefinition& s : Registry())
-    if (s.name == name) return s.title ? s.title() : std::string();
-  return {};
+  const SceneDefinition* scene = Registered(name);
+  return scene && scene->title ? scene->title() : std::string();
 }
 
 Status SceneManager::LoadSceneNow(const std::string& name) {
