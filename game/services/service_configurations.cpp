@@ -13,7 +13,9 @@ std::vector<std::string>& PackagesOffForRun() {
   return keys;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool ServiceConfigurations::SameKey(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -22,12 +24,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace
-
 bool ServiceConfigurations::IsEnable(std::string_view serviceName) const {
   if (serviceName.empty()) return true;
   for (const ServiceConfiguration& c : configs) {
-    if (SameIgnoringCase(c.name, serviceName)) return c.enable;
+    if (SameKey(c.name, serviceName)) return c.enable;
   }
   return true;
 }

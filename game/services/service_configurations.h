@@ -18,6 +18,8 @@ struct ServiceConfigurations {
   // An empty key, or a key without an entry, is on; otherwise the first entry whose name matches
   // ignoring letter case decides.
   bool IsEnable(std::string_view serviceName) const;
+  // Whether two package keys name the same package (letter case aside, as IsEnable reads them).
+  static bool SameKey(std::string_view a, std::string_view b);
 
   // JSON {"configs": [{"name": "...", "enable": false}, ...]}; text that does not parse is no
   // switches at all (every package on), as is an absent "configs".

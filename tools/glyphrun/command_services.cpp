@@ -1,7 +1,6 @@
 // command_services.cpp: `glyphrun services`: the real service container built headless, its
 // start-up frame run, and what it injected and started printed as one JSON line.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -68,12 +67,6 @@ std::vector<std::string> KnownPackages() {
   return keys;
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 template <class T>
 std::string Listed(const std::vector<T>& items) {
   std::string out;
@@ -112,7 +105,7 @@ int RunServices(const std::vector<std::string>& args) {
       packagesOff = SplitKeys(*v);
       const std::vector<std::string> known = KnownPackages();
       for (const std::string& key : packagesOff) {
-        const bool found = std::any_of(known.begin(), known.end(), [&](const std::string& k) { return SameIgnoringCase(k, key); });
+        const bool found = std::any_of(known.begin(), known.end(), [&](const std::string& k) { return ServiceConfigurations::SameKey(k, key); });
         if (!found)
           return Usage("services", "--packages-off: no package is named '" + key + "' (the packages: " + Listed(known) + ")",
                        kServicesUsage);
