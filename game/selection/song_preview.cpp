@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/background_queue.h"
+#include "game/song/fade_ends.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -62,14 +63,7 @@ PcmAudio CutPreview(const PcmAudio& song, double seconds, double fade) {
                                  static_cast<size_t>(seconds * song.sampleRate));
   out.samples.assign(song.samples.begin() + static_cast<std::ptrdiff_t>(from * channels),
                      song.samples.begin() + static_cast<std::ptrdiff_t>((from + frames) * channels));
-  const size_t fadeFrames = std::min(frames / 2, static_cast<size_t>(fade * song.sampleRate));
-  for (size_t f = 0; f < fadeFrames; ++f) {
-    const float gain = static_cast<float>(f) / static_cast<float>(fadeFrames);
-    for (size_t c = 0; c < channels; ++c) {
-      out.samples[f * channels + c] *= gain;
-      out.samples[(frames - 1 - f) * channels + c] *= gain;
-    }
-  }
+  FadeEnds(out.samples, song.channels, std::min(frames / 2, static_cast<size_t>(fade * song.sampleRate)));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/folders.h"
 #include "game/level/game_scenes.h"
 #include "game/level/song_table.h"
+#include "game/song/fade_ends.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -26,14 +27,7 @@ std::shared_ptr<AudioClip> Cut(const std::string& name, const AudioClip& from, d
   std::vector<float> part = from.ReadFrames(start, want);
   if (part.size() != static_cast<size_t>(want * channels)) return nullptr;  // the file could not be read
   // A short fade at both ends, so the cut does not click.
-  const int64_t fade = std::min<int64_t>(want / 4, sampleRate / 5);
-  for (int64_t f = 0; f < fade; ++f) {
-    const float g = static_cast<float>(f) / static_cast<float>(fade);
-    for (int c = 0; c < channels; ++c) {
-      part[f * channels + c] *= g;
-      part[(want - 1 - f) * channels + c] *= g;
-    }
-  }
+  FadeEnds(part, channels, static_cast<size_t>(std::min<int64_t>(want / 4, sampleRate / 5)));
   return AudioClip::FromSamples(name, sampleRate, channels, std::move(part));
 }
 
