@@ -17,6 +17,7 @@
 #include "game/core/json_number.h"
 #include "game/song/midi_file.h"
 #include "game/song/midi_writer.h"
+#include "tests/support/midi_songs.h"
 
 namespace glyph {
 namespace {
@@ -53,17 +54,13 @@ void CheckNotes(const std::vector<uint8_t>& bytes, Differences& d) {
 
 TEST(JsonNumber, TimesOfEveryShippedSongAndFixture) {
   Differences d;
-  size_t songs = 0;
-  for (const char* folder : {GLYPH_SOURCE_CONTENT_DIR "/StreamingAssets", GLYPH_TEST_FIXTURES "/midi"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().extension() != ".mid" || entry.path().stem() == "not_midi") continue;
-      auto bytes = ReadFileBytes(entry.path());
-      ASSERT_TRUE(bytes.ok()) << entry.path();
-      CheckNotes(*bytes, d);
-      ++songs;
-    }
+  const auto songs = test::ReadableMidiSongs();
+  for (const auto& song : songs) {
+    auto bytes = ReadFileBytes(song);
+    ASSERT_TRUE(bytes.ok()) << song;
+    CheckNotes(*bytes, d);
   }
-  EXPECT_GE(songs, 7u);
+  EXPECT_GE(songs.size(), 7u);
   EXPECT_EQ(d.count, 0u) << d.first;
 }
 

@@ -77,29 +77,29 @@ SaveData Saved(int entries) {
   return d;
 }
 
-// What a reader that has never read anything makes of the bytes: the values or the error.
-std::string Fresh(const std::vector<uint8_t>& bytes) {
-  auto graph = ParseGraph(bytes);
-  if (!graph.ok()) return graph.message();
-  auto data = SaveFromGraph(*graph);
-  if (!data.ok()) return data.message();
-  std::string text = std::to_string(data->LevelScoresStorage.capacity) + " " + std::to_string(data->LevelScores->size());
-  for (const LevelScores& s : *data->LevelScores) {
+// The values read: the scores' capacity and count, then each level's name, best score and rank.
+std::string Describe(const SaveData& data) {
+  std::string text = std::to_string(data.LevelScoresStorage.capacity) + " " + std::to_string(data.LevelScores->size());
+  for (const LevelScores& s : *data.LevelScores) {
     text += " " + s.levelName.value_or("-") + "/" + std::to_string(s.best_score) + "/" +
             std::to_string(static_cast<int>(s.higest_Rank));
   }
   return text;
 }
 
+// What a reader that has never read anything makes of the bytes: the values or the error.
+std::string Fresh(const std::vector<uint8_t>& bytes) {
+  auto graph = ParseGraph(bytes);
+  if (!graph.ok()) return graph.message();
+  auto data = SaveFromGraph(*graph);
+  if (!data.ok()) return data.message();
+  return Describe(*data);
+}
+
 std::string Reused(const std::vector<uint8_t>& bytes) {
   auto data = ReadSave(bytes);
   if (!data.ok()) return data.message();
-  std::string text = std::to_string(data->LevelScoresStorage.capacity) + " " + std::to_string(data->LevelScores->size());
-  for (const LevelScores& s : *data->LevelScores) {
-    text += " " + s.levelName.value_or("-") + "/" + std::to_string(s.best_score) + "/" +
-            std::to_string(static_cast<int>(s.higest_Rank));
-  }
-  return text;
+  return Describe(*data);
 }
 
 TEST(SaveReaderReuse, EachStreamReadsAsIfItWereTheFirst) {

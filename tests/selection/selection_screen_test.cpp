@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "engine/audio.h"
@@ -79,6 +81,32 @@ struct FakeVideoService : PlainService, IVideoAds {
   Event<std::string, std::string, int>& onVideoAdRewardedEvent() override { return rewarded; }
   Event<std::string>& onVideoAdShowFailedEvent() override { return failed; }
   std::unique_ptr<AdPlacement> GetPlacement(const std::string&) override { return nullptr; }
+};
+
+// The background worker held on a job of its own until Release() (or two minutes), so the jobs
+// queued behind it wait. The job keeps the state it waits on, so it may outlive the holder.
+class HeldWorker {
+ public:
+  HeldWorker() : state_(std::make_shared<State>()) {
+    BackgroundQueue::Get().Push([state = state_] {
+      std::unique_lock lock(state->mutex);
+      state->changed.wait_for(lock, std::chrono::seconds(120), [&] { return state->open; });
+    });
+  }
+  ~HeldWorker() { Release(); }
+  void Release() {
+    std::lock_guard lock(state_->mutex);
+    state_->open = true;
+    state_->changed.notify_all();
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+  };
+  std::shared_ptr<State> state_;
 };
 
 class SelectionTest : public test::AppTest {
@@ -586,13 +614,7 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
   write("builtin.mid", 67);
   // The worker is held while both are queued: the music of a built-in song first (after start-up),
   // then the player's song (when the screen opens).
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  BackgroundQueue::Get().Push([&] {
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::seconds(120), [&] { return open; });
-  });
+  HeldWorker worker;
   bool mineReadyFirst = false;
   RenderOptions probe;
   probe.cancelled = [&, asked = false]() mutable {
@@ -604,11 +626,7 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
   preparation.Start({{"Built in", data / "builtin.mid", probe}}, data / "cache");
   Open();
   ASSERT_TRUE(OwnSongLibrary::Get().Find("midi:mine"));
-  {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
+  worker.Release();
   BackgroundQueue::Get().Drain();
   EXPECT_TRUE(mineReadyFirst) << "the card that shows its progress goes before the speculative work";
   EXPECT_EQ(preparation.Status().songs, std::vector<PreparationState>{PreparationState::Rendered});
@@ -620,13 +638,7 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
 TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingScene) {
   WriteSong("songs/waiting.mid", "Waiting One", 8, [](int b) { return 62 + (b * 5) % 12; });
   // The worker is held: the song's background render cannot begin.
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool open = false;
-  BackgroundQueue::Get().Push([&] {
-    std::unique_lock lock(mutex);
-    changed.wait_for(lock, std::chrono::seconds(120), [&] { return open; });
-  });
+  HeldWorker worker;
   Open();
   LevelButton* card = Card("midi:waiting");
   card->OnIconPress();
@@ -635,11 +647,7 @@ TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingS
   EXPECT_EQ(card->StatusText->text, "charted: waiting for its music");
   EXPECT_TRUE(Shown(screen->PlayLevelButton));
   screen->GoToLevel();
-  {
-    std::lock_guard lock(mutex);
-    open = true;
-    changed.notify_all();
-  }
+  worker.Release();
   ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == "LoadingScene"; }));
   EXPECT_EQ(SceneLoader::TargetScene, kOwnSongScene);
   GameObject* waitingFor = world->Find("Target");  // the song's title, not its scene's name

@@ -9,6 +9,7 @@
 #include "engine/files.h"
 #include "game/song/midi_file.h"
 #include "game/song/midi_writer.h"
+#include "tests/support/midi_songs.h"
 #include "tests/support/temp_dir.h"
 
 namespace glyph {
@@ -66,20 +67,16 @@ TEST(MidiJson, StreamedOutputIsTheWholeDocumentByteForByte) {
 }
 
 TEST(MidiJson, EveryShippedSongAndFixtureIsItsDocument) {
-  size_t songs = 0;
-  for (const char* folder : {GLYPH_SOURCE_CONTENT_DIR "/StreamingAssets", GLYPH_TEST_FIXTURES "/midi"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().extension() != ".mid" || entry.path().stem() == "not_midi") continue;
-      auto bytes = ReadFileBytes(entry.path());
-      ASSERT_TRUE(bytes.ok()) << entry.path();
-      auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
-      ASSERT_TRUE(file.ok()) << entry.path() << ": " << file.message();
-      const std::string printed = Output(std::string(GLYPH_AUTHOR_EXE) + " midi '" + entry.path().string() + "'");
-      EXPECT_TRUE(printed == Document(*file)) << entry.path();
-      ++songs;
-    }
+  const auto songs = test::ReadableMidiSongs();
+  for (const auto& song : songs) {
+    auto bytes = ReadFileBytes(song);
+    ASSERT_TRUE(bytes.ok()) << song;
+    auto file = ReadMidi(*bytes, {.notes = true, .texts = false});
+    ASSERT_TRUE(file.ok()) << song << ": " << file.message();
+    const std::string printed = Output(std::string(GLYPH_AUTHOR_EXE) + " midi '" + song.string() + "'");
+    EXPECT_TRUE(printed == Document(*file)) << song;
   }
-  EXPECT_GE(songs, 7u);
+  EXPECT_GE(songs.size(), 7u);
 }
 
 }  // namespace
