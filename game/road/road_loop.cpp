@@ -2,31 +2,23 @@
 #include "game/road/road_loop.h"
 
 #include "engine/game_object.h"
+#include "engine/live_list.h"
 #include "engine/physics.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
 namespace {
-std::vector<RoadLoop*>& Pieces() {
-  static std::vector<RoadLoop*> pieces;
+LiveList<RoadLoop>& Pieces() {
+  static LiveList<RoadLoop> pieces;
   return pieces;
 }
 }  // namespace
 
-const std::vector<RoadLoop*>& RoadLoop::Live() { return Pieces(); }
+const std::vector<RoadLoop*>& RoadLoop::Live() { return Pieces().items(); }
 
-void RoadLoop::OnEnable() {
-  slot_ = static_cast<int32_t>(Pieces().size());
-  Pieces().push_back(this);
-}
+void RoadLoop::OnEnable() { Pieces().Join(this, &RoadLoop::slot_); }
 
-void RoadLoop::OnDisable() {
-  auto& pieces = Pieces();
-  pieces[static_cast<size_t>(slot_)] = pieces.back();
-  pieces[static_cast<size_t>(slot_)]->slot_ = slot_;
-  pieces.pop_back();
-  slot_ = -1;
-}
+void RoadLoop::OnDisable() { Pieces().Leave(this, &RoadLoop::slot_); }
 
 void RoadLoop::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag(kTagPlayer) || hasLaid_ || !RoadPrefab || !SpawnPoint) return;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/game_object.h"
+#include "engine/live_list.h"
 #include "engine/transform.h"
 
 namespace glyph {
@@ -44,27 +45,18 @@ struct StripPainter {
 
 Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-std::vector<RoadRenderer*>& Pieces() {
-  static std::vector<RoadRenderer*> pieces;
+LiveList<RoadRenderer>& Pieces() {
+  static LiveList<RoadRenderer> pieces;
   return pieces;
 }
 
 }  // namespace
 
-const std::vector<RoadRenderer*>& RoadRenderer::Live() { return Pieces(); }
+const std::vector<RoadRenderer*>& RoadRenderer::Live() { return Pieces().items(); }
 
-void RoadRenderer::OnEnable() {
-  slot_ = static_cast<int32_t>(Pieces().size());
-  Pieces().push_back(this);
-}
+void RoadRenderer::OnEnable() { Pieces().Join(this, &RoadRenderer::slot_); }
 
-void RoadRenderer::OnDisable() {
-  auto& pieces = Pieces();
-  pieces[static_cast<size_t>(slot_)] = pieces.back();
-  pieces[static_cast<size_t>(slot_)]->slot_ = slot_;
-  pieces.pop_back();
-  slot_ = -1;
-}
+void RoadRenderer::OnDisable() { Pieces().Leave(this, &RoadRenderer::slot_); }
 
 Color RoadRenderer::Fogged(Color base, float depth) const {
   float k = fogEnd > fogStart ? Clamp01((depth - fogStart) / (fogEnd - fogStart)) : 0.0f;
