@@ -2,6 +2,10 @@
 // each thread. The slabs are listed once, so they stay reachable (leak checkers see them).
 #include "engine/block_pool.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <array>
 #include <mutex>
 #include <new>
@@ -35,13 +39,38 @@ struct Shelf {
 
 thread_local Shelf t_shelf;
 
+// Past the first 2 MB, slabs are cut from 2 MB stretches that the system is asked to back with
+// large pages. A long level's objects lie over a hundred MB and are walked out of order (placed,
+// cleared, swept): in 4 KB pages nearly every object visited also missed the address cache and
+// waited for a page-table walk. A small program (a shipped level is some 200 KB) stays in ordinary
+// pages and commits no 2 MB page it does not need. Where there are no large pages the stretches
+// are ordinary memory.
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+constexpr std::size_t kOrdinarySlabs = kLargePage / kSlab;
+
 char* NewSlab() {
   static std::mutex mutex;
   static std::vector<void*> slabs;
-  void* slab = ::operator new(kSlab, std::align_val_t{kStep});
+  static char* stretchCut = nullptr;  // the part of the current 2 MB stretch not yet a slab
+  static char* stretchEnd = nullptr;
   std::lock_guard lock(mutex);
-  slabs.push_back(slab);
-  return static_cast<char*>(slab);
+  if (slabs.size() < kOrdinarySlabs) {
+    void* slab = ::operator new(kSlab, std::align_val_t{kStep});
+    slabs.push_back(slab);
+    return static_cast<char*>(slab);
+  }
+  if (stretchCut == stretchEnd) {
+    void* stretch = ::operator new(kLargePage, std::align_val_t{kLargePage});
+#if defined(__linux__)
+    madvise(stretch, kLargePage, MADV_HUGEPAGE);  // a hint: refused, the pages stay ordinary
+#endif
+    slabs.push_back(stretch);
+    stretchCut = static_cast<char*>(stretch);
+    stretchEnd = stretchCut + kLargePage;
+  }
+  char* slab = stretchCut;
+  stretchCut += kSlab;
+  return slab;
 }
 
 }  // namespace

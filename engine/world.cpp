@@ -52,7 +52,8 @@ class ChildrenCopy {
 // more than it saves (a shipped level holds about a hundred entries).
 constexpr size_t kFetchFrom = 1024;
 constexpr size_t kFetchStep = 2;  // places between one step deeper and the next
-constexpr int kFetchDepth = 6;    // a root, its parts and children, theirs, and theirs
+constexpr int kFetchDepth = 6;
+constexpr size_t kStartStep = 8;    // a root, its parts and children, theirs, and theirs
 
 // Asks for the memory of [at, at + Bytes) that will be read soon; a hint, so nothing is read and
 // nothing can fault. Written out line by line, not as a loop: a compiler may drop a loop that
@@ -417,7 +418,14 @@ void World::RunStarts() {
   std::vector<Component*> batch;
   while (!pendingStart_.empty()) {
     batch.swap(pendingStart_);
-    for (Component* c : batch) {
+    const size_t count = batch.size();
+    const bool fetch = count >= kFetchFrom;
+    for (size_t i = 0; i < count; ++i) {
+      // A long level's starts meet components placed a whole level ago: each is asked for well
+      // ahead, its object (where its world is read) nearer its turn.
+      if (fetch && i + 2 * kStartStep < count) Fetch<128>(batch[i + 2 * kStartStep]);
+      if (fetch && i + kStartStep < count) Fetch<64>(reinterpret_cast<const char*>(batch[i + kStartStep]->owner_) + 64);
+      Component* c = batch[i];
       if (c->started_ || c->destroyed_ || !c->live_) continue;
       c->started_ = true;
       c->Start();

@@ -292,5 +292,47 @@ TEST_F(LifecycleTest, ALongClearCallsWhatAShortOneDoes) {
   }
 }
 
+// A long level's first frame starts thousands of components, fetching those ahead of their turn;
+// each starts once, in the order made, and one destroyed by an earlier Start never starts.
+class DestroysInStart : public Component {
+ public:
+  explicit DestroysInStart(GameObject* victim) : victim_(victim) {}
+  void Start() override {
+    if (g_calls) g_calls->push_back("killer.Start");
+    world().DestroyImmediate(victim_);
+  }
+
+ private:
+  GameObject* victim_;
+};
+
+TEST_F(LifecycleTest, ALongRunOfStartsStartsEachOnceInOrder) {
+  for (int count : {4, 3000}) {
+    SCOPED_TRACE(count);
+    test::HeadlessWorld big;
+    GameObject* level = big->CreateObject("level");
+    std::vector<GameObject*> made;
+    for (int i = 0; i < count; ++i) made.push_back(big->CreateObject("o" + std::to_string(i), &level->transform()));
+    GameObject* victim = made[static_cast<size_t>(count / 2 + 1)];
+    Calls expected;
+    for (int i = 0; i < count; ++i) {
+      const std::string id = std::to_string(i);
+      if (i == count / 2) {
+        made[static_cast<size_t>(i)]->AddComponent<DestroysInStart>(victim);
+        expected.push_back("killer.Start");
+      }
+      made[static_cast<size_t>(i)]->AddComponent<Recorder>(id);
+      if (made[static_cast<size_t>(i)] != victim) expected.push_back(id + ".Start");
+    }
+    Take();
+    big->Step();
+    Calls starts;
+    for (const std::string& call : Take())
+      if (call.ends_with(".Start")) starts.push_back(call);
+    EXPECT_EQ(starts, expected);
+    EXPECT_EQ(big->objectCount(), static_cast<size_t>(count));  // the level and all but the victim
+  }
+}
+
 }  // namespace
 }  // namespace glyph
