@@ -422,8 +422,9 @@ void World::RunStarts() {
     const bool fetch = count >= kFetchFrom;
     for (size_t i = 0; i < count; ++i) {
       // A long level's starts meet components placed a whole level ago: each is asked for well
-      // ahead, its object (where its world is read) nearer its turn.
-      if (fetch && i + 2 * kStartStep < count) Fetch<128>(batch[i + 2 * kStartStep]);
+      // ahead (an animator's state name lies in its third line), its object (where its world is
+      // read) nearer its turn.
+      if (fetch && i + 2 * kStartStep < count) Fetch<192>(batch[i + 2 * kStartStep]);
       if (fetch && i + kStartStep < count) Fetch<64>(reinterpret_cast<const char*>(batch[i + kStartStep]->owner_) + 64);
       Component* c = batch[i];
       if (c->started_ || c->destroyed_ || !c->live_) continue;
