@@ -1,7 +1,8 @@
-// live_list.h: the enabled components of one class, for a room that walks them every frame
-// without searching the world. A component joins on enable and leaves on disable in constant
-// time: the last one takes the leaver's place, so the list is in no particular order. Each
-// component keeps its place in a field of its own (-1 while it is not listed).
+// live_list.h: the enabled components of one class, for whoever walks them every frame without
+// searching the world (the world's renderers, cameras and canvases, the physics' colliders, the
+// road's pieces). A component joins on enable and leaves on disable in constant time: the last
+// one takes the leaver's place, so the list is in no particular order. Each component keeps its
+// place in a field of its own (-1 while it is not listed).
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -49,8 +49,7 @@ void Collider::Measure() {
 
 void Physics::Add(Collider* c) {
   if (c->slot_ < 0) {
-    c->slot_ = static_cast<int32_t>(colliders_.size());
-    colliders_.push_back(c);
+    colliders_.Join(c, &Collider::slot_);
     sorted_ = false;
   }
   c->Measure();
@@ -66,11 +65,7 @@ void Physics::Teleport(Collider* c) {
 
 void Physics::Remove(Collider* c) {
   if (c->slot_ >= 0) {
-    Collider* last = colliders_.back();
-    colliders_[static_cast<size_t>(c->slot_)] = last;
-    last->slot_ = c->slot_;
-    colliders_.pop_back();
-    c->slot_ = -1;
+    colliders_.Leave(c, &Collider::slot_);
     sorted_ = false;
   }
   // A contact with a collider that goes away ends silently (no exit call to a disabled object).
@@ -86,9 +81,9 @@ void Physics::Sort() {
   // colliders are far from the caches, and a sort that read them at every comparison waited for
   // memory at each.
   std::vector<std::pair<float, Collider*>> still;
-  still.reserve(colliders_.size());
+  still.reserve(colliders_.items().size());
   stillReachZ_ = 0;
-  for (Collider* c : colliders_) {
+  for (Collider* c : colliders_.items()) {
     if (HasBody(c->gameObject())) {
       movers_.push_back(c);
     } else {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/live_list.h"
 #include "engine/math.h"
 
 namespace glyph {
@@ -91,7 +92,7 @@ class Physics {
  private:
   void Sort();  // the colliders without a body, by centre z
   World& world_;
-  std::vector<Collider*> colliders_;  // in no order: added and removed in constant time
+  LiveList<Collider> colliders_;      // by Collider::slot_
   std::vector<Collider*> movers_, still_;
   bool sorted_ = false;                // movers_ and still_ match colliders_ and the bodies
   float stillReachZ_ = 0;              // the largest half extent along z of a collider in still_

@@ -52,8 +52,8 @@ class ChildrenCopy {
 // more than it saves (a shipped level holds about a hundred entries).
 constexpr size_t kFetchFrom = 1024;
 constexpr size_t kFetchStep = 2;  // places between one step deeper and the next
-constexpr int kFetchDepth = 6;
-constexpr size_t kStartStep = 8;    // a root, its parts and children, theirs, and theirs
+constexpr int kFetchDepth = 6;    // a root, its parts and children, theirs, and theirs
+constexpr size_t kStartStep = 8;  // places between asking for a starting component and its object
 
 // Asks for the memory of [at, at + Bytes) that will be read soon; a hint, so nothing is read and
 // nothing can fault. Written out line by line, not as a loop: a compiler may drop a loop that
@@ -207,28 +207,20 @@ void World::Classify(Component& c) {
 void World::Slot(Component& c) {
   if (c.slot_ >= 0) return;
   switch (c.kind_) {
-    case kRenderer: c.slot_ = static_cast<int32_t>(renderers_.size()); renderers_.push_back(static_cast<Renderer*>(&c)); break;
-    case kCamera: c.slot_ = static_cast<int32_t>(cameras_.size()); cameras_.push_back(static_cast<Camera*>(&c)); break;
-    case kCanvas: c.slot_ = static_cast<int32_t>(canvases_.size()); canvases_.push_back(static_cast<Canvas*>(&c)); break;
+    case kRenderer: renderers_.Join(static_cast<Renderer*>(&c), &Component::slot_); break;
+    case kCamera: cameras_.Join(static_cast<Camera*>(&c), &Component::slot_); break;
+    case kCanvas: canvases_.Join(static_cast<Canvas*>(&c), &Component::slot_); break;
     default: break;
   }
 }
 
 void World::Unslot(Component& c) {
-  if (c.slot_ < 0) return;
-  auto take = [&c](auto& list) {
-    auto* last = list.back();
-    list[static_cast<size_t>(c.slot_)] = last;
-    static_cast<Component*>(last)->slot_ = c.slot_;
-    list.pop_back();
-  };
   switch (c.kind_) {
-    case kRenderer: take(renderers_); break;
-    case kCamera: take(cameras_); break;
-    case kCanvas: take(canvases_); break;
+    case kRenderer: renderers_.Leave(static_cast<Renderer*>(&c), &Component::slot_); break;
+    case kCamera: cameras_.Leave(static_cast<Camera*>(&c), &Component::slot_); break;
+    case kCanvas: canvases_.Leave(static_cast<Canvas*>(&c), &Component::slot_); break;
     default: break;
   }
-  c.slot_ = -1;
 }
 
 void World::Activate(GameObject& o) {

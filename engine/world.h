@@ -28,6 +28,7 @@
 
 #include "engine/backend.h"
 #include "engine/game_object.h"
+#include "engine/live_list.h"
 #include "engine/result.h"
 #include "engine/time.h"
 
@@ -99,9 +100,9 @@ class World {
 
   // The enabled renderers, cameras and canvases of active objects, kept as they are enabled and
   // disabled (constant time each), in no particular order: sort by creationOrder() where order shows.
-  const std::vector<Renderer*>& liveRenderers() const { return renderers_; }
-  const std::vector<Camera*>& liveCameras() const { return cameras_; }
-  const std::vector<Canvas*>& liveCanvases() const { return canvases_; }
+  const std::vector<Renderer*>& liveRenderers() const { return renderers_.items(); }
+  const std::vector<Camera*>& liveCameras() const { return cameras_.items(); }
+  const std::vector<Canvas*>& liveCanvases() const { return canvases_.items(); }
 
   // The loop.
   void Step();                                         // one frame
@@ -179,9 +180,9 @@ class World {
   Component* visiting_ = nullptr;   // the component a pass is calling
   int visitingList_ = -1;
   bool visitingLeft_ = false;       // it left the list during its call
-  std::vector<Renderer*> renderers_;
-  std::vector<Camera*> cameras_;
-  std::vector<Canvas*> canvases_;
+  LiveList<Renderer> renderers_;  // by Component::slot_
+  LiveList<Camera> cameras_;
+  LiveList<Canvas> canvases_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   Clock clock_;
