@@ -177,6 +177,15 @@ class ScriptedClick {
   bool pressed_ = false, done_ = false;
 };
 
+// The options that take only a number of seconds: the one each sets, or null.
+double* SecondsOption(PlayOptions& o, const std::string& option) {
+  if (option == "--pause-after") return &o.pauseAfter;
+  if (option == "--chart-after") return &o.chartAfter;
+  if (option == "--settings-after") return &o.settingsAfter;
+  if (option == "--quit-after") return &o.quitAfter;
+  return nullptr;
+}
+
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
@@ -215,10 +224,6 @@ int RunPlay(const std::vector<std::string>& args) {
       auto name = ValueAfter(rest, i);
       if (!name) return Usage("play", name.message(), kPlayUsage);
       (a == "--scene" ? o.scene : o.screenshotScene) = *name;
-    } else if (a == "--settings-after") {
-      auto after = NumberAfter(rest, i);
-      if (!after) return Usage("play", after.message(), kPlayUsage);
-      o.settingsAfter = *after;
     } else if (a == "--click-after") {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
@@ -226,10 +231,10 @@ int RunPlay(const std::vector<std::string>& args) {
       if (!name) return Usage("play", name.message(), kPlayUsage);
       o.clickAfter = *after;
       o.clickButton = *name;
-    } else if (a == "--pause-after" || a == "--quit-after" || a == "--chart-after") {
+    } else if (double* seconds = SecondsOption(o, a)) {
       auto after = NumberAfter(rest, i);
       if (!after) return Usage("play", after.message(), kPlayUsage);
-      (a == "--pause-after" ? o.pauseAfter : a == "--chart-after" ? o.chartAfter : o.quitAfter) = *after;
+      *seconds = *after;
     } else {
       return Usage("play", "unexpected argument '" + a + "'", kPlayUsage);
     }
