@@ -78,18 +78,18 @@ Plate PlateOf(Animator& animator) {
   return {root.Find("Frame"), root.Find("TAG Sprite")};
 }
 
-// A PATTERN board grows as it slides in.
-void PoseBoard(const Plate& plate, float scale) {
+void ScalePlate(const Plate& plate, float scale) {
   plate.frame->localScale = {scale, scale, 1};
   plate.tagSprite->localScale = {scale, scale, 1};
 }
 
+// A PATTERN board grows as it slides in.
+void PoseBoard(const Plate& plate, float t) { ScalePlate(plate, 0.35f + 0.65f * Pop(t)); }
+
 // A PANEL plate rises out of the road and grows to full size.
 void PosePanel(const Plate& plate, float t) {
-  const float scale = Pop(t);
   const float y = kHalf * std::clamp(t * 1.4f, 0.0f, 1.0f);
-  plate.frame->localScale = {scale, scale, 1};
-  plate.tagSprite->localScale = {scale, scale, 1};
+  ScalePlate(plate, Pop(t));
   plate.frame->localPosition.y = y;
   plate.tagSprite->localPosition.y = y;
 }
@@ -104,7 +104,7 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
   const Sprite shapeSprite{pattern ? ShapePatternSprite(shape) : ShapeGlyphSprite(shape)};
   const Sprite glowSprite{kGlowSprite};
   const auto entrance = pattern ? EntranceController([](Animator& animator, float t) {
-                                    if (Plate plate = PlateOf(animator)) PoseBoard(plate, 0.35f + 0.65f * Pop(t));
+                                    if (Plate plate = PlateOf(animator)) PoseBoard(plate, t);
                                   })
                                 : EntranceController([](Animator& animator, float t) {
                                     if (Plate plate = PlateOf(animator)) PosePanel(plate, t);
@@ -134,7 +134,7 @@ Template ObstacleTemplate(SHAPE shape, LEVEL_OBSTACLES mode) {
         part->localPosition.x = kPatternSlideFrom;
         part->gameObject()->AddComponent<CenterObstacle>()->speed = kPatternSlideSpeed;
       }
-      PoseBoard(plate, 0.0f);
+      ScalePlate(plate, 0.0f);  // out of sight until its entrance
       Animator* animator = AddEntrance(root, entrance);
       animator->onStateEnter.Add([frame, tagSprite](const std::string& state) {
         if (state != "Enter") return;
