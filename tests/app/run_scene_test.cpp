@@ -25,6 +25,7 @@
 #include "game/run/pause_controller.h"
 #include "game/run/revive_countdown.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/click.h"
 
 namespace glyph {
 namespace {
@@ -192,10 +193,7 @@ TEST_F(RunSceneTest, WhilePausedHShowsTheShapeChartAndTheGameStaysPausedUnderIt)
   EXPECT_TRUE(pause->IS_PAUSED());
   EXPECT_TRUE(pause->PausePanel->activeInHierarchy());
   // The panel's button opens it too; H closes it; then P resumes as ever.
-  const Vec2 at = parts->hud.chartButton->GetComponent<RectTransform>()->ScreenRect().Center();
-  Input::QueuePointerDown(at);
-  Input::QueuePointerUp(at);
-  world->Step();
+  test::Click(*world, *parts->hud.chartButton);
   EXPECT_TRUE(chart->isOpen());
   Press(KeyCode::H);
   EXPECT_FALSE(chart->isOpen());

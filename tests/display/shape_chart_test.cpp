@@ -14,6 +14,7 @@
 #include "game/display/ui_kit.h"
 #include "game/pictures/shape_glyphs.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/click.h"
 
 namespace glyph {
 namespace {
@@ -96,22 +97,14 @@ TEST_F(ShapeChartTest, HOpensAndClosesItEscapeClosesItAndClosedItLetsOtherKeysBy
 }
 
 TEST_F(ShapeChartTest, TheCloseControlClosesItAndTheDimTakesThePointer) {
-  const Vec2 middle = behind->GetComponent<RectTransform>()->ScreenRect().Center();
-  Input::QueuePointerDown(middle);
-  Input::QueuePointerUp(middle);
-  world->Step();
+  test::Click(*world, *behind);
   ASSERT_TRUE(pressedBehind);  // closed, the chart is not in the way
   pressedBehind = false;
   chart->Open();
   world->Step();
-  Input::QueuePointerDown(middle);
-  Input::QueuePointerUp(middle);
-  world->Step();
+  test::Click(*world, *behind);
   EXPECT_FALSE(pressedBehind);
-  const Vec2 close = chart->closeButton->GetComponent<RectTransform>()->ScreenRect().Center();
-  Input::QueuePointerDown(close);
-  Input::QueuePointerUp(close);
-  world->Step();
+  test::Click(*world, *chart->closeButton);
   EXPECT_FALSE(chart->isOpen());
 }
 

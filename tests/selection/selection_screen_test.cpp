@@ -54,6 +54,7 @@
 #include "game/song/music_preparation.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/midi_builder.h"
+#include "tests/support/click.h"
 
 namespace glyph {
 namespace {
@@ -502,24 +503,18 @@ TEST_F(SelectionTest, TheShapeChartOpensWithHOrItsButtonAndClosesWithHEscapeOrCl
   auto* controls = world->FindObjectOfType<SelectionControls>();
   ASSERT_NE(controls->chart, nullptr);
   ShapeChart* chart = controls->chart;
-  auto tap = [this](GameObject* control) {
-    const Vec2 at = control->GetComponent<RectTransform>()->ScreenRect().Center();
-    Input::QueuePointerDown(at);
-    Input::QueuePointerUp(at);
-    world->Step();
-  };
   EXPECT_FALSE(chart->isOpen());
   Press(KeyCode::H);
   EXPECT_TRUE(chart->isOpen());
   Press(KeyCode::H);
   EXPECT_FALSE(chart->isOpen());
-  tap(world->Find("ShapesButton"));
+  test::Click(*world, *world->Find("ShapesButton"));
   EXPECT_TRUE(chart->isOpen());
   Press(KeyCode::Escape);
   EXPECT_FALSE(chart->isOpen());
   EXPECT_FALSE(Application::quitRequested());
   Press(KeyCode::H);
-  tap(chart->closeButton->gameObject());
+  test::Click(*world, *chart->closeButton);
   EXPECT_FALSE(chart->isOpen());
 }
 
