@@ -75,6 +75,8 @@ char* NewSlab() {
 
 }  // namespace
 
+bool Pooled() { return kPooled; }
+
 void* Allocate(std::size_t size) {
   if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
   const std::size_t c = (size - 1) / kStep;

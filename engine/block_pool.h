@@ -14,6 +14,7 @@ namespace glyph::block_pool {
 
 void* Allocate(std::size_t size);
 void Free(void* block, std::size_t size);  // `size` as it was allocated
+bool Pooled();  // false under the address sanitizer: every block is then the ordinary allocator's
 
 // For containers and shared objects of the engine (std::allocate_shared, node containers).
 template <class T>

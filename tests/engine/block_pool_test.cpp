@@ -53,15 +53,7 @@ TEST(BlockPool, AFreedBlockIsHandedOutAgainForItsSize) {
   block_pool::Free(first, 200);
   void* again = block_pool::Allocate(208);  // the same step of 16 bytes
   std::memset(again, 0x5a, 208);
-#if !defined(__SANITIZE_ADDRESS__)
-#if defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-  EXPECT_EQ(again, first);  // (under the address sanitizer every block is the ordinary allocator's)
-#endif
-#else
-  EXPECT_EQ(again, first);
-#endif
-#endif
+  if (block_pool::Pooled()) EXPECT_EQ(again, first);
   block_pool::Free(again, 208);
 }
 
