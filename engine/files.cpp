@@ -51,7 +51,7 @@ fs::path WriteTarget(const fs::path& path) {
   return target;
 }
 
-Status WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
+Status WriteFileAtomic(const fs::path& requested, std::string_view bytes, unsigned mode) {
   static std::atomic<int> counter{0};
   std::error_code ec;
   // A file-size limit would kill the process at the write that passes it; ignored, the write fails
@@ -66,7 +66,7 @@ Status WriteFileAtomic(const fs::path& requested, std::string_view bytes) {
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return MakeError("cannot create " + temp.string() + ": " + ErrnoText());
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     std::string why = ErrnoText();

@@ -14,8 +14,10 @@ namespace glyph {
 // so a crash at any moment leaves either the old or the new file. Creates missing parent folders.
 // A `path` that is a symbolic link is written through: the temporary file and the rename are beside
 // the link's target, and the link stays. A write the system refuses (full disk, file-size limit,
-// read-only folder) is an error; the old file stays as it was.
-Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// read-only folder) is an error; the old file stays as it was. The file has the permission bits
+// `mode` (less the umask) from the moment its temporary is created: 0600 keeps a secret from ever
+// being readable by others, even in a temporary a killed run leaves behind.
+Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
 // The temporary files WriteFileAtomic leaves behind when interrupted look like "<name>.tmp-<pid>-<n>".
 bool IsAtomicTempOf(const std::filesystem::path& candidate, const std::filesystem::path& target);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -34,6 +35,8 @@ void EnsureLoaded(PrefsState& s) {
   s.values.clear();
   s.loaded = true;
   s.loadedFrom = path;
+  // A run killed while it wrote the preferences leaves only its temporary; the folder's writer tidies.
+  if (DataFolderLock::MayTidy(path.parent_path())) RemoveStaleAtomicTemps(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return;
   auto text = ReadFileText(path);

@@ -258,12 +258,8 @@ std::string PushMessaging::DeviceToken() {
   std::string token;
   static const char* kHex = "0123456789abcdef";
   for (int i = 0; i < 64; ++i) token += kHex[device() % 16];
-  if (Status written = WriteFileAtomic(path, token); written) {
-    std::error_code ec;
-    // The token identifies this device to the messaging service: only its owner reads it.
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-  }
+  // The token identifies this device to the messaging service: only its owner ever reads it.
+  (void)WriteFileAtomic(path, token, 0600);
   return token;
 }
 

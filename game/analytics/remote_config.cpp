@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/web_request.h"
@@ -124,6 +125,8 @@ FetchTaskOutcome Fetch(double expiryHours) {
   std::map<std::string, std::string> values;
   int64_t fetchedMs = 0;
   RemoteFetchInfo info;
+  // A run killed while it kept its values leaves only the temporary; the folder's writer tidies.
+  if (DataFolderLock::MayTidy(CachePath().parent_path())) RemoveStaleAtomicTemps(CachePath());
   if (ReadCache(expiryHours, values, fetchedMs)) {
     info.fetchTimeMs = fetchedMs;
   } else {

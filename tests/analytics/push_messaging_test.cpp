@@ -4,12 +4,18 @@
 // for the next run and readable by its owner only.
 #include "game/analytics/push_messaging.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "tests/support/temp_dir.h"
@@ -79,6 +85,34 @@ TEST_F(InboxTest, TheTokenIsKeptForTheNextRunAndOnlyItsOwnerReadsIt) {
   struct stat st{};
   ASSERT_EQ(::stat((dir_ / "messaging-token").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A run killed while it writes the token leaves the temporary behind: it was never readable by
+// others. The child is killed by the file-size limit after the temporary's first byte.
+TEST_F(InboxTest, TheTokensTemporaryIsOwnerOnlyFromItsCreation) {
+  ASSERT_TRUE(WriteFileAtomic(dir_ / "warm-up", "x").ok());  // the size signal's handler is set once
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit oneByte{1, 1};
+    ::setrlimit(RLIMIT_FSIZE, &oneByte);
+    ::umask(022);
+    PushMessaging::DeviceToken();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  int temporaries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().rfind("messaging-token.tmp-", 0) != 0) continue;
+    ++temporaries;
+    struct stat st{};
+    ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+  }
+  EXPECT_EQ(temporaries, 1);
 }
 
 }  // namespace

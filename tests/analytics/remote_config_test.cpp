@@ -60,6 +60,17 @@ TEST_F(RemoteConfigTest, ExpiryZeroReadsTheSourceEveryTimeALongerOneReusesTheCac
   EXPECT_EQ(RemoteConfig::Info().fetchTimeMs, fetched);
 }
 
+// A run killed while it kept fetched values leaves a temporary; the next fetch tidies it.
+TEST_F(RemoteConfigTest, AFetchRemovesTheCachesStaleTemporary) {
+  const auto stale = dir_ / "remote-config.json.tmp-99-0";
+  std::ofstream(stale) << "{\"fetched_ms\":";
+  WriteDocument(R"({"lives": 1})");
+  RemoteConfig::SetSource((dir_ / "remote.json").string());
+  ASSERT_EQ(Fetch(12), FetchTaskOutcome::Completed);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "remote-config.json"));
+}
+
 TEST_F(RemoteConfigTest, FromAWebAddressWithItsRefusals) {
   test::LoopbackCollector server;
   RemoteConfig::SetSource(server.url());

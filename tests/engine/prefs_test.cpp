@@ -1,12 +1,15 @@
 // Preferences persist across starts; bad lines and keys are handled.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 
+#include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -50,6 +53,27 @@ TEST(PlayerPrefs, KeysThatWouldBreakTheFileAreRefused) {
   EXPECT_EQ(log.CountLevel(LogLevel::Error), 3);
   PlayerPrefs::Reload();
   EXPECT_FALSE(PlayerPrefs::HasKey("a=b"));
+}
+
+// A temporary left by a run killed while it wrote the preferences goes at the next load, unless
+// another process holds the data folder: then it may be that process's write in flight.
+TEST(PlayerPrefs, AStaleTemporaryGoesAtLoadUnlessAnotherProcessHoldsTheFolder) {
+  for (const bool otherHolds : {false, true}) {
+    SCOPED_TRACE(otherHolds ? "held by another" : "free");
+    test::HeadlessWorld world;
+    const auto stale = world.dataDir() / "prefs.txt.tmp-99-0";
+    std::ofstream(stale) << "half=";
+    // Another open of the lock file conflicts with its flock as another process's would.
+    const int other = ::open((world.dataDir() / DataFolderLock::kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(other, 0);
+    if (otherHolds) {
+      ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    }
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("tutorial_first_open", 1), 1);
+    EXPECT_EQ(std::filesystem::exists(stale), otherHolds);
+    ::close(other);
+  }
 }
 
 TEST(Folders, ResolutionOrder) {
