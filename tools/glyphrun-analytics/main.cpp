@@ -9,6 +9,7 @@
 #include "game/analytics/analytics_report.h"
 #include "game/analytics/sqlite_db.h"
 #include "game/analytics/stored_event.h"
+#include "engine/version.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr const char* kHelp =
     "                         {\"time\",\"session\",\"backend\",\"name\",\"params\":{...}}; TIME is ISO 8601 UTC\n"
     "                         (2026-12-24T08:30:00Z) or Unix seconds\n\n"
     "Options: --data-dir DIR (the game's data folder; else GLYPHRUN_DATA_DIR, $XDG_DATA_HOME/glyphrun,\n"
-    "~/.local/share/glyphrun), --help\n";
+    "~/.local/share/glyphrun), --help, --version\n";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "glyphrun-analytics: %s\n", message.c_str());
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return 0;
     }
+    if (a == "--version") return glyph::PrintVersion("glyphrun-analytics");
   }
   if (args.empty()) return Usage("a command is needed");
   const std::string command = args.front();

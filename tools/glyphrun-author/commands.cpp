@@ -12,6 +12,7 @@
 
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/version.h"
 #include "tools/glyphrun-author/command.h"
 
 namespace glyph::author {
@@ -24,7 +25,8 @@ std::vector<Command>& Table() {
 void PrintHelp(FILE* out) {
   std::fputs("usage: glyphrun-author COMMAND [ARGS]   (glyphrun-author COMMAND --help for one command)\n"
              "The level designer's tool: reads songs, makes and edits level files.\n\n"
-             "Options for every command: --content-dir DIR, --data-dir DIR\n\nCommands:\n",
+             "Options for every command: --content-dir DIR, --data-dir DIR; glyphrun-author --version prints\n"
+             "the version\n\nCommands:\n",
              out);
   for (const Command& c : Commands()) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
 }
@@ -68,6 +70,7 @@ int Main(int argc, char** argv, int (*elsewhere)(char** argv)) {
   }
   glyph::Log::SetMinimumLevel(glyph::LogLevel::Warning);  // stdout carries results; the log goes to stderr
   const std::string name = argc < 2 ? "" : argv[1];
+  if (name == "--version") return glyph::PrintVersion("glyphrun-author");  // the front end answers alone
   const auto command = std::find_if(Commands().begin(), Commands().end(), [&](const Command& c) { return name == c.name; });
   if (elsewhere && command == Commands().end()) return elsewhere(original.data());  // help too: the list is there
   if (argc < 2) {

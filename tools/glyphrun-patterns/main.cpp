@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "engine/version.h"
 #include "engine/world.h"
 #include "game/player/camera_rig.h"
 #include "game/player/drawing_controller.h"
@@ -26,7 +27,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: glyphrun-patterns --out FILE.png       the chart of the 18 patterns\n"
-    "       glyphrun-patterns --road FILE.png      the road and the drawing panel in a run\n";
+    "       glyphrun-patterns --road FILE.png      the road and the drawing panel in a run\n"
+    "       glyphrun-patterns --help | --version\n";
 
 Status PaintChart(const std::string& out) {
   constexpr int kColumns = 6, kRows = 3;
@@ -84,6 +86,11 @@ Status PaintRoad(const std::string& out) {
 }  // namespace glyph
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--version") return glyph::PrintVersion("glyphrun-patterns");
+  if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+    std::fputs(glyph::kUsage, stdout);
+    return 0;
+  }
   if (argc != 3) {
     std::fputs(glyph::kUsage, stderr);
     return 2;

@@ -10,6 +10,7 @@
 #include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/quoted_bytes.h"
+#include "engine/version.h"
 #include "game/progress/save_codec.h"
 #include "save_json.h"
 
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "  write JSON OUT [--library NAME] write a save from JSON ('-' reads standard input)\n"
     "  check FILE                     exit 0 when the file is a readable save\n"
     "\n"
-    "'glyphrun-save COMMAND --help' tells more of one command.\n";
+    "'glyphrun-save COMMAND --help' tells more of one command; 'glyphrun-save --version' prints the\n"
+    "version.\n";
 
 constexpr const char* kDumpHelp =
     "usage: glyphrun-save dump FILE\n"
@@ -159,6 +161,7 @@ int main(int argc, char** argv) {
   const std::string command = args[0];
   args.erase(args.begin());
   if (IsHelp(command)) return std::cout << kUsage, 0;
+  if (command == "--version") return PrintVersion("glyphrun-save");
   if (command == "dump") return Dump(args);
   if (command == "write") return Write(args);
   if (command == "check") return Check(args);

@@ -9,6 +9,7 @@
 
 #include "engine/files.h"
 #include "engine/folders.h"
+#include "engine/version.h"
 #include "tools/glyphrun-songwriter/composer.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr const char* kUsage =
     "usage: glyphrun-songwriter [--out DIR] | --check DIR\n"
     "Writes the game's songs (Divevidav.mid, Vidodi_Quennaro.mid, Accord_Quennaro.mid, Orsolina_Drift.mid,\n"
     "Kelvara_Dusk.mid, Tamburo_Vesk.mid, Tutorial.mid) with their GLYPH CHART tracks. --out DIR writes into DIR (default: <content>/StreamingAssets); --check DIR compares the\n"
-    "files in DIR with what would be written and exits 1 on any difference.\n";
+    "files in DIR with what would be written and exits 1 on any difference. --version prints the version.\n";
 
 }  // namespace
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (arg == "--version") return glyph::PrintVersion("glyphrun-songwriter");
     if ((arg == "--out" || arg == "--check") && i + 1 < argc) {
       (arg == "--out" ? out : check) = argv[++i];
       continue;

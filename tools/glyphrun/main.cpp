@@ -7,6 +7,7 @@
 #include "engine/data_folder_lock.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/version.h"
 #include "game/analytics/analytics_suite.h"
 #include "engine/background_queue.h"
 #include "tools/glyphrun/commands.h"
@@ -27,7 +28,7 @@ constexpr const char* kHelp =
     "  paths       print the content and data folders in use as one JSON line\n"
     "  icon        paint the game's logo into a square PNG\n\n"
     "Options for every command: --content-dir DIR (songs, levels, fonts), --data-dir DIR (save,\n"
-    "preferences and the rendered songs' cache)\n\n"
+    "preferences and the rendered songs' cache); glyphrun --version prints the version\n\n"
     "In the window: click or press Space to start and to press, draw on the dots with the mouse or hold\n"
     "the dots' keys together and let go (1-9 on the top row as the dots are labelled; the number pad\n"
     "by position, 7-8-9 the top row), Escape or P to pause, H for the chart of the shapes (on the song\n"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   } else if (!args.empty() && (args.front() == "--help" || args.front() == "-h")) {
     std::fputs(kHelp, stdout);
     return 0;
+  } else if (!args.empty() && args.front() == "--version") {
+    return glyph::PrintVersion("glyphrun");
   }
   struct Entry {
     const char* name;
