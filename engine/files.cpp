@@ -113,7 +113,7 @@ int RemoveStaleAtomicTemps(const fs::path& file) {
   return removed;
 }
 
-Result<std::string> ReadFileText(const fs::path& path) {
+Result<int> OpenRegularFile(const fs::path& path) {
   // Opened without blocking, so a FIFO put where a file belongs can never hold the reader up; what
   // is not a regular file (a folder, a FIFO, a device, a socket) is an error, never read.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -128,8 +128,30 @@ Result<std::string> ReadFileText(const fs::path& path) {
     ::close(fd);
     return MakeError("cannot read " + path.string() + ": " + NotAFileText(info.st_mode));
   }
+  return fd;
+}
+
+std::string SizeText(uint64_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Result<std::string> ReadFileText(const fs::path& path, size_t limit) {
+  auto opened = OpenRegularFile(path);
+  if (!opened) return opened.error();
+  const int fd = *opened;
+  struct stat info {};
+  const bool sized = ::fstat(fd, &info) == 0;
+  // Refused before it is read when the file says it is too large; a file that grows while it is
+  // read is caught by the count below.
+  auto tooLarge = [&] {
+    ::close(fd);
+    return MakeError("cannot read " + path.string() + ": it is larger than " + SizeText(limit));
+  };
+  if (sized && static_cast<uint64_t>(info.st_size) > limit) return tooLarge();
   std::string text;
-  if (info.st_size > 0) text.reserve(static_cast<size_t>(info.st_size));
+  if (sized && info.st_size > 0) text.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -140,6 +162,7 @@ Result<std::string> ReadFileText(const fs::path& path) {
       return MakeError("cannot read " + path.string() + ": " + why);
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > limit - text.size()) return tooLarge();
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);

@@ -1,5 +1,6 @@
 // files.h: the one file-writing helper (temp file, flush, rename) and whole-file reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,14 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path);
 // how many. Only the process that holds the data folder's lock may call it there (data_folder_lock.h).
 int RemoveStaleAtomicTemps(const std::filesystem::path& target);
 
-Result<std::string> ReadFileText(const std::filesystem::path& path);
+// A file opened for reading without blocking (a FIFO, a device, a folder or a socket at `path` is an
+// error, never waited for); the descriptor is the caller's to close.
+Result<int> OpenRegularFile(const std::filesystem::path& path);
+// "1 MiB", "64 KiB", "100 bytes": a size limit as messages say it.
+std::string SizeText(uint64_t bytes);
+// The whole file; one larger than `limit` bytes is an error ("it is larger than 1 MiB") and is not
+// read past the limit.
+Result<std::string> ReadFileText(const std::filesystem::path& path, size_t limit = SIZE_MAX);
 Result<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 
 }  // namespace glyph

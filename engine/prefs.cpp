@@ -2,6 +2,8 @@
 #include "engine/prefs.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/read_range.h"
 
 namespace glyph {
 namespace {
@@ -27,6 +30,10 @@ PrefsState& S() {
 // Keys are written as they are, so they must not break the line format.
 bool ValidKey(const std::string& key) {
   return !key.empty() && key.find_first_of("=\n\r") == std::string::npos;
+}
+
+std::string Described(const std::string& key, const std::filesystem::path& path) {
+  return "Preference \"" + key + "\" of " + path.string();
 }
 
 void EnsureLoaded(PrefsState& s) {
@@ -51,13 +58,19 @@ void EnsureLoaded(PrefsState& s) {
     ++lineNo;
     if (line.empty()) continue;
     size_t eq = line.rfind('=');
-    int value = 0;
+    int64_t value = 0;
+    const char* end = line.data() + line.size();
+    std::from_chars_result read{};
+    if (eq != std::string::npos) read = std::from_chars(line.data() + eq + 1, end, value);
     if (eq == std::string::npos || eq == 0 ||
-        std::from_chars(line.data() + eq + 1, line.data() + line.size(), value).ec != std::errc()) {
+        (read.ec != std::errc() && read.ec != std::errc::result_out_of_range)) {
       Log::Warning("Preferences line " + std::to_string(lineNo) + " of " + path.string() + " is not key=number; ignored");
       continue;
     }
-    s.values[line.substr(0, eq)] = value;
+    // A number too long for 64 bits reads as the nearer end, for the clamp to say so.
+    if (read.ec == std::errc::result_out_of_range) value = line[eq + 1] == '-' ? INT64_MIN : INT64_MAX;
+    const std::string key = line.substr(0, eq);
+    s.values[key] = static_cast<int>(ClampRead(value, INT_MIN, INT_MAX, Described(key, path)));
   }
 }
 
@@ -90,6 +103,17 @@ void PlayerPrefs::SetInt(const std::string& key, int value) {
   if (it != s.values.end() && it->second == value) return;
   s.values[key] = value;
   Write(s);
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue, int lo, int hi) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  EnsureLoaded(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return defaultValue;
+  // Kept clamped in memory, so it is said once; the file has it right at its next write.
+  if (it->second < lo || it->second > hi) it->second = static_cast<int>(ClampRead(int64_t(it->second), lo, hi, Described(key, s.loadedFrom)));
+  return it->second;
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {

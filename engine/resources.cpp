@@ -15,15 +15,21 @@ std::mutex& Resources::Mutex() {
   return m;
 }
 
-Result<std::string> Resources::LoadText(const std::string& path) {
-  if (path.find("..") != std::string::npos) return MakeError("resource path '" + path + "' may not leave Resources/");
+std::optional<std::filesystem::path> Resources::TextPath(const std::string& path) {
+  if (path.find("..") != std::string::npos) return std::nullopt;
   auto base = Folders::ResourcesPath() / path;
   for (const char* ext : {".txt", ".json", ""}) {
     auto candidate = base;
     candidate += ext;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(candidate, ec)) return ReadFileText(candidate);
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
   }
+  return std::nullopt;
+}
+
+Result<std::string> Resources::LoadText(const std::string& path, size_t limit) {
+  if (path.find("..") != std::string::npos) return MakeError("resource path '" + path + "' may not leave Resources/");
+  if (auto file = TextPath(path)) return ReadFileText(*file, limit);
   return MakeError("no resource '" + path + "' in " + Folders::ResourcesPath().string());
 }
 

@@ -3,6 +3,9 @@
 // values the game registers by name at start-up (a scene's packed level, configuration records).
 #pragma once
 #include <any>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,8 +18,10 @@ namespace glyph {
 
 class Resources {
  public:
-  // Reads Resources/<path>.txt (or .json); an error when absent or unreadable.
-  static Result<std::string> LoadText(const std::string& path);
+  // Reads Resources/<path>.txt (or .json); an error when absent, unreadable or larger than `limit`.
+  static Result<std::string> LoadText(const std::string& path, size_t limit = SIZE_MAX);
+  // The file LoadText reads for `path`; nothing when there is none.
+  static std::optional<std::filesystem::path> TextPath(const std::string& path);
 
   template <class T>
   static void Register(const std::string& name, T value) {

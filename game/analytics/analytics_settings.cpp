@@ -6,12 +6,30 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/read_range.h"
 #include "engine/resources.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 
-Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& settings) {
-  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+namespace {
+// The ranges of the numbers (docs/analytics.md lists them): a number past its range is clamped
+// with a warning. The store's bound is counted in bytes, so megabytes are bounded well below an
+// overflow of that count.
+struct WholeRange {
+  const char* name;
+  int64_t lo, hi;
+};
+constexpr WholeRange kStoreMaxMb{"store_max_mb", 1, 64 * 1024};
+constexpr WholeRange kStoreMaxKb{"store_max_kb", 64, 64 * 1024 * 1024};
+constexpr WholeRange kBatchEvents{"collector_batch_events", 1, 10000};
+constexpr WholeRange kTimeoutMs{"collector_timeout_ms", 100, 60000};
+}  // namespace
+
+Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& settings, std::string_view where) {
+  auto parsed = ParseJsonDocument(jsonText);
+  if (!parsed) return parsed.error();
+  const nlohmann::json& doc = *parsed;
   if (doc.is_discarded() || !doc.is_object()) return MakeError("not a JSON object");
   AnalyticsSettings next = settings;
   auto member = [&](const char* name, auto& field) -> Status {
@@ -21,27 +39,35 @@ Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& se
     if constexpr (std::is_same_v<T, bool>) {
       if (!it->is_boolean()) return MakeError(std::string("\"") + name + "\" must be true or false");
       field = it->get<bool>();
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else {
       if (!it->is_string()) return MakeError(std::string("\"") + name + "\" must be a string");
       field = it->get<std::string>();
-    } else {
-      if (!it->is_number_integer() || it->get<int64_t>() <= 0)
-        return MakeError(std::string("\"") + name + "\" must be a positive whole number");
-      field = static_cast<T>(it->get<int64_t>());
     }
     return {};
   };
-  int64_t megabytes = settings.storeMaxBytes / (1024 * 1024);
-  GLYPH_TRY(member("store_max_mb", megabytes));
-  next.storeMaxBytes = megabytes * 1024 * 1024;
-  if (auto kb = doc.find("store_max_kb"); kb != doc.end()) {  // small bounds, for tests and trials
-    if (!kb->is_number_integer() || kb->get<int64_t>() <= 0) return MakeError("\"store_max_kb\" must be a positive whole number");
-    next.storeMaxBytes = kb->get<int64_t>() * 1024;
-  }
+  // A whole number, clamped to its range; nothing when the member is absent.
+  auto whole = [&](const WholeRange& range) -> Result<std::optional<int64_t>> {
+    auto it = doc.find(range.name);
+    if (it == doc.end()) return std::optional<int64_t>();
+    const std::optional<int64_t> value = JsonWholeNumber(*it);
+    if (!value || *value <= 0) return MakeError(std::string("\"") + range.name + "\" must be a positive whole number");
+    return std::optional<int64_t>(
+        ClampRead(*value, range.lo, range.hi, std::string("\"") + range.name + "\" of " + std::string(where)));
+  };
+  auto mb = whole(kStoreMaxMb);
+  if (!mb) return mb.error();
+  if (*mb) next.storeMaxBytes = **mb * 1024 * 1024;
+  auto kb = whole(kStoreMaxKb);  // small bounds, for tests and trials
+  if (!kb) return kb.error();
+  if (*kb) next.storeMaxBytes = **kb * 1024;
+  auto batch = whole(kBatchEvents);
+  if (!batch) return batch.error();
+  if (*batch) next.collectorBatchEvents = static_cast<int>(**batch);
+  auto timeout = whole(kTimeoutMs);
+  if (!timeout) return timeout.error();
+  if (*timeout) next.collectorTimeoutMs = static_cast<int>(**timeout);
   GLYPH_TRY(member("log_commits", next.logCommits));
   GLYPH_TRY(member("collector_url", next.collectorUrl));
-  GLYPH_TRY(member("collector_batch_events", next.collectorBatchEvents));
-  GLYPH_TRY(member("collector_timeout_ms", next.collectorTimeoutMs));
   GLYPH_TRY(member("remote_config", next.remoteConfigSource));
   GLYPH_TRY(member("messaging_topic", next.messagingTopic));
   settings = next;
@@ -50,16 +76,19 @@ Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& se
 
 AnalyticsSettings LoadAnalyticsSettings() {
   AnalyticsSettings settings;
-  if (auto shipped = Resources::LoadText("AnalyticsSettings"); shipped) {
-    if (Status s = ApplyAnalyticsSettings(*shipped, settings); !s)
+  if (auto shipped = LoadJsonResource("AnalyticsSettings"); shipped) {
+    if (Status s = ApplyAnalyticsSettings(*shipped, settings, "AnalyticsSettings"); !s)
       Log::Error("AnalyticsSettings: " + s.message());
   }
   const auto local = Folders::PersistentDataPath() / "analytics-settings.json";
   std::error_code ec;
   if (std::filesystem::is_regular_file(local, ec)) {
-    auto text = ReadFileText(local);
-    Status s = text ? ApplyAnalyticsSettings(*text, settings) : Status(text.error());
-    if (!s) Log::Error(local.string() + ": " + s.message() + " (its settings are ignored)");
+    auto text = ReadJsonFile(local);
+    if (!text) {
+      Log::Error(text.message() + " (its settings are ignored)");
+    } else if (Status s = ApplyAnalyticsSettings(*text, settings, local.string()); !s) {
+      Log::Error(local.string() + ": " + s.message() + " (its settings are ignored)");
+    }
   }
   return settings;
 }

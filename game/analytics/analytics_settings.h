@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/result.h"
 
@@ -21,8 +22,10 @@ struct AnalyticsSettings {
   std::string messagingTopic = "TestTopic";  // "messaging_topic"
 };
 
-// Merges the members present in one JSON text over `settings`; an error names the bad member.
-Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& settings);
+// Merges the members present in one JSON text over `settings`; an error names the bad member. A
+// number past its range is clamped, with a warning naming the member and `where` it was read.
+Status ApplyAnalyticsSettings(const std::string& jsonText, AnalyticsSettings& settings,
+                              std::string_view where = "the analytics settings");
 // The settings of this machine (shipped resource, then the data folder's file); a bad file is
 // logged and its members ignored.
 AnalyticsSettings LoadAnalyticsSettings();

@@ -1,6 +1,7 @@
 // firebase_analytics_service.cpp: enabling, the name rule and the parameter mapping.
 #include "game/analytics/firebase_analytics_service.h"
 
+#include <climits>
 #include <exception>
 
 #include "engine/log.h"
@@ -29,7 +30,7 @@ void FirebaseAnalyticsService::Enable(bool value) {
   LogEvent("fb_analytics_initialize");
   // The run counter counts the runs in which analytics started; it is updated on the next drain.
   DoOnMainThread::QueueOnMainThread([] {
-    const int runs = PlayerPrefs::GetInt(qmrSession, 0) + 1;
+    const int runs = PlayerPrefs::GetInt(qmrSession, 0, 0, INT_MAX) + 1;
     PlayerPrefs::SetInt(qmrSession, runs);
     AnalyticsSuite::SetUserProperty(qmrSession, std::to_string(runs));
   });

@@ -17,6 +17,7 @@
 #include <random>
 #include <thread>
 
+#include "game/core/json_document.h"
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
@@ -185,7 +186,12 @@ std::vector<std::string> PushMessaging::Topics() {
 std::filesystem::path PushMessaging::InboxPath() { return Folders::PersistentDataPath() / "inbox"; }
 
 std::optional<PushMessage> PushMessaging::ParseMessage(const std::string& text, std::string& why) {
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+  auto parsed = ParseOrderedJsonDocument(text);
+  if (!parsed) {
+    why = parsed.message();
+    return std::nullopt;
+  }
+  const nlohmann::ordered_json& doc = *parsed;
   if (doc.is_discarded() || !doc.is_object()) {
     why = "not a JSON object";
     return std::nullopt;

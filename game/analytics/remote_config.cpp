@@ -13,14 +13,15 @@
 #include "engine/data_folder_lock.h"
 #include "engine/files.h"
 #include "engine/folders.h"
+#include "engine/log.h"
 #include "engine/web_request.h"
 #include "game/analytics/http_client.h"
 #include "game/analytics/stored_event.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 namespace {
 
-constexpr size_t kLargestDocument = 1 << 20;
 constexpr int64_t kDefaultThrottleMs = 60 * 1000;
 
 struct ConfigState {
@@ -62,7 +63,7 @@ Read ReadSource(const std::string& source) {
   if (IsHttpUrl(source)) {
     HttpRequest request;
     request.url = source;
-    request.maxResponseBytes = kLargestDocument;
+    request.maxResponseBytes = kJsonDocumentLimit;
     const HttpExchange answer = PerformHttp(request);
     if (answer.reached && answer.status == 429) {
       r.throttled = true;
@@ -81,22 +82,23 @@ Read ReadSource(const std::string& source) {
     return r;
   }
   if (path.is_relative()) path = Folders::DataPath() / path;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) > kLargestDocument) {
+  auto text = ReadJsonFile(path);
+  if (!text) {
+    Log::Warning("Remote configuration: " + text.message());
     r.faulted = true;
-    return r;
+  } else {
+    r.text = std::move(*text);
   }
-  auto text = ReadFileText(path);
-  if (!text) r.faulted = true;
-  else r.text = std::move(*text);
   return r;
 }
 
 bool ReadCache(double expiryHours, std::map<std::string, std::string>& values, int64_t& fetchedMs) {
   if (expiryHours <= 0) return false;
-  auto text = ReadFileText(CachePath());
+  auto text = ReadJsonFile(CachePath());
   if (!text) return false;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  auto parsed = ParseJsonDocument(*text);
+  if (!parsed) return false;
+  nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("fetched_ms") || !doc["fetched_ms"].is_number_integer() ||
       !doc.contains("values") || !doc["values"].is_object())
     return false;
@@ -140,7 +142,9 @@ FetchTaskOutcome Fetch(double expiryHours) {
       s.info.throttledUntilMs = read.throttledUntil;
       return FetchTaskOutcome::Completed;
     }
-    if (!RemoteConfig::ParseDocument(read.text, values)) {
+    std::string why;
+    if (!RemoteConfig::ParseDocument(read.text, values, &why)) {
+      if (!why.empty()) Log::Warning("Remote configuration from " + source + " refused: " + why);
       std::lock_guard lock(s.mutex);
       s.info.status = LastFetchStatus::Failure;
       s.info.reason = FetchFailureReason::Error;
@@ -240,8 +244,13 @@ std::vector<std::string> RemoteConfig::Keys() {
   return keys;
 }
 
-bool RemoteConfig::ParseDocument(const std::string& text, std::map<std::string, std::string>& values) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+bool RemoteConfig::ParseDocument(const std::string& text, std::map<std::string, std::string>& values, std::string* why) {
+  auto parsed = ParseJsonDocument(text);
+  if (!parsed) {
+    if (why) *why = parsed.message();
+    return false;
+  }
+  const nlohmann::json& doc = *parsed;
   if (doc.is_discarded() || !doc.is_object()) return false;
   values.clear();
   for (auto& [k, v] : doc.items()) {

@@ -52,8 +52,10 @@ class RemoteConfig {
   static std::vector<std::string> Keys();  // the active keys, in order
   // Tests: wait for fetches in flight, forget values, source and the cache's place in memory.
   static void Reset();
-  // What a successful document holds; exposed for tests.
-  static bool ParseDocument(const std::string& text, std::map<std::string, std::string>& values);
+  // What a successful document holds; exposed for tests. A document past the size or nesting limit
+  // is refused with `why` said.
+  static bool ParseDocument(const std::string& text, std::map<std::string, std::string>& values,
+                            std::string* why = nullptr);
 };
 
 }  // namespace glyph

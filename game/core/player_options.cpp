@@ -9,14 +9,14 @@
 namespace glyph {
 
 int AudioOffsetMs() {
-  return std::clamp(PlayerPrefs::GetInt(std::string(kAudioOffsetKey), 0), -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
+  return PlayerPrefs::GetInt(std::string(kAudioOffsetKey), 0, -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
 }
 
 void SetAudioOffsetMs(int ms) {
   PlayerPrefs::SetInt(std::string(kAudioOffsetKey), std::clamp(ms, -kMaxAudioOffsetMs, kMaxAudioOffsetMs));
 }
 
-bool ColourBlindCues() { return PlayerPrefs::GetInt(std::string(kColourBlindKey), 0) != 0; }
+bool ColourBlindCues() { return PlayerPrefs::GetInt(std::string(kColourBlindKey), 0, 0, 1) != 0; }
 
 void SetColourBlindCues(bool on) { PlayerPrefs::SetInt(std::string(kColourBlindKey), on ? 1 : 0); }
 
@@ -26,7 +26,7 @@ std::optional<bool> assistOverride;  // main thread only, as every reader is
 
 bool AssistHints() {
   if (assistOverride) return *assistOverride;
-  return PlayerPrefs::GetInt(std::string(kAssistKey), 0) != 0;
+  return PlayerPrefs::GetInt(std::string(kAssistKey), 0, 0, 1) != 0;
 }
 
 void SetAssistHints(bool on) { PlayerPrefs::SetInt(std::string(kAssistKey), on ? 1 : 0); }

@@ -38,7 +38,7 @@ std::string GeneralNumber(float value) {
 void LevelSelectionManager::Awake() {}
 
 void LevelSelectionManager::Start() {
-  tutorial_displayed = PlayerPrefs::GetInt(tutorial_key, 0);
+  tutorial_displayed = PlayerPrefs::GetInt(tutorial_key, 0, 0, 1);
   if (LevelCustomizationManager::Instance) LevelCustomizationManager::Instance->SetObstacleType(LEVEL_OBSTACLES::PANEL);
   UpdateCurrencyText();
   Instance = this;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/time.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 namespace {
@@ -31,8 +32,9 @@ std::string IronSourceConfiguration::GetKey() const {
 }
 
 std::optional<IronSourceConfiguration> IronSourceConfiguration::FromJson(std::string_view text) {
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
+  auto parsed = ParseJsonDocument(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& doc = *parsed;
   IronSourceConfiguration c;
   if (!Member(doc, "appKeyIos", c.appKeyIos) || !Member(doc, "appKeyAndroid", c.appKeyAndroid) ||
       !Member(doc, "consent", c.consent))
@@ -41,8 +43,9 @@ std::optional<IronSourceConfiguration> IronSourceConfiguration::FromJson(std::st
 }
 
 std::optional<AppsflyerConfiguration> AppsflyerConfiguration::FromJson(std::string_view text) {
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
+  auto parsed = ParseJsonDocument(text);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& doc = *parsed;
   AppsflyerConfiguration c;
   if (!Member(doc, "devKey", c.devKey) || !Member(doc, "appId", c.appId)) return std::nullopt;
   return c;

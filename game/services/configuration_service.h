@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "game/core/json_document.h"
 #include "game/services/service_markers.h"
 #include "game/services/service_registry.h"
 
@@ -37,7 +38,7 @@ class ConfigurationService : public PlainService {
   template <class C>
   static std::shared_ptr<const C> LoadRecord(const std::string& name) {
     if (auto registered = Resources::Load<C>(name)) return registered;
-    auto text = Resources::LoadText(name);
+    auto text = LoadJsonResource(name);
     if (!text) return nullptr;
     auto parsed = C::FromJson(*text);
     if (!parsed) {

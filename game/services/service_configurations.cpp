@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/resources.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 namespace {
@@ -34,8 +34,9 @@ bool ServiceConfigurations::IsEnable(std::string_view serviceName) const {
 
 ServiceConfigurations ServiceConfigurations::Parse(std::string_view text) {
   ServiceConfigurations out;
-  auto doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object()) return out;
+  auto parsed = ParseJsonDocument(text);
+  if (!parsed || !parsed->is_object()) return out;
+  const nlohmann::json& doc = *parsed;
   auto it = doc.find("configs");
   if (it == doc.end() || it->is_null()) return out;
   if (!it->is_array()) return out;
@@ -60,7 +61,7 @@ ServiceConfigurations ServiceConfigurations::Parse(std::string_view text) {
 }
 
 ServiceConfigurations ServiceConfigurations::Load() {
-  auto text = Resources::LoadText("ServiceConfigurations");
+  auto text = LoadJsonResource("ServiceConfigurations");
   ServiceConfigurations out = text ? Parse(*text) : ServiceConfigurations{};
   std::vector<ServiceConfiguration> forced;
   for (const std::string& key : PackagesOffForRun()) forced.push_back({key, false});

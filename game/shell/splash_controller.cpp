@@ -20,7 +20,7 @@ void SplashController::Start() {
 }
 
 void SplashController::Continue() {
-  first_time = PlayerPrefs::GetInt(first_time_key, 0);
+  first_time = PlayerPrefs::GetInt(first_time_key, 0, 0, 1);
   if (first_time != 0) {
     TravelTo(std::string(kLevelSelectScene));
     return;

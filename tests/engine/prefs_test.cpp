@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -42,6 +43,29 @@ TEST(PlayerPrefs, CorruptLinesAreSkippedWithAWarning) {
   EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
   EXPECT_EQ(PlayerPrefs::GetInt("also"), 7);
   EXPECT_EQ(log.CountLevel(LogLevel::Warning), 3);
+}
+
+// Numbers are kept to their range: past an int at load, past the reader's own range when read,
+// each with one warning naming the key and the file.
+TEST(PlayerPrefs, NumbersPastTheirRangeAreClampedWithAWarning) {
+  test::HeadlessWorld world;
+  ASSERT_TRUE(WriteFileAtomic(PlayerPrefs::FilePath(),
+                              "huge=99999999999\ntiny=-99999999999999999999999\nflag=7\noffset=-800\nfine=1\n").ok());
+  PlayerPrefs::Reload();
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("huge"), INT_MAX);
+  EXPECT_EQ(PlayerPrefs::GetInt("tiny"), INT_MIN);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Preference \"huge\" of " + PlayerPrefs::FilePath().string() +
+                                                  " is 99999999999, outside -2147483648 to 2147483647; 2147483647 is used"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("flag", 0, 0, 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("flag", 0, 0, 1), 1);  // said once
+  EXPECT_EQ(PlayerPrefs::GetInt("offset", 0, -500, 500), -500);
+  EXPECT_EQ(PlayerPrefs::GetInt("fine", 0, 0, 1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("absent", 3, 0, 1), 3);  // a default is the caller's own
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Preference \"flag\" of " + PlayerPrefs::FilePath().string() +
+                                                  " is 7, outside 0 to 1; 1 is used"));
+  EXPECT_EQ(log.CountLevel(LogLevel::Warning), 4);
 }
 
 TEST(PlayerPrefs, KeysThatWouldBreakTheFileAreRefused) {

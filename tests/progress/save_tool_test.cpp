@@ -149,6 +149,29 @@ TEST_F(SaveTool, BadJsonIsAClearErrorAndLeavesTheOutputAlone) {
   EXPECT_NE(missing.err.find("none.json"), std::string::npos) << missing.err;
 }
 
+// A description nested too deep or too large, from a file or standard input, is refused before it
+// is walked; standard input is not read past the limit.
+TEST_F(SaveTool, WriteRefusesADescriptionPastTheLimits) {
+  Put("out.dat", "the old save");
+  const std::string deep = "{\"LevelScores\":" + std::string(50000, '[') + std::string(50000, ']') + "}";
+  const std::string large = "{\"currency\": 1" + std::string(2 << 20, ' ') + "}";
+  struct Case {
+    std::string input;
+    const char* error;
+  };
+  const Case cases[] = {{deep, "it is nested deeper than 64 levels"}, {large, "it is larger than 1 MiB"}};
+  for (const Case& c : cases) {
+    Put("in.json", c.input);
+    for (bool fromStdin : {false, true}) {
+      ProcessResult r = fromStdin ? Run({"write", "-", Path("out.dat")}, c.input) : Run({"write", Path("in.json"), Path("out.dat")});
+      EXPECT_EQ(r.exitCode, 1) << c.error;
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(fromStdin ? "standard input" : Path("in.json")), std::string::npos) << r.err;
+      EXPECT_EQ(test::ReadWhole(Path("out.dat")), "the old save");
+    }
+  }
+}
+
 TEST_F(SaveTool, AnUnreadableFileIsOneLineOnStderrAndNothingOnStdout) {
   std::string bytes = test::ReadWhole(Fixture("played.bin"));
   Put("cut.dat", bytes.substr(0, bytes.size() / 2));

@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/quoted_bytes.h"
 #include "engine/version.h"
+#include "game/core/json_document.h"
 #include "game/progress/save_codec.h"
 #include "save_json.h"
 
@@ -120,9 +121,12 @@ int Write(const std::vector<std::string>& args) {
 
   std::string text;
   if (positional[0] == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    // Read no further than the limit of a JSON document and one byte, so the parse refuses it.
+    text.resize(kJsonDocumentLimit + 1);
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::cin.gcount()));
   } else {
-    auto read = ReadFileText(positional[0]);
+    auto read = ReadJsonFile(positional[0]);
     if (!read) {
       std::cerr << "glyphrun-save: " << read.message() << "\n";
       return 1;

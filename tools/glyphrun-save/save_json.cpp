@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/quoted_bytes.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 
@@ -133,6 +134,7 @@ std::string SaveToJson(const SaveData& data) {
 }
 
 Result<SaveData> SaveFromJson(std::string_view text) {
+  GLYPH_TRY(CheckJsonLimits(text));
   ordered_json j;
   try {
     j = ordered_json::parse(text.begin(), text.end());

@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
-#include "engine/resources.h"
+#include "engine/read_range.h"
+#include "game/core/json_document.h"
 
 namespace glyph {
 
@@ -24,27 +25,35 @@ const char* ToString(AdOutcome outcome) {
   return "fill";
 }
 
-std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json, std::string* error) {
+std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json, std::string* error,
+                                                          std::string_view where) {
   auto fail = [error](std::string why) -> std::optional<AdNetworkSettings> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  auto doc = nlohmann::json::parse(json, nullptr, false);
+  auto parsed = ParseJsonDocument(json);
+  if (!parsed) return fail(parsed.message());
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) return fail("not a JSON object");
   AdNetworkSettings s;
+  // Numbers past their range (docs/architecture.md's table) are clamped, with a warning.
+  auto named = [&](const char* name) { return std::string("\"") + name + "\" of " + std::string(where); };
   auto seconds = [&](const char* name, double& out) {
     auto it = doc.find(name);
     if (it == doc.end()) return true;
-    if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 600) return false;
-    out = it->get<double>();
+    if (!it->is_number()) return false;
+    out = ClampRead(it->get<double>(), 0.0, kLongestSeconds, named(name));
+    return true;
+  };
+  auto whole = [&](const nlohmann::json& value, int64_t lo, int64_t hi, const char* name, int& out) {
+    const std::optional<int64_t> number = JsonWholeNumber(value);
+    if (!number) return false;
+    out = static_cast<int>(ClampRead(*number, lo, hi, named(name)));
     return true;
   };
   auto integer = [&](const char* name, int& out) {
     auto it = doc.find(name);
-    if (it == doc.end()) return true;
-    if (!it->is_number_integer()) return false;
-    out = it->get<int>();
-    return true;
+    return it == doc.end() || whole(*it, INT32_MIN, INT32_MAX, name, out);
   };
   if (auto it = doc.find("outcome"); it != doc.end()) {
     auto outcome = it->is_string() ? ParseAdOutcome(it->get<std::string>()) : std::nullopt;
@@ -54,8 +63,8 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json,
   for (const char* name : {"fill_rate"}) {
     auto it = doc.find(name);
     if (it == doc.end()) continue;
-    if (!it->is_number() || it->get<double>() < 0 || it->get<double>() > 1) return fail("\"fill_rate\" is a share from 0 to 1");
-    s.fillRate = it->get<double>();
+    if (!it->is_number()) return fail("\"fill_rate\" is a share from 0 to 1");
+    s.fillRate = ClampRead(it->get<double>(), 0.0, 1.0, named(name));
   }
   struct Seconds {
     const char* name;
@@ -64,7 +73,7 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json,
   for (Seconds f : {Seconds{"load_delay_seconds", &s.loadDelaySeconds}, Seconds{"show_delay_seconds", &s.showDelaySeconds},
                     Seconds{"video_seconds", &s.videoSeconds}, Seconds{"interstitial_seconds", &s.interstitialSeconds},
                     Seconds{"auto_close_seconds", &s.autoCloseSeconds}, Seconds{"music_seconds", &s.musicSeconds}}) {
-    if (!seconds(f.name, *f.field)) return fail(std::string("\"") + f.name + "\" is seconds from 0 to 600");
+    if (!seconds(f.name, *f.field)) return fail(std::string("\"") + f.name + "\" is a number of seconds");
   }
   struct Integer {
     const char* name;
@@ -87,7 +96,7 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json,
       AdNetworkPlacementSetting placement;
       placement.placementName = p["placementName"].get<std::string>();
       if (auto r = p.find("rewardName"); r != p.end() && r->is_string()) placement.rewardName = r->get<std::string>();
-      if (auto a = p.find("rewardAmount"); a != p.end() && a->is_number_integer()) placement.rewardAmount = a->get<int>();
+      if (auto a = p.find("rewardAmount"); a != p.end()) (void)whole(*a, 0, kLargestReward, "rewardAmount", placement.rewardAmount);
       s.placements.push_back(std::move(placement));
     }
   }
@@ -95,10 +104,10 @@ std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view json,
 }
 
 AdNetworkSettings AdNetworkSettings::Load() {
-  auto text = Resources::LoadText("AdNetwork");
+  auto text = LoadJsonResource("AdNetwork");
   if (!text) return {};
   std::string error;
-  auto parsed = Parse(*text, &error);
+  auto parsed = Parse(*text, &error, "AdNetwork.json");
   if (!parsed) {
     Log::Warning("AdNetwork settings: " + error + "; the defaults are used");
     return {};

@@ -37,8 +37,13 @@ struct AdNetworkSettings {
   std::string defaultPlacement = "DefaultRewardedVideo";
   std::vector<AdNetworkPlacementSetting> placements = {{"DefaultRewardedVideo", "Revive", 1}};
 
-  // Members left out keep these defaults; an error names what is wrong.
-  static std::optional<AdNetworkSettings> Parse(std::string_view json, std::string* error = nullptr);
+  static constexpr double kLongestSeconds = 600;   // of every time above
+  static constexpr int kLargestReward = 1000000;  // a placement's rewardAmount
+
+  // Members left out keep these defaults; an error names what is wrong. A number past its range is
+  // clamped, with a warning naming the member and `where` it was read.
+  static std::optional<AdNetworkSettings> Parse(std::string_view json, std::string* error = nullptr,
+                                                std::string_view where = "the ad network settings");
   // Resources/AdNetwork.json, or the defaults (with a warning when the file is there but bad).
   static AdNetworkSettings Load();
 };
