@@ -82,8 +82,7 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
 }
 
 void OwnSongLibrary::Scan(const fs::path& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
+  std::error_code ec;  // a missing folder holds no songs; the lister never makes it
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;

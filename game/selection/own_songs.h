@@ -45,7 +45,8 @@ class OwnSongLibrary {
   // The folder the game looks in: the persistent-data folder's songs/.
   static std::filesystem::path Folder();
   // Finds the MIDI files of `folder` (in name order) and charts the new ones; known files keep what
-  // they had. A missing folder is created so players find where to put their songs.
+  // they had. A missing folder holds none and is not made here (listing writes nothing); the
+  // selection screen makes it so players find where to put their songs.
   void Scan(const std::filesystem::path& folder);
   // Adds one file wherever it lies; returns its key. A file whose key is taken by another path is
   // an error; an unreadable file is added as an unreadable song and its key returned.

@@ -294,7 +294,10 @@ void BuildSelectionScene(World& w) {
   LayFirstRoadPiece(w);
 
   // The player's own songs: found and charted now, their music rendered in the background.
+  // The game makes the songs' folder, so a player finds where to put them.
   OwnSongLibrary& library = OwnSongLibrary::Get();
+  std::error_code ec;
+  std::filesystem::create_directories(OwnSongLibrary::Folder(), ec);
   library.Scan(OwnSongLibrary::Folder());
   library.RenderInBackground(DefaultSongCacheDir());
 

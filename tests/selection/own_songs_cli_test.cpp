@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -122,6 +123,42 @@ TEST_F(OwnSongsCli, AFileIsPlayedByItsPathAndAnUnreadableOneIsRefused) {
   auto missing = Glyphrun({"simulate", "--song", "midi:nowhere"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("no song 'midi:nowhere'"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// What is in a folder, with each file's bytes: a read-only command leaves it as it found it.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::ostringstream bytes;
+    if (it->is_regular_file()) bytes << std::ifstream(it->path(), std::ios::binary).rdbuf();
+    out[std::filesystem::relative(it->path(), folder).string()] = bytes.str();
+  }
+  return out;
+}
+
+// `glyphrun songs` reads the save and the songs' folder and writes nothing: no data folder, no
+// songs/ in one, no file changed.
+TEST(SongsCommand, WritesNothingWhereverItLooks) {
+  test::TempDir base, scratch;
+  const std::filesystem::path missing = base / "missing";
+  const std::filesystem::path plain = base / "plain";
+  std::filesystem::create_directories(plain);
+  std::ofstream(plain / "prefs.txt") << "tutorial_first_open=0\n";
+  for (const std::filesystem::path& data : {missing, plain}) {
+    SCOPED_TRACE(data.filename().string());
+    const auto before = Contents(base.path());
+    auto run = test::RunProcess({GLYPH_GLYPHRUN, "songs", "--data-dir", data.string()}, "", scratch.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"key\":\"Level01\""), std::string::npos) << run.out;
+    EXPECT_EQ(Contents(base.path()), before);
+  }
 }
 
 }  // namespace
