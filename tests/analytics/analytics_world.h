@@ -25,17 +25,9 @@
 #include "game/services/do_on_main_thread.h"
 #include "game/services/service_configurations.h"
 #include "tests/analytics/store_reading.h"
+#include "tests/support/analytics_layers.h"
 
 namespace glyph::test {
-
-inline void ResetAnalyticsLayers() {
-  AnalyticsSuite::Reset();
-  PushMessaging::Reset();
-  RemoteConfig::Reset();
-  AttributionSdk::Reset();
-  AnalyticsStorage::Close();
-  DoOnMainThread::Clear();
-}
 
 class AnalyticsWorld {
  public:

@@ -11,6 +11,7 @@
 #include "game/app/app_setup.h"
 #include "game/selection/song_choice.h"
 #include "game/level/song_table.h"
+#include "tests/support/analytics_layers.h"
 
 namespace glyph::test {
 
@@ -23,6 +24,7 @@ void AppTest::SetUp() {
 
 void AppTest::TearDown() {
   world.reset();
+  ResetAnalyticsLayers();  // the store and the layers' workers go before the data folder does
   Input::Reset();
   Folders::Configure("", "", "");
   PlayerPrefs::Reload();

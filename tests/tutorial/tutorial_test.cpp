@@ -11,6 +11,8 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/analytics/analytics_suite.h"
+#include "game/analytics/song_moments.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/obstacles/enemy_tag.h"
@@ -200,6 +202,23 @@ TEST_F(TutorialTest, TheFinishLeadsIntoTheFirstSongHalfASecondLaterAndOthersThan
   EXPECT_EQ(carrier->GetSongName(), "Divevidav");
   EXPECT_EQ(carrier->GetDifficulty(), DIFFICULTY_TAG::EASY);
   EXPECT_EQ(carrier->GetObstacleType(), LEVEL_OBSTACLES::PANEL);
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// The scene's services open the analytics store in the test's data folder: it closes with the
+// test, so no later write goes to a folder that is gone (nor to an earlier test's store).
+TEST_F(TutorialTest, TheAnalyticsStoreClosesWithTheTestsDataFolder) {
+  WaitForAnalyticsCheck(10);
+  ASSERT_TRUE(world->RunUntil([] { return AnalyticsStorage::Current() != nullptr; }, 1));
+  const std::filesystem::path store = AnalyticsStorage::Current()->path();
+  EXPECT_EQ(store.parent_path(), data.path());
+  TearDown();
+  EXPECT_EQ(AnalyticsStorage::Current(), nullptr);
 }
 
 }  // namespace
