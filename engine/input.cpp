@@ -23,6 +23,8 @@ struct InputState {
   Vec2 position, previous;
   float scroll = 0;
   bool quit = false;
+  bool captured = false;
+  bool captureWanted = false;  // what the next frame starts with
 };
 InputState& S() {
   static InputState s;
@@ -30,25 +32,34 @@ InputState& S() {
 }
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().pointerDown; }
-bool Input::GetMouseButton(int b) { return b == 0 && S().pointerHeld; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && S().pointerUp; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && !S().captured && S().pointerDown; }
+bool Input::GetMouseButton(int b) { return b == 0 && !S().captured && S().pointerHeld; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && !S().captured && S().pointerUp; }
 Vec2 Input::mousePosition() { return S().position; }
 Vec2 Input::previousMousePosition() { return S().previous; }
-float Input::mouseScrollDelta() { return S().scroll; }
-int Input::touchCount() { return static_cast<int>(S().pointers.size()); }
+float Input::mouseScrollDelta() { return S().captured ? 0.0f : S().scroll; }
+int Input::touchCount() { return S().captured ? 0 : static_cast<int>(S().pointers.size()); }
 Touch Input::GetTouch(int index) {
+  if (S().captured) return {};
   int i = 0;
   for (auto& [id, p] : S().pointers) {
     if (i++ == index) return {id, p.position, p.phase};
   }
   return {};
 }
-bool Input::GetKey(KeyCode k) { return S().held.count(k) > 0; }
-bool Input::GetKeyDown(KeyCode k) { return S().down.count(k) > 0; }
-bool Input::GetKeyUp(KeyCode k) { return S().up.count(k) > 0; }
-bool Input::anyKeyDown() { return !S().down.empty() || S().pointerDown; }
+bool Input::GetKey(KeyCode k) { return !S().captured && S().held.count(k) > 0; }
+bool Input::GetKeyDown(KeyCode k) { return !S().captured && S().down.count(k) > 0; }
+bool Input::GetKeyUp(KeyCode k) { return !S().captured && S().up.count(k) > 0; }
+bool Input::anyKeyDown() { return !S().captured && (!S().down.empty() || S().pointerDown); }
 bool Input::quitRequested() { return S().quit; }
+
+void Input::Capture(bool captured) {
+  InputState& s = S();
+  s.captureWanted = captured;
+  if (captured) s.captured = true;
+}
+bool Input::captured() { return S().captured; }
+bool Input::CaptorKeyDown(KeyCode k) { return S().down.count(k) > 0; }
 
 void Input::Queue(const InputEvent& e) {
   std::lock_guard lock(S().mutex);
@@ -73,6 +84,7 @@ const std::vector<InputEvent>& Input::BeginFrame() {
     s.frame.swap(s.queued);
     s.queued.clear();
   }
+  s.captured = s.captureWanted;
   s.previous = s.position;
   s.down.clear();
   s.up.clear();
@@ -143,6 +155,7 @@ void Input::Reset() {
   s.position = s.previous = {};
   s.scroll = 0;
   s.quit = false;
+  s.captured = s.captureWanted = false;
 }
 
 }  // namespace glyph

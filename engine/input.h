@@ -52,6 +52,15 @@ class Input {
   static bool anyKeyDown();
   static bool quitRequested();
 
+  // A layer over the whole screen (a full-screen ad) captures the keys and the pointer: while it
+  // does, the reads above (but the pointer's position and a quit) answer as if nothing were
+  // pressed, and the layer reads its keys with CaptorKeyDown. Its pointer presses still reach the
+  // UI under the pointer, which is the layer's own. A capture starts at once; its release waits
+  // for the next frame, so the key that closes the layer does not reach the screen under it too.
+  static void Capture(bool captured);
+  static bool captured();
+  static bool CaptorKeyDown(KeyCode key);
+
   // Scripting (headless) and back ends: events apply at the start of the next frame.
   static void Queue(const InputEvent& event);
   static void QueuePointerDown(Vec2 position, int pointerId = 0);

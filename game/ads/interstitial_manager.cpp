@@ -69,10 +69,18 @@ void InterstitialManager::FillContext() {
     FillAdsContext(service->Context(), world().scenes().GetActiveScene().name, songId_, songName_);
 }
 
-void InterstitialManager::OnInterstitialShow() { AudioListener::SetPause(true); }
-void InterstitialManager::OnInterstitialClose() { AudioListener::SetPause(false); }
+void InterstitialManager::OnInterstitialShow() {
+  holdingAudio_ = true;
+  AudioListener::SetPause(true);
+}
+
+void InterstitialManager::OnInterstitialClose() {
+  holdingAudio_ = false;
+  AudioListener::SetPause(false);
+}
 
 void InterstitialManager::OnInterstitialFailed(const std::string& failure_reason) {
+  holdingAudio_ = false;
   AudioListener::SetPause(false);
   Log::Info(failure_reason);
 }

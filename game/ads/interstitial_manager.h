@@ -19,6 +19,9 @@ class InterstitialManager : public Component {
   void DisplayInterstitial();
   // The song its ads are about from now on (a game scene says which it plays), for their events.
   void SetSong(const std::string& id, const std::string& name);
+  // Whether an interstitial on screen holds the game's audio now: a scene built under it leaves
+  // the audio paused.
+  static bool HoldsAudio() { return Instance && Instance->holdingAudio_; }
   void OnInterstitialShow();
   void OnInterstitialClose();
   void OnInterstitialFailed(const std::string& failure_reason);
@@ -33,6 +36,7 @@ class InterstitialManager : public Component {
   void FillContext();
   ServiceLink<IInterstitialAds> interstitial_service;
   std::string songId_, songName_;
+  bool holdingAudio_ = false;
   Event<>::Token closeToken_ = 0;
   Event<std::string>::Token failedToken_ = 0;
   Event<>::Token showToken_ = 0;

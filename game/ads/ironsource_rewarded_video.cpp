@@ -51,11 +51,13 @@ void IronSourceRewardedVideo::OnDestroy() {
 }
 
 void IronSourceRewardedVideo::ShowRewardedVideo() {
-  // The request goes out first; availability is asked after it.
+  // The request goes out first and the missing video is reported after it; whether there was one
+  // is read as the request leaves, since the request itself takes the video it shows.
   LogVideoAds(VideoAdsEventTypes::EVENT_VIDEOADS_SHOW_READY);
   HouseAdNetwork::SetSongInPlay(m_context.SongId);  // the video promotes another of our songs
+  const bool available = HouseAdNetwork::IsRewardedVideoAvailable();
   HouseAdNetwork::ShowRewardedVideo();
-  if (!HouseAdNetwork::IsRewardedVideoAvailable()) {
+  if (!available) {
     LogVideoAds(VideoAdsEventTypes::EVENT_VIDEOADS_SHOW_NOTREADY);
     Log::Info(kNoVideo);
   }

@@ -88,13 +88,8 @@ void AdSample::OnDestroy() {
 
 void AdSample::Update() {
   if (status) status->text = StatusLine();
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  // While an ad covers the screen the keys are its own: Escape is its close control.
-  if (HouseAdNetwork::showing()) {
-    HouseAdNetwork::CloseAd();
-  } else {
-    TravelTo(std::string(kLevelSelectScene));
-  }
+  // While an ad covers the screen the keys are its own (Escape closes it there), never this screen's.
+  if (Input::GetKeyDown(KeyCode::Escape)) TravelTo(std::string(kLevelSelectScene));
 }
 
 std::string AdSample::StatusLine() const {

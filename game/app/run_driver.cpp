@@ -48,6 +48,9 @@ void RunDriver::BeforeFrame(RunSceneParts& parts) {
     }
     Button* control = parts.hud.reviveButton;
     if (control && control->isActiveAndEnabled() && ++offerFrames_ > reviveDelayFrames) {
+      // One press, as a player's: the video takes a moment to open, and the next press waits as long
+      // as the first one did.
+      offerFrames_ = 0;
       if (auto* rect = control->GetComponent<RectTransform>()) PressAt(Press::Revive, rect->ScreenRect().Center());
     }
     return;

@@ -55,8 +55,7 @@ void RunShortcuts::Update() {
   const bool space = Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
 
   if (HouseAdNetwork::showing()) {
-    // An ad covers the run: the keys are its own (Escape is its close control).
-    if (Input::GetKeyDown(KeyCode::Escape)) HouseAdNetwork::CloseAd();
+    // An ad covers the run: the keys are its own (its view closes it on Escape).
   } else if (AtEndScreen()) {
     endShown_ += Time::unscaledDeltaTime();
     if (endShown_ >= endScreenDelay &&

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/ads/interstitial_manager.h"
 #include "game/ads/video_add_unit.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/notices.h"
@@ -289,7 +290,8 @@ void BuildSelectionScene(World& w) {
   RegisterHudSprites();
   RegisterSelectionSprites();
   Time::SetTimeScale(1);
-  AudioListener::SetPause(false);
+  // A paused run's audio comes back here, unless the interstitial shown on leaving it still holds it.
+  AudioListener::SetPause(InterstitialManager::HoldsAudio());
   BuildCameraRig(*w.CreateObject("CameraRig"));
   LayFirstRoadPiece(w);
 

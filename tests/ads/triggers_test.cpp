@@ -77,6 +77,25 @@ TEST_F(VideoAddUnitTest, WithNoVideoReadyTheUnitIsUnavailableAndAsksNothing) {
   EXPECT_EQ(analytics->sent.size(), 0u);
 }
 
+// A second press while the video opens (the network's show delay) finds no video: it asks
+// nothing, so no failure comes back to un-mute the game under the video.
+TEST_F(VideoAddUnitTest, ASecondCallWhileTheVideoOpensAsksNothingAndTheGameStaysMuted) {
+  Build(0.6f);
+  WaitForVideo();
+  unit->CallAd();
+  w().Step();
+  ASSERT_FALSE(HouseAdNetwork::showing());  // still opening
+  EXPECT_FALSE(unit->ServiceAvailable());
+  unit->CallAd();
+  ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::showing(); }));
+  EXPECT_EQ(AudioListener::volume(), 0.0f);
+  ASSERT_TRUE(RunUntil([this] { return closed == 1; }));
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(watched, 1);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.6f);
+  EXPECT_EQ(analytics->Names(), (std::vector<std::string>{"videoads_show_ready", "videoads_show", "videoads_finish"}));
+}
+
 using VideoAddUnitAloneTest = test::AdTest;
 
 TEST_F(VideoAddUnitAloneTest, WithoutAContainerATestModeUnitRewardsAtOnce) {

@@ -141,26 +141,38 @@ AdNetworkPlacementInfo PlacementOrDefault(const std::string& name) {
 }
 
 void StartShowingVideo(const std::string& placementName) {
-  After(HouseAdNetwork::settings().showDelaySeconds, [placementName] {
-    NetworkState& s = S();
-    auto& cb = HouseAdNetwork::RewardedVideo();
-    if (!s.rewardedAvailable || HouseAdNetwork::showing()) {
-      cb.showFailed.Raise(AdNetworkError{HouseAdNetwork::settings().noFillCode, "No rewarded video to show"});
+  NetworkState& s = S();
+  auto& cb = HouseAdNetwork::RewardedVideo();
+  // The request takes the loaded video at once: while it opens it is available to nobody else, so
+  // a second request meanwhile finds none instead of failing the first one's show.
+  const bool taken = s.rewardedAvailable && !HouseAdNetwork::showing();
+  if (taken) {
+    s.rewardedAvailable = false;
+    cb.availabilityChanged.Raise(false);
+  }
+  After(HouseAdNetwork::settings().showDelaySeconds, [placementName, taken] {
+    NetworkState& st = S();
+    auto& callbacks = HouseAdNetwork::RewardedVideo();
+    if (!taken) {
+      callbacks.showFailed.Raise(AdNetworkError{HouseAdNetwork::settings().noFillCode, "No rewarded video to show"});
       return;
     }
-    s.rewardedAvailable = false;
+    if (HouseAdNetwork::showing()) {  // another ad took the screen meanwhile: the video stays loaded
+      st.rewardedAvailable = true;
+      callbacks.availabilityChanged.Raise(true);
+      callbacks.showFailed.Raise(AdNetworkError{HouseAdNetwork::settings().showFailureCode, "Another ad is on screen"});
+      return;
+    }
     if (Outcome() == AdOutcome::Fail) {
-      cb.availabilityChanged.Raise(false);
-      cb.showFailed.Raise(AdNetworkError{HouseAdNetwork::settings().showFailureCode, "The video could not be played"});
+      callbacks.showFailed.Raise(AdNetworkError{HouseAdNetwork::settings().showFailureCode, "The video could not be played"});
       LoadRewardedVideo();
       return;
     }
-    s.placement = PlacementOrDefault(placementName);
+    st.placement = PlacementOrDefault(placementName);
     Open(HouseAdKind::RewardedVideo, HouseAdNetwork::settings().videoSeconds);
-    ++s.stats.rewardedShown;
-    cb.opened.Raise();
-    cb.availabilityChanged.Raise(false);
-    cb.started.Raise();
+    ++st.stats.rewardedShown;
+    callbacks.opened.Raise();
+    callbacks.started.Raise();
   });
 }
 

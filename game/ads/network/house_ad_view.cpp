@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -111,7 +112,11 @@ void HouseAdView::Awake() {
 }
 
 void HouseAdView::Update() {
+  // The keys of a frame that began under the ad are its own: Escape is its close control. An ad
+  // that opens in this frame leaves this frame's keys to the screen that had them.
+  const bool ownKeys = HouseAdNetwork::showing() && Input::captured();
   HouseAdNetwork::Tick(Time::unscaledTime());
+  if (ownKeys && HouseAdNetwork::showing() && Input::CaptorKeyDown(KeyCode::Escape)) HouseAdNetwork::CloseAd();
   Sync();
 }
 
@@ -119,6 +124,7 @@ void HouseAdView::Sync() {
   const HouseAdOnScreen& ad = HouseAdNetwork::onScreen();
   const bool show = ad.kind != HouseAdKind::None;
   if (fullScreen->activeSelf() != show) fullScreen->SetActive(show);
+  Input::Capture(show);  // while the ad covers the screen, the keys and the pointer are its alone
   const int kind = static_cast<int>(ad.kind);
   if (!show) {
     if (shownKind_ != 0) music_->Stop();
@@ -175,6 +181,7 @@ void HouseAdView::Sync() {
 
 void HouseAdView::OnDestroy() {
   if (music_) music_->Stop();
+  Input::Capture(false);
   HouseAdNetwork::Reset();
 }
 
