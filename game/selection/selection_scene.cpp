@@ -1,20 +1,14 @@
-// selection_scene.cpp: the selection screen's layout, its card list, keys and scene change.
+// selection_scene.cpp: the selection screen's layout: the top bar, the card list, the selected song's
+// panel with the mode carousel and the actions, the settings and the shape chart over them.
 #include "game/selection/selection_scene.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "engine/animator.h"
 #include "engine/audio.h"
-#include "engine/folders.h"
-#include "engine/input.h"
-#include "engine/log.h"
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/ads/interstitial_manager.h"
 #include "game/ads/video_add_unit.h"
-#include "game/display/display_player_rank.h"
 #include "game/display/notices.h"
 #include "game/display/shape_chart.h"
 #include "game/pictures/hud_sprites.h"
@@ -22,14 +16,13 @@
 #include "game/player/camera_rig.h"
 #include "game/player/drag_zone.h"
 #include "game/road/road_piece.h"
-#include "game/road/rotation.h"
 #include "game/progress/player_data.h"
-#include "game/selection/level_button.h"
 #include "game/shell/level_select_sound_player.h"
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/on_swipe_listener.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_sprites.h"
+#include "game/selection/song_card_view.h"
 #include "game/selection/song_catalogue.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/scene_names.h"
@@ -42,94 +35,7 @@ namespace {
 
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kCardSize{700, 94};
 constexpr float kModeStep = 150;  // the carousel's step
-
-Color DifficultyColor(DIFFICULTY_TAG d) {
-  switch (d) {
-    case DIFFICULTY_TAG::EASY: return C::Green;
-    case DIFFICULTY_TAG::MEDIUM: return C::Orange;
-    case DIFFICULTY_TAG::HARD: return C::Red;
-  }
-  return C::Dim;
-}
-
-GameObject* DifficultyTag(World& w, Transform* card, DIFFICULTY_TAG d) {
-  GameObject* pill = UiNode(w, card, std::string(ToString(d)) + "_TAG", kCenter, {-198, -22}, {104, 24});
-  AddImage(*pill, kHudPill, DifficultyColor(d));
-  Label(w, &pill->transform(), "Text", std::string(ToString(d)), kCenter, {0, 0}, {104, 24}, 14, C::Card, true);
-  return pill;
-}
-
-LevelButton* BuildCard(World& w, Transform* parent, const SongCard& song, int index, CardList* list) {
-  GameObject* card = UiNode(w, parent, "Card" + std::to_string(index + 1), {0.5f, 1}, {0, 0}, kCardSize);
-  auto* b = card->AddComponent<LevelButton>();
-  b->MyButtonImage = AddImage(*card, kCardSprite, Color::White(), true);
-  b->ThisButton = card->AddComponent<Button>();
-  b->ThisButton->targetGraphic = b->MyButtonImage;
-  b->ThisButton->onClick.Add([b, list] {
-    if (!list->dragged()) b->OnIconPress();
-  });
-  Transform* c = &card->transform();
-
-  b->level_id = song.key;
-  b->song_name = song.title;
-  b->artist_name = song.artist;
-  b->scene_name = song.entry ? song.entry->scene : std::string();
-  b->unlock_price = song.price;
-  b->isUnlockedByVideo = song.entry && song.entry->lock == LEVEL_BUTTON_STATUS::VIDEO_LOCKED;
-  b->Difficulty = song.difficulty;
-  b->song_file = song.key;
-  b->own_song = song.own.has_value();
-  b->unreadable = song.error;
-  if (song.entry) {
-    std::filesystem::path midi = song.entry->midiFile;
-    b->preview_song = b->own_song ? midi : Folders::StreamingAssetsPath() / midi;
-  }
-  b->SelectedSprite = {kCardSelectedSprite};
-  b->UnSelectedSprtite = {kCardSprite};
-  b->SelectedPlaySprite = {kPlaySelectedSprite};
-  b->UnSelectedPlaySprite = {kPlaySprite};
-  b->SelectedDiscSprite = {kDiscSelectedSprite};
-  b->UnSelectedDiscSprite = {kDiscSprite};
-  b->Btn_Locked_Currency = {kLockCoinSprite};
-  b->Btn_Locked_Currency_Selected = {kLockCoinSelectedSprite};
-  b->Btn_Locked_Video = {kLockVideoSprite};
-  b->Btn_Locked_Video_Selected = {kLockVideoSelectedSprite};
-
-  b->Disc = UiNode(w, c, "Disc", kCenter, {-300, 0}, {74, 74});
-  b->DiscImage = AddImage(*b->Disc, kDiscSprite, Color::White());
-  auto* spin = b->Disc->AddComponent<Rotation>();
-  spin->zAxis = true;
-  spin->speed = -120;
-  b->SongNameText = Label(w, c, "Title", song.title, kCenter, {10, 14}, {520, 36}, 24, C::Ink, true, TextAnchor::MiddleLeft);
-  b->ArtistNameText = Label(w, c, "Artist", song.artist, kCenter, {-70, -22}, {140, 24}, 16, C::Dim, false,
-                            TextAnchor::MiddleLeft);
-  b->EASY_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::EASY);
-  b->MEDIUM_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::MEDIUM);
-  b->HARD_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::HARD);
-  b->StatusText = Label(w, c, "Status", "", kCenter, {5, -22}, {290, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
-
-  GameObject* starRow = UiNode(w, c, "Stars", kCenter, {210, -20}, {120, 30});
-  b->Stars_manager = starRow->AddComponent<DisplayLevelStars>();
-  for (int s = 0; s < 3; ++s) {
-    GameObject* slot = UiNode(w, &starRow->transform(), "StarSlot", kCenter, {-36.0f + 36.0f * s, 0}, {28, 28});
-    AddImage(*slot, kHudStarSlot, {1, 1, 1, 0.3f});
-    GameObject* star = UiNode(w, &slot->transform(), "Star", kCenter, {0, 0}, {28, 28});
-    AddImage(*star, kHudStar, C::Gold);
-    b->Stars_manager->Stars.push_back(star);
-  }
-  GameObject* icon = UiNode(w, c, "Icon", kCenter, {305, 9}, {58, 58});
-  b->Icon = AddImage(*icon, song.error.empty() ? kPlaySprite : kUnreadableSprite, Color::White());
-  b->Price = UiNode(w, c, "Price", kCenter, {305, -31}, {76, 22});  // clear of the selected card's rim
-  AddImage(*b->Price, kHudPill, C::Gold);
-  b->PriceText = Label(w, &b->Price->transform(), "Text", std::to_string(song.price), kCenter, {0, 0}, {76, 22}, 15,
-                       C::Card, true);
-  if (!song.error.empty()) {  // an unreadable file keeps its mark instead of the play icon
-    b->SelectedPlaySprite = b->UnSelectedPlaySprite = {kUnreadableSprite};
-  }
-  return b;
-}
 
 OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, float x, const char* sprite,
                           Event<SWIPE_DIRECTIONS>* swipes) {
@@ -154,137 +60,6 @@ OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, f
 }
 
 }  // namespace
-
-// ---- the card list -------------------------------------------------------------------------------
-
-void CardList::Start() {}
-
-int CardList::SelectedIndex() const {
-  for (size_t i = 0; i < cards.size(); ++i)
-    if (cards[i]->IsSelected()) return static_cast<int>(i);
-  return -1;
-}
-
-void CardList::ScrollTo(int first) {
-  const int most = std::max(0, static_cast<int>(cards.size()) - visibleRows);
-  first = std::clamp(first, 0, most);
-  if (first == first_) return;
-  first_ = first;
-  Layout();
-}
-
-void CardList::EnsureVisible(int index) {
-  if (index < first_) ScrollTo(index);
-  else if (index >= first_ + visibleRows) ScrollTo(index - visibleRows + 1);
-}
-
-void CardList::SelectNext(int step) {
-  if (cards.empty()) return;
-  const int count = static_cast<int>(cards.size());
-  const int now = SelectedIndex();
-  const int next = now < 0 ? 0 : ((now + step) % count + count) % count;
-  cards[static_cast<size_t>(next)]->SelectThis();
-  EnsureVisible(next);
-}
-
-void CardList::Layout() {
-  for (size_t i = 0; i < cards.size(); ++i) {
-    const int slot = static_cast<int>(i) - first_;
-    GameObject* card = cards[i]->gameObject();
-    card->SetActive(slot >= 0 && slot < visibleRows);
-    if (auto* rect = card->GetComponent<RectTransform>())
-      rect->anchoredPosition = {0, -kCardSize.y / 2 - rowHeight * static_cast<float>(slot)};
-  }
-}
-
-void CardList::Update() {
-  // The first layout waits for the first frame's Update: every card has started by then, the
-  // ones that will be hidden too.
-  if (!laidOut_) {
-    laidOut_ = true;
-    Layout();
-  }
-  if (!viewport || cards.empty()) return;
-  if (inputBlocked && inputBlocked()) {
-    pressedInside_ = dragging_ = false;
-    return;
-  }
-  const Vec2 pointer = Input::mousePosition();
-  const bool inside = RectTransformUtility::RectangleContainsScreenPoint(viewport, pointer);
-  // The wheel: one card a notch, away from the player shows the earlier cards.
-  const float wheel = Input::mouseScrollDelta();
-  if (wheel != 0 && inside) ScrollTo(first_ - static_cast<int>(std::lround(wheel)));
-  // A drag on the list moves it by whole cards; a short press stays a tap on its card.
-  if (Input::GetMouseButtonDown(0)) {
-    pressedInside_ = inside;
-    dragging_ = false;
-    pressY_ = pointer.y;
-    pressFirst_ = first_;
-  }
-  if (pressedInside_ && Input::GetMouseButton(0)) {
-    const Rect screen = viewport->ScreenRect();
-    const float rowPixels = rowHeight * screen.h / std::max(1.0f, viewport->sizeDelta.y);
-    const float dy = pointer.y - pressY_;
-    if (std::fabs(dy) > rowPixels * 0.3f) dragging_ = true;
-    if (dragging_) ScrollTo(pressFirst_ - static_cast<int>(std::lround(dy / rowPixels)));
-  }
-  if (Input::GetMouseButtonUp(0)) pressedInside_ = dragging_ = false;
-}
-
-// ---- keys and the mode carousel ----------------------------------------------------------------------
-
-void SelectionControls::OpenModeSelectOnce() {
-  if (modeOpened_ || !screen) return;
-  modeOpened_ = true;
-  screen->OpenModeSelect();
-}
-
-void SelectionControls::SwipeMode(SWIPE_DIRECTIONS direction) {
-  OpenModeSelectOnce();
-  DragZone::OnSwipe.Raise(direction);
-}
-
-bool SelectionControls::OverlayOpen() const {
-  return NoticeCard::AnyShowing() || (settings && settings->isOpen()) || (chart && chart->isOpen());
-}
-
-void SelectionControls::Update() {
-  if (!screen || !list) return;
-  if (NoticeCard::AnyShowing()) return;  // why a song could not be played: the card has the keys
-  // The settings panel lies over the screen: its keys are its own until it closes.
-  if (settings && settings->isOpen()) {
-    if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();
-    return;
-  }
-  // So does the shape chart: H or Escape close it (H opens it).
-  if (chart && chart->HandleKeys(true)) return;
-  // A press on the carousel opens the mode selection; its swipe is judged when the press ends.
-  if (carousel && Input::GetMouseButtonDown(0) &&
-      RectTransformUtility::RectangleContainsScreenPoint(carousel, Input::mousePosition()))
-    OpenModeSelectOnce();
-  if (Input::GetKeyDown(KeyCode::Down)) list->SelectNext(1);
-  if (Input::GetKeyDown(KeyCode::Up)) list->SelectNext(-1);
-  if (Input::GetKeyDown(KeyCode::Right)) SwipeMode(SWIPE_DIRECTIONS::LEFT);  // the card on the right comes to the centre
-  if (Input::GetKeyDown(KeyCode::Left)) SwipeMode(SWIPE_DIRECTIONS::RIGHT);
-  if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) {
-    LevelButton* card = screen->Selected();
-    if (!card) {
-      list->SelectNext(0);
-    } else if (card->unreadable.empty()) {
-      switch (card->Button_status) {
-        case LEVEL_BUTTON_STATUS::UNLOCKED: screen->GoToLevel(); break;
-        case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED: screen->PurchaseSong(); break;
-        case LEVEL_BUTTON_STATUS::VIDEO_LOCKED: screen->CallAdd(); break;
-      }
-    }
-  }
-  if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
-  // The developer's checks of the services (F11 is the window's fullscreen switch).
-  if (Input::GetKeyDown(KeyCode::F12)) TravelTo(std::string(kAnalyticsSampleScene));
-  if (Input::GetKeyDown(KeyCode::F10)) TravelTo(std::string(kAdSampleScene));
-}
-
-// ---- the scene ------------------------------------------------------------------------------------
 
 void BuildSelectionScene(World& w) {
   RegisterHudSprites();
@@ -328,7 +103,7 @@ void BuildSelectionScene(World& w) {
   screen->CurrencyText = Label(w, &wallet->transform(), "Amount", "0", kCenter, {18, 0}, {110, 40}, 26, C::Gold, true);
 
   // The card list: the left of the screen.
-  GameObject* listArea = UiNode(w, top, "SongList", {0, 0.5f}, {40 + kCardSize.x / 2, -10}, {kCardSize.x, 5 * 104.0f});
+  GameObject* listArea = UiNode(w, top, "SongList", {0, 0.5f}, {40 + kSongCardSize.x / 2, -10}, {kSongCardSize.x, 5 * 104.0f});
   AddImage(*listArea, kHudFlat, {0, 0, 0, 0.0f}, true);  // catches the wheel and the drag between cards
   auto* list = listArea->AddComponent<CardList>();
   list->viewport = listArea->GetComponent<RectTransform>();
@@ -336,7 +111,7 @@ void BuildSelectionScene(World& w) {
   SaveData progress = PlayerData::Instance ? PlayerData::Instance->GameData : SaveData{};
   const std::vector<SongCard> songs = SelectionSongs(progress);
   for (size_t i = 0; i < songs.size(); ++i)
-    list->cards.push_back(BuildCard(w, &listArea->transform(), songs[i], static_cast<int>(i), list));
+    list->cards.push_back(BuildSongCard(w, &listArea->transform(), songs[i], static_cast<int>(i), list));
 
   // The selected song's panel: the right of the screen.
   GameObject* panel = UiNode(w, top, "SongPanel", {1, 0.5f}, {-250, -10}, {440, 560});
