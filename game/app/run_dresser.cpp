@@ -24,6 +24,7 @@
 #include "game/player/figure_body.h"
 #include "game/player/pattern_drawing_panel.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_figure.h"
 #include "game/road/road_piece.h"
 #include "game/run/game_controller.h"
 #include "game/run/pause_controller.h"

@@ -76,14 +76,4 @@ class PlayerController : public Component {
   Subscription<> onGameLost_;
 };
 
-// Dresses a figure for the run: its collider and body, movement, sprite, animation states
-// ("Change" and "Invulnerable"), appearance table, effect pool and the controller itself.
-// Components the figure already carries are kept.
-struct PlayerFigureOptions {
-  SHAPE startShape = SHAPE::VERTICAL_LINE;
-  float invulnerabilityTime = 3;
-  bool godMode = false;
-};
-PlayerController* AddPlayerController(GameObject& figure, const PlayerFigureOptions& options = {});
-
 }  // namespace glyph

@@ -20,6 +20,7 @@
 #include "game/pictures/shape_sprites.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/player_controller.h"
+#include "game/player/player_figure.h"
 #include "game/player/player_movement.h"
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
