@@ -204,6 +204,16 @@ void BM_DesktopFrameBuildOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameBuildOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The digest a window takes of every frame to skip one that did not change, over the same frame:
+// `vs_budget` is its share of the 60 fps frame's time the main thread has (the aim: at most 2 %).
+void BM_DesktopFrameFingerprint(benchmark::State& state) {
+  DrawList frame;
+  auto sim = BuildFrameOfRunInProgress(state, frame);
+  if (!sim) return;
+  AgainstTheBudget(state, [&] { benchmark::DoNotOptimize(Fingerprint(frame)); });
+}
+BENCHMARK(BM_DesktopFrameFingerprint)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // Baseline: clearing and reading back an empty 1280×720 software frame.
 void BM_DesktopFrameEmptyBaseline(benchmark::State& state) {
   DrawList frame;

@@ -2,6 +2,7 @@
 // effects' levels against the music's loudness with these, and the mixer keeps the sum of every
 // voice under a ceiling with the limiter, so nothing the player hears ever clips.
 #pragma once
+#include <cstddef>
 #include <span>
 
 namespace glyph {
@@ -17,6 +18,9 @@ double RmsDb(std::span<const float> samples);
 double LoudestWindowDb(std::span<const float> samples, int sampleRate, int channels, double windowSeconds = 0.1);
 // The loudest sample, in dB against full scale.
 double PeakDb(std::span<const float> samples);
+
+// The largest |sample| of `count` samples, four at a time where the processor can.
+float BlockPeak(const float* samples, size_t count);
 
 // A peak limiter on interleaved stereo: each frame is scaled so neither channel passes the
 // ceiling; the gain drops at once where a frame would pass it and recovers smoothly after

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/digest.h"
+
 namespace glyph {
 
 void DrawList::Triangles(std::vector<Vertex> vertices, std::string texture) {
@@ -138,50 +140,19 @@ void DrawList::Text(std::string text, Vec2 position, float size, Color color, Te
 }  // namespace glyph
 
 namespace glyph {
-namespace {
-
-// Word-wise mixing (a multiply and a rotate per 8 bytes): fast enough for a frame's vertices.
-class Digest {
- public:
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      Word(w);
-    }
-    uint64_t tail = 0;
-    if (size > i) std::memcpy(&tail, p + i, size - i);
-    Word(tail ^ (static_cast<uint64_t>(size) << 56));
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  uint64_t value() const { return h_; }
-
- private:
-  void Word(uint64_t w) {
-    h_ ^= w * 0x9e3779b97f4a7c15ull;
-    h_ = (h_ << 27 | h_ >> 37) * 0x100000001b3ull + 0x632be59bd9b4e019ull;
-  }
-  uint64_t h_ = 0xcbf29ce484222325ull;
-};
-
-}  // namespace
 
 uint64_t Fingerprint(const DrawList& frame) {
-  Digest d;
+  Digest64 d;
   d.Value(frame.size);
   d.Value(frame.clearColor);
   d.Value(frame.commands.size());
   for (const DrawCommand& c : frame.commands) {
     d.Value(c.kind);
-    d.Bytes(c.texture.data(), c.texture.size());
-    d.Bytes(c.vertices.data(), c.vertices.size() * sizeof(Vertex));
+    d.Text(c.texture);
+    d.Value(c.vertices.size());
+    d.Add(c.vertices.data(), c.vertices.size() * sizeof(Vertex));
     if (c.kind == DrawCommand::Kind::Text) {
-      d.Bytes(c.text.data(), c.text.size());
+      d.Text(c.text);
       d.Value(c.position);
       d.Value(c.size);
       d.Value(c.color);

@@ -8,6 +8,10 @@ namespace glyph {
 GameObject::GameObject(World* world, std::string n) : name(std::move(n)), world_(world) {}
 GameObject::~GameObject() = default;
 
+void GameObject::CountSearch() const {
+  if (world_) world_->CountSearch();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;

@@ -61,24 +61,23 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     }
     return out;
   }
-  // Depth first, this object first; inactive objects only when asked.
+  // Depth first, this object first; inactive objects only when asked. These walk a tree, so each
+  // counts as one of the world's searches (World::searches), which a frame should not make.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_.children()) {
-      if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    CountSearch();
+    return FindInChildren<T>(includeInactive);
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    CountSearch();
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   template <class T>
   T* GetComponentInParent() const {
+    CountSearch();
     for (const Transform* t = &transform_; t; t = t->parent()) {
       if (T* c = t->gameObject()->GetComponent<T>()) return c;
     }
@@ -90,6 +89,16 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class World;
   friend class Transform;
   friend class Component;
+  void CountSearch() const;
+  template <class T>
+  T* FindInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children()) {
+      if (T* t = child->gameObject()->FindInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;

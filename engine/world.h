@@ -94,7 +94,8 @@ class World {
     return out;
   }
   size_t objectCount() const;  // live objects
-  // How many of the searches above have run: each walks every object, so a frame of a running game
+  // How many of the searches above have run (and of an object's searches of its tree for a
+  // component, GetComponentInChildren and the like): each walks many objects, so a frame of a running game
   // should make none (tests watch this; the lists below are what a frame reads instead).
   uint64_t searches() const { return searches_.load(std::memory_order_relaxed); }
 

@@ -16,17 +16,32 @@ std::vector<GameObject*> GatesAhead::From(World& world, float z, size_t count) {
     for (GameObject* o : world.FindGameObjectsWithTag(kTagObstacle)) {
       auto* tag = o->GetComponent<EnemyTag>();
       if (!tag || IsCoin(tag->Shape)) continue;
-      entries_.push_back({o->transform().position().z, Ref<GameObject>(o)});
+      entries_.push_back({o->transform().position().z, Ref<GameObject>(o), {}, false});
     }
     std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
     read_ = !entries_.empty();  // the level places its gates at its start: ask again next time
   }
   while (next_ < entries_.size() && (!entries_[next_].gate || entries_[next_].z + 0.5f < z)) ++next_;
   std::vector<GameObject*> out;
+  returned_.clear();
   for (size_t i = next_; i < entries_.size() && out.size() < count; ++i) {
-    if (GameObject* gate = entries_[i].gate.get()) out.push_back(gate);
+    if (GameObject* gate = entries_[i].gate.get()) {
+      out.push_back(gate);
+      returned_.push_back(i);
+    }
   }
   return out;
+}
+
+const std::vector<SpriteRenderer*>& GatesAhead::SpritesOf(size_t k) {
+  Entry& entry = entries_[returned_.at(k)];
+  if (!entry.spritesFound) {
+    // A gate's parts live and die with it, the inactive ones too (shown later by its entrance): the
+    // list stays true while From still returns it.
+    entry.sprites = entry.gate.get()->GetComponentsInChildren<SpriteRenderer>(true);
+    entry.spritesFound = true;
+  }
+  return entry.sprites;
 }
 
 SpriteRenderer* GateShapeRenderer(GameObject& gate) {
@@ -47,7 +62,7 @@ void GateFocus::LateUpdate() {
   const auto gates = gates_.From(world(), player->transform().position().z, static_cast<size_t>(window));
   for (size_t i = 0; i < gates.size(); ++i) {
     const float alpha = i == 0 ? 1.0f : behindAlpha;
-    for (SpriteRenderer* r : gates[i]->GetComponentsInChildren<SpriteRenderer>()) r->color.a = alpha;
+    for (SpriteRenderer* r : gates_.SpritesOf(i)) r->color.a = alpha;
   }
 }
 

@@ -18,13 +18,19 @@ class GatesAhead {
   // The gates not yet met from `z` on (one passed by more than half a unit is behind), nearest
   // first, at most `count`. The scene's gates are read at the first call that finds any.
   std::vector<GameObject*> From(World& world, float z, size_t count);
+  // The sprite renderers of the `k`-th gate the last From returned, its children's included: found
+  // once for each gate, so a frame that marks the gates ahead searches nothing.
+  const std::vector<SpriteRenderer*>& SpritesOf(size_t k);
 
  private:
   struct Entry {
     float z;
     Ref<GameObject> gate;
+    std::vector<SpriteRenderer*> sprites;
+    bool spritesFound = false;
   };
   std::vector<Entry> entries_;
+  std::vector<size_t> returned_;  // the entries the last From returned
   size_t next_ = 0;
   bool read_ = false;
 };

@@ -48,6 +48,48 @@ TEST(AudioLevels, TheLimiterHoldsTheCeilingAndRecoversAfter) {
   EXPECT_GT(limiter.gain(), 0.999f);
 }
 
+TEST(AudioLevels, TheBlockPeakIsTheLargestMagnitudeAtAnyLengthAndAlignment) {
+  std::vector<float> samples(41);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.01f * static_cast<float>(i % 7) * (i % 2 ? -1.0f : 1.0f);
+  for (size_t first = 0; first < 4; ++first) {
+    for (size_t count = 0; first + count <= samples.size(); ++count) {
+      std::vector<float> block(samples.begin() + static_cast<long>(first), samples.begin() + static_cast<long>(first + count));
+      if (count > 0) block[count / 2] = -0.75f;  // the loudest, negative, anywhere in the block
+      float expected = 0;
+      for (float v : block) expected = std::max(expected, std::fabs(v));
+      EXPECT_EQ(BlockPeak(block.data(), block.size()), expected) << first << "+" << count;
+    }
+  }
+}
+
+TEST(AudioLevels, AtFullGainABlockUnderTheCeilingIsPassedUntouched) {
+  struct Case {
+    const char* name;
+    double amplitude;
+    bool changed;
+  };
+  for (const Case& c : {Case{"silence", 0.0, false}, Case{"quiet", 0.3, false}, Case{"just under", 0.89, false},
+                        Case{"over", 0.95, true}}) {
+    PeakLimiter limiter(-1.0, 0.05);  // ceiling 0.891
+    auto block = Sine(c.amplitude, 0.02);
+    const auto before = block;
+    limiter.Process(block.data(), static_cast<int>(block.size() / 2), 44100);
+    EXPECT_EQ(block != before, c.changed) << c.name;
+    EXPECT_EQ(limiter.gain() < 1.0f, c.changed) << c.name;
+  }
+  // After a loud moment the gain comes back to unity itself, and quiet blocks pass untouched again.
+  PeakLimiter limiter(-1.0, 0.05);
+  auto loud = Sine(1.6, 0.2);
+  limiter.Process(loud.data(), static_cast<int>(loud.size() / 2), 44100);
+  auto quiet = Sine(0.2, 2.0);
+  limiter.Process(quiet.data(), static_cast<int>(quiet.size() / 2), 44100);
+  EXPECT_EQ(limiter.gain(), 1.0f);
+  auto later = Sine(0.2, 0.02);
+  const auto before = later;
+  limiter.Process(later.data(), static_cast<int>(later.size() / 2), 44100);
+  EXPECT_EQ(later, before);
+}
+
 TEST(AudioLevels, TheMixerKeepsManyFullScaleVoicesUnderTheCeiling) {
   AudioMixer& mixer = AudioMixer::Instance();
   mixer.StopAll();
