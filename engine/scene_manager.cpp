@@ -135,6 +135,7 @@ void SceneManager::Switch(const SceneDefinition& scene) {
   auto& reg = Registry();
   auto it = std::find_if(reg.begin(), reg.end(), [&](auto& s) { return s.name == scene.name; });
   active_ = {scene.name, static_cast<int>(it - reg.begin())};
+  ++built_;
   auto build = scene.build;  // the build may register scenes (and move the registry)
   if (build) build(world_);
 }

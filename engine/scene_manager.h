@@ -4,6 +4,7 @@
 // files, rendering audio) while frames go on, reports progress, then builds on the main thread.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -86,6 +87,8 @@ class SceneManager {
   // error() set.
 
   Scene GetActiveScene() const { return active_; }
+  // Scenes built so far (a scene loaded again counts again): a follower tells a reload apart.
+  uint64_t scenesBuilt() const { return built_; }
 
   // Inside a scene's preparation (on its worker thread): whether its load was cancelled, so long
   // work can stop early. False on any other thread.
@@ -102,6 +105,7 @@ class SceneManager {
 
   World& world_;
   Scene active_;
+  uint64_t built_ = 0;
   std::string requested_;
   std::vector<std::shared_ptr<AsyncOperation>> loads_;
 };

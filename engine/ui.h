@@ -171,8 +171,16 @@ class Selectable : public Component,
 class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> onClick;
+  // Every button's press, before its own handlers (a trace of what the window did follows it).
+  static inline Event<const Button&> AnyPressed;
+  void OnPointerDown(PointerEventData& e) override;
+  // A click counts only for a press begun while the button could take it: a press made while it
+  // was held never clicks it once it is free.
   void OnPointerClick(PointerEventData& e) override;
   void Click();  // as if tapped (when interactable and enabled)
+
+ private:
+  bool pressTaken_ = false;  // the press under way began while interactable
 };
 
 // A value between min and max set by pressing and dragging along the slider.

@@ -52,10 +52,20 @@ void Selectable::OnPointerExit(PointerEventData&) {
 }
 
 // ---- button ----
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerDown(PointerEventData& e) {
+  Selectable::OnPointerDown(e);
+  pressTaken_ = interactable;
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+  if (!pressTaken_) return;
+  pressTaken_ = false;
+  Click();
+}
 
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  AnyPressed.Raise(*this);
   onClick.Raise();
 }
 

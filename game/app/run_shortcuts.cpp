@@ -29,6 +29,18 @@ bool RunShortcuts::AtEndScreen() const {
          countdown->GameOverPanel->activeInHierarchy();
 }
 
+namespace {
+// The one of a panel's buttons on screen (one panel shows at a time), or none.
+Button* Shown(const std::vector<Button*>& buttons) {
+  for (Button* b : buttons)
+    if (b && b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+void Press(Button* button) {
+  if (button) button->Click();  // a held button does not take it
+}
+}  // namespace
+
 void RunShortcuts::Tap() {
   Input::QueuePointerDown(kRoadTapPoint);
   tapHeld_ = true;
@@ -36,10 +48,10 @@ void RunShortcuts::Tap() {
 
 std::string RunShortcuts::HintText() const {
   GameController* run = hud.controller;
-  if (AtEndScreen()) return endShown_ >= endScreenDelay ? "Click or press Space for the song list" : "";
+  if (AtEndScreen()) return "R: retry   ·   M or Esc: song list";
   if (hud.chart && hud.chart->isOpen()) return "";  // the chart's card names its own keys
-  if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   H: shapes   ·   Backspace: song list";
-  if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   Backspace: song list";
+  if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   R: retry   ·   H: shapes   ·   M: song list";
+  if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   M: song list";
   if (run && !run->GameStarted) return "Click or press Space: start";
   return "Hold the dots' keys together, let go: draw   ·   Esc or P: pause";
 }
@@ -53,17 +65,16 @@ void RunShortcuts::Update() {
     tapHeld_ = false;
   }
   const bool space = Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
+  // M for the song list; Backspace as before.
+  const bool menuKey = Input::GetKeyDown(KeyCode::M) || Input::GetKeyDown(KeyCode::Backspace);
 
   if (HouseAdNetwork::showing()) {
     // An ad covers the run: the keys are its own (its view closes it on Escape).
   } else if (AtEndScreen()) {
-    endShown_ += Time::unscaledDeltaTime();
-    if (endShown_ >= endScreenDelay &&
-        (space || Input::GetKeyDown(KeyCode::Escape) || Input::GetMouseButtonDown(0))) {
-      ReturnToSongList(world());
-    }
+    // The panel's buttons take their own clicks; the keys press them.
+    if (Input::GetKeyDown(KeyCode::R)) Press(Shown(hud.retryButtons));
+    else if (menuKey || Input::GetKeyDown(KeyCode::Escape)) Press(Shown(hud.menuButtons));
   } else {
-    endShown_ = 0;
     const bool paused = pause && pause->IS_PAUSED();
     if (hud.settings && hud.settings->isOpen()) {
       // The settings lie over the pause panel: Esc closes them, and the run's keys wait.
@@ -71,8 +82,12 @@ void RunShortcuts::Update() {
     } else if (hud.chart && hud.chart->HandleKeys(paused)) {
       // The shape chart lies over the pause panel (H opens it there): H or Esc close it, and the
       // run's keys wait, so the game stays paused under it.
-    } else if (Input::GetKeyDown(KeyCode::Backspace) && (paused || run->IS_GAME_OVER())) {
-      ReturnToSongList(world());
+    } else if (paused && Input::GetKeyDown(KeyCode::R)) {
+      Press(Shown(hud.retryButtons));
+    } else if (paused && menuKey) {
+      Press(Shown(hud.menuButtons));
+    } else if (menuKey && run->IS_GAME_OVER()) {
+      ReturnToSongList(world());  // the revive offer has no MENU of its own
     } else if ((Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::P)) && pause &&
                (paused || run->GameStarted)) {
       pause->PauseGame();

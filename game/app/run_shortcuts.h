@@ -1,8 +1,9 @@
 // run_shortcuts.h: the desktop's keys in a game scene and the way back to the song list. Space
 // (or Return) is a tap on the road, so it starts the run and completes a revive like a press does;
 // Escape or P pauses and resumes; while paused H opens the shape chart (H or Escape close it); on
-// the revive offer Space asks for the revive; once the run is
-// over (result screen, or the final game-over panel) a click or Space goes back to the list.
+// the revive offer Space asks for the revive; on the panels with RETRY and MENU (pause, the final
+// game-over panel, the result) R presses RETRY and M presses MENU (Escape too, once the run is
+// over). A key presses the panel's own button, so it waits for the panel's guard as a click does.
 #pragma once
 #include <string>
 
@@ -19,7 +20,6 @@ class RunShortcuts : public Component {
  public:
   RunHud hud;
   Text* hint = nullptr;            // a line at the bottom of the screen saying what the keys do
-  float endScreenDelay = 2.5f;     // real seconds an end screen stays before a click leaves it
   // Where Space taps: the road above the figure, clear of every control and of the panel.
   static constexpr Vec2 kRoadTapPoint{640, 330};
 
@@ -31,7 +31,6 @@ class RunShortcuts : public Component {
  private:
   void Tap();
   std::string HintText() const;
-  float endShown_ = 0;  // real seconds the end screen has been up
   bool tapHeld_ = false;  // a Space tap is down: it lifts at the next frame, so the press is held once
 };
 

@@ -255,19 +255,42 @@ void RunSimulation::Step() {
   if (wallEnd_ < 0 && finished()) wallEnd_ = WallSeconds();
 }
 
-bool RunSimulation::finished() const {
-  if (locked_) return true;
-  if (options_.fromStart && !InFinalScene()) return false;
-  if (!parts_) return false;
-  GameController* run = parts_->hud.controller;
+bool RunIsOver(const RunSceneParts& parts) {
+  GameController* run = parts.hud.controller;
   if (!run) return true;
   if (run->IS_GAME_CLEAR()) return true;
   if (!run->IS_GAME_OVER() || run->IsWaitingForRevive()) return false;
   // A video on screen may still earn the revive; with none, a run that takes every revive ends
   // like any other once the offer has run out (no video came, or it failed).
   if (HouseAdNetwork::showing()) return false;
-  GameOverTimer* countdown = parts_->hud.countdown;
+  GameOverTimer* countdown = parts.hud.countdown;
   return !countdown || !countdown->GameOverPanel || countdown->GameOverPanel->activeInHierarchy();
+}
+
+void ReadRunFigures(const RunSceneParts& parts, SimulationReport& r) {
+  GameController* run = parts.hud.controller;
+  const bool cleared = run && run->IS_GAME_CLEAR();
+  r.outcome = cleared ? "cleared" : "game_over";
+  r.rank = std::string(ToString(cleared ? run->CalculatePlayerRanking() : RANK::NONE));
+  if (run) {
+    r.lives = std::max(0, run->LIVES());
+    r.score = run->CurrentScore();
+    r.best_combo = run->maxComboCount;
+    r.coins = run->obtainedCurrency;
+    r.revives = run->revivesUsed;
+    r.assist = run->assisted;
+  }
+  if (parts.player) {
+    r.obstacles_passed = parts.player->contacts.passed;
+    r.obstacles_hit = parts.player->contacts.hit;
+  }
+}
+
+bool RunSimulation::finished() const {
+  if (locked_) return true;
+  if (options_.fromStart && !InFinalScene()) return false;
+  if (!parts_) return false;
+  return RunIsOver(*parts_);
 }
 
 bool RunSimulation::RunToEnd() {
@@ -309,22 +332,11 @@ SimulationReport RunSimulation::Report() const {
     if (song) r.song = song->key;
     if (LevelCustomizationManager::Instance) r.mode = std::string(ToString(LevelCustomizationManager::Instance->GetObstacleType()));
   }
-  GameController* run = parts_ ? parts_->hud.controller : nullptr;
-  const bool cleared = run && run->IS_GAME_CLEAR();
-  r.outcome = locked_ ? "locked" : timedOut_ && !finished() ? "timeout" : cleared ? "cleared" : "game_over";
-  r.rank = std::string(ToString(cleared ? run->CalculatePlayerRanking() : RANK::NONE));
-  if (run) {
-    r.lives = std::max(0, run->LIVES());
-    r.score = run->CurrentScore();
-    r.best_combo = run->maxComboCount;
-    r.coins = run->obtainedCurrency;
-    r.revives = run->revivesUsed;
-    r.assist = run->assisted;
-  }
-  if (parts_ && parts_->player) {
-    r.obstacles_passed = parts_->player->contacts.passed;
-    r.obstacles_hit = parts_->player->contacts.hit;
-  }
+  r.outcome = "game_over";
+  r.rank = std::string(ToString(RANK::NONE));
+  if (parts_) ReadRunFigures(*parts_, r);
+  if (locked_) r.outcome = "locked";
+  else if (timedOut_ && !finished()) r.outcome = "timeout";
   if (PlayerData::Instance) r.save_error = PlayerData::Instance->saveError;
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();

@@ -71,6 +71,13 @@ struct SimulationReport {
 };
 std::string ReportJson(const SimulationReport& report);
 
+// Whether the run on screen is over for good: cleared, or over with no revive coming (the final
+// game-over panel is up and no video may still earn one).
+bool RunIsOver(const RunSceneParts& parts);
+// The run's own figures into a report: the outcome ("cleared" or "game_over"), rank, lives,
+// score, best combo, coins, revives, assist and the obstacles passed and hit.
+void ReadRunFigures(const RunSceneParts& parts, SimulationReport& report);
+
 // One run, stepped by its caller (the simulator's loop, the screenshot command, tests).
 class RunSimulation {
  public:

@@ -12,6 +12,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_controller.h"
 #include "game/display/message_timers.h"
+#include "game/display/press_guard.h"
 #include "game/display/goal_bar.h"
 #include "game/display/run_hud_views.h"
 #include "game/display/shape_chart.h"
@@ -150,10 +151,14 @@ MessageController* BuildMessages(World& w, Transform* hud) {
 }
 
 // ---- overlays ----
-// A RETRY and a MENU button under `parent`.
-void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud& hud) {
-  hud.retryButtons.push_back(PillButton(w, parent, "RetryButton", "RETRY", kCenter, retryAt, {210, 60}, C::Cyan, kHudPlay));
-  hud.menuButtons.push_back(PillButton(w, parent, "MenuButton", "MENU", kCenter, menuAt, {210, 60}, C::Pink));
+// A RETRY and a MENU button under `parent`; on a panel that shows by itself they wait for the
+// press guard's moment (`guarded`).
+void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud& hud, GameObject* guarded = nullptr) {
+  Button* retry = PillButton(w, parent, "RetryButton", "RETRY", kCenter, retryAt, {210, 60}, C::Cyan, kHudPlay);
+  Button* menu = PillButton(w, parent, "MenuButton", "MENU", kCenter, menuAt, {210, 60}, C::Pink);
+  hud.retryButtons.push_back(retry);
+  hud.menuButtons.push_back(menu);
+  if (guarded) guarded->AddComponent<PressGuard>()->buttons = {retry, menu};
 }
 
 GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, const RunHudOptions& options, RunHud& hud) {
@@ -196,7 +201,7 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, 
   GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
   AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
   Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
-  SceneButtons(w, &final->transform(), {-120, -196}, {120, -196}, hud);
+  SceneButtons(w, &final->transform(), {-120, -196}, {120, -196}, hud, final);
   return timer;
 }
 
@@ -205,7 +210,7 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run
   GameObject* panel = Hidden(UiStretch(w, overlay, "GameClearPanel"));
   run.GameClearPanel = panel;
   Dim(w, &panel->transform());
-  SceneButtons(w, &panel->transform(), {-430, -230}, {430, -230}, hud);  // beside the card
+  SceneButtons(w, &panel->transform(), {-430, -230}, {430, -230}, hud, panel);  // beside the card
   auto* display = panel->AddComponent<DisplayPlayerRank>();
   display->stars_delay = options.starsDelay;
   GameObject* card = Card(w, &panel->transform(), {600, 560});

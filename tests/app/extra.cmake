@@ -91,6 +91,16 @@ foreach(case list song adsample)
     ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
 
+# The player's path through the window, driven by real pointer and key events (xdotool) and read
+# back from the game's trace: RETRY from every panel that shows it, and R on the final panel.
+foreach(case retry_game_over retry_result retry_pause retry_key)
+  add_test(NAME app.window.path.${case}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh ${case} ${_glyphrun} ${_work}/window-path)
+  set_tests_properties(app.window.path.${case} PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77
+    RESOURCE_LOCK app-window-path-data
+    ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
+
 # Every shipped song x mode x bot against the lines recorded before the engine and the game's
 # folders were reworked: a change that must not move a run's result fails here.
 add_test(NAME app.cli.simulate_golden

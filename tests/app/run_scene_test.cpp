@@ -134,33 +134,78 @@ TEST_F(RunSceneTest, EscapeOrPOverTheReviveOfferDoesNotPause) {
   EXPECT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
 }
 
-TEST_F(RunSceneTest, TheFinalGameOverPanelLeadsBackToTheSongList) {
+// The final panel's keys and buttons wait half a second of real time after it appears (a press
+// meant for the countdown lands on nothing), then R presses RETRY and M or Escape presses MENU.
+TEST_F(RunSceneTest, TheFinalGameOverPanelTakesItsKeysAfterAMoment) {
   Press(KeyCode::Space);
   ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
   auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
   ASSERT_NE(shortcuts, nullptr);
   ASSERT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
-  // Not at once: a press meant for the run does not skip the panel.
-  Press(KeyCode::Space);
+  world->Step();
+  EXPECT_EQ(shortcuts->hint->text, "R: retry   ·   M or Esc: song list");
+  for (KeyCode key : {KeyCode::Space, KeyCode::R, KeyCode::M, KeyCode::Escape}) Press(key);
+  test::Click(*world, *parts->hud.retryButtons[0]);
   EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
-  world->RunFor(shortcuts->endScreenDelay);
-  EXPECT_EQ(shortcuts->hint->text, "Click or press Space for the song list");
-  Press(KeyCode::Space);
+  world->RunFor(0.5);
+  Press(KeyCode::Space);  // a tap on the road, no key of the panel
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
+  Press(KeyCode::M);
   EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");  // on the way to the list
   EXPECT_EQ(SceneLoader::TargetScene, kSelectionScene);
   EXPECT_EQ(RunSceneParts::Instance, nullptr);
   EXPECT_EQ(Time::timeScale(), 1);
 }
 
-TEST_F(RunSceneTest, BackspaceWhilePausedLeavesForTheSongList) {
+// A click on RETRY belongs to RETRY, however long the panel has been up: the song starts again.
+TEST_F(RunSceneTest, RetryOnTheFinalGameOverPanelPlaysTheSongAgain) {
   Press(KeyCode::Space);
-  world->RunFor(1);
-  Press(KeyCode::P);
-  ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
-  Press(KeyCode::Backspace);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
+  auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
+  ASSERT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
+  world->RunFor(3);
+  Button* retry = parts->hud.retryButtons[0];
+  ASSERT_TRUE(retry->isActiveAndEnabled());
+  test::Click(*world, *retry);
   EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");
-  EXPECT_EQ(SceneLoader::TargetScene, kSelectionScene);
-  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_EQ(SceneLoader::TargetScene, "Level1");
+}
+
+// A press begun while the panel's buttons were held does not click once they are free.
+TEST_F(RunSceneTest, APressBegunDuringTheHeldMomentNeverClicks) {
+  Press(KeyCode::Space);
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
+  auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
+  ASSERT_TRUE(world->RunUntil([shortcuts] { return shortcuts->AtEndScreen(); }, 10));
+  Button* retry = parts->hud.retryButtons[0];
+  const Vec2 at = retry->GetComponent<RectTransform>()->ScreenRect().Center();
+  Input::QueuePointerDown(at);
+  world->Step();
+  world->RunFor(0.7);
+  ASSERT_TRUE(retry->interactable);
+  Input::QueuePointerUp(at);
+  world->Step();
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
+}
+
+TEST_F(RunSceneTest, WhilePausedRRetriesAndMOrBackspaceLeaveForTheSongList) {
+  for (KeyCode key : {KeyCode::R, KeyCode::M, KeyCode::Backspace}) {
+    SCOPED_TRACE(static_cast<int>(key));
+    world.reset();
+    OpenScene("Level1");
+    parts = RunSceneParts::Instance;
+    run = parts->hud.controller;
+    Press(KeyCode::Space);
+    world->RunFor(1);
+    Press(KeyCode::P);
+    ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
+    EXPECT_EQ(world->FindObjectOfType<RunShortcuts>()->hint->text,
+              "Esc or P: resume   ·   R: retry   ·   H: shapes   ·   M: song list");
+    Press(key);
+    EXPECT_EQ(world->scenes().GetActiveScene().name, "LoadingScene");
+    EXPECT_EQ(SceneLoader::TargetScene, key == KeyCode::R ? std::string("Level1") : std::string(kSelectionScene));
+    EXPECT_EQ(Time::timeScale(), 1);
+  }
 }
 
 // The shape chart lies over the pause panel: H (or the panel's SHAPES button) opens it only while

@@ -252,6 +252,27 @@ TEST_F(UiTest, ButtonClickRaisesOnClickUnlessNotInteractable) {
   EXPECT_FLOAT_EQ(o->GetComponent<Image>()->drawColor().a, button->colors.disabledColor.a);
 }
 
+// A press begun while a button was held (not interactable) does not click it when released after
+// the button is free again; every press raises the buttons' shared event first, with the button.
+TEST_F(UiTest, APressBegunOnAHeldButtonNeverClicksIt) {
+  GameObject* o = Box("Held", {}, {200, 80});
+  auto* button = o->AddComponent<Button>();
+  int clicks = 0;
+  std::vector<std::string> pressed;
+  button->onClick.Add([&] { ++clicks; });
+  Subscription<const Button&> any(Button::AnyPressed, [&](const Button& b) { pressed.push_back(b.gameObject()->name); });
+  button->interactable = false;
+  Input::QueuePointerDown({640, 360});
+  world->Step();
+  button->interactable = true;
+  Input::QueuePointerUp({640, 360});
+  world->Step();
+  EXPECT_EQ(clicks, 0);
+  Tap({640, 360});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(pressed, std::vector<std::string>{"Held"});
+}
+
 TEST_F(UiTest, SliderDragChangesTheValueAndRaisesTheEvent) {
   GameObject* o = Box("slider", {}, {400, 40});  // screen x 440..840
   auto* slider = o->AddComponent<Slider>();

@@ -17,6 +17,7 @@
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
+#include "game/app/run_trace.h"
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
 #include "game/display/notices.h"
@@ -45,7 +46,8 @@ const char* const kPlayUsage =
     "on later starts the song list (Up/Down, Left/Right for the mode, Space or click PLAY), with\n"
     "music. Click or press Space to start and to press; draw on the dots with\n"
     "the mouse, or hold the dots' keys together and let go (1-9 on the top row as the dots are\n"
-    "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses. H shows the chart\n"
+    "labelled; the number pad by position, 7-8-9 the top row); Escape or P pauses. On the pause\n"
+    "panel, the final game-over panel and the result, R retries and M goes to the song list. H shows the chart\n"
     "of the shapes on the song list and while paused (H or Escape close it).\n"
     "Developer keys on the song list: F10 the ad sample, F12 the analytics sample (Escape: back).\n"
     "Without a display it says so and plays the first song headless with the perfect bot instead,\n"
@@ -55,6 +57,11 @@ const char* const kPlayUsage =
     "For tests and pictures:\n"
     "  --song KEY [--mode M] [--bot B] [--seed N] [--revive R]   go straight into a song (a bot plays it)\n"
     "  --assist                              the assist on for this session (the setting is left as it is)\n"
+    "  --trace FILE                          write what the window does as JSON lines, flushed as it goes:\n"
+    "                                        {\"t\":SECONDS,\"scene\":NAME} per scene entered,\n"
+    "                                        {\"t\":SECONDS,\"button\":NAME} per button pressed, and per run\n"
+    "                                        that ends the song, mode, outcome, rank, lives, score,\n"
+    "                                        best_combo, coins and revives as simulate says them\n"
     "  --screenshot-after SECONDS FILE.png   save the window SECONDS after the scene opened, then quit\n"
     "  --screenshot-drawing                  ... at the first frame after that with a stroke of 3 dots\n"
     "  --pause-after SECONDS                 press P that long after the scene opened\n"
@@ -93,6 +100,7 @@ struct PlayOptions {
   bool prepareMusic = true;        // every song's music rendered in the background after start-up
   double clickAfter = -1;          // on the game's own clock, from its first frame
   std::string clickButton;         // the button object's name
+  std::string trace;               // the JSON-lines trace's file
 };
 
 int RunHeadlessDemo(const std::string& reason, const Status& locked) {
@@ -220,6 +228,10 @@ int RunPlay(const std::vector<std::string>& args) {
       o.screenshotLoading = true;
     } else if (a == "--no-prepare-music") {
       o.prepareMusic = false;
+    } else if (a == "--trace") {
+      auto file = ValueAfter(rest, i);
+      if (!file) return Usage("play", file.message(), kPlayUsage);
+      o.trace = *file;
     } else if (a == "--scene" || a == "--screenshot-scene") {
       auto name = ValueAfter(rest, i);
       if (!name) return Usage("play", name.message(), kPlayUsage);
@@ -251,6 +263,12 @@ int RunPlay(const std::vector<std::string>& args) {
   if (!locked) {
     std::fprintf(stderr, "glyphrun play: %s\n", locked.message().c_str());
     return ShowAlreadyRunning(world, locked.message(), o);
+  }
+  std::unique_ptr<RunTrace> trace;
+  if (!o.trace.empty()) {
+    auto opened = RunTrace::Open(o.trace, world);
+    if (!opened) return Fail("play", opened.message());
+    trace = std::move(*opened);
   }
   RegisterGameContent();
   CreateAppObjects(world);
@@ -306,6 +324,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!o.select.empty() && SelectCard(world, o.select, o.run.mode)) o.select.clear();
     click.BeforeFrame(world);
     world.Step();
+    if (trace) trace->AfterFrame();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
     if (!sceneKnown) continue;
     const double since = world.clock().unscaledTime - sceneStart;

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The player's path through the game's window, driven as a player drives it: real pointer and key
+events sent by xdotool to the window under a private X server (the caller starts it: xvfb-run -a),
+and the game's own trace (glyphrun play --trace) read to see what the window did.
+
+usage: window_path_test.py CASE GLYPHRUN WORK_DIR
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+# Where the panels' buttons stand in the 1280 x 720 window (the window opens at the screen's top
+# left under a bare X server), as the panels lay them out.
+GAME_OVER_RETRY = (520, 556)
+RESULT_RETRY = (210, 590)
+PAUSE_RETRY = (520, 610)
+
+
+def short_song(path):
+    """A MIDI file of eight notes a second apart: a song of about ten seconds, charted as one of
+    the player's own songs, so a run reaches its result quickly."""
+    ticks = 96
+    events = bytearray(b"\x00\xff\x51\x03\x07\xa1\x20")  # 120 beats a minute
+    events += b"\x00\xc0\x00"
+    for i, note in enumerate([60, 62, 64, 65, 67, 69, 71, 72]):
+        events += bytes([0x00 if i == 0 else 0x60, 0x90, note, 100])  # half a second after the last off
+        events += bytes([0x60, 0x80, note, 0])
+    events += b"\x00\xff\x2f\x00"
+    with open(path, "wb") as f:
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, ticks))
+        f.write(b"MTrk" + struct.pack(">I", len(events)) + events)
+
+
+class Game:
+    def __init__(self, glyphrun, work, args):
+        self.work = work
+        self.trace = os.path.join(work, "trace.jsonl")
+        if os.path.exists(self.trace):
+            os.remove(self.trace)
+        self.log = open(os.path.join(work, "game.log"), "w")
+        self.proc = subprocess.Popen(
+            [glyphrun, "play", "--data-dir", os.path.join(work, "..", "window-path-data"), "--trace", self.trace,
+             "--no-prepare-music"] + args, stdout=self.log, stderr=subprocess.STDOUT)
+
+    def lines(self):
+        try:
+            with open(self.trace) as f:
+                return [json.loads(line) for line in f if line.endswith("\n")]
+        except FileNotFoundError:
+            return []
+
+    def wait_for(self, what, seconds, after=0):
+        """The index of the first line past `after` for which what(line) holds; fails the test when
+        none comes within `seconds` or the game ends first."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            lines = self.lines()
+            for i in range(after, len(lines)):
+                if what(lines[i]):
+                    return i
+            if self.proc.poll() is not None:
+                fail("the game ended early (exit %s)" % self.proc.returncode, self)
+            time.sleep(0.1)
+        fail("waited %.0f s in vain" % seconds, self)
+
+    def click(self, at):
+        xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
+        xdotool("click", "1")
+
+    def key(self, name):
+        xdotool("mousemove", "--sync", "640", "200")  # the window under the pointer has the keys
+        xdotool("key", name)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.log.close()
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + list(args), check=True)
+
+
+def fail(why, game=None):
+    print("FAILED: " + why)
+    if game:
+        print("trace:\n" + "\n".join(json.dumps(line) for line in game.lines()))
+        game.close()
+        with open(os.path.join(game.work, "game.log")) as f:
+            print("game's output (last lines):\n" + "".join(f.readlines()[-20:]))
+    sys.exit(1)
+
+
+def scene(name):
+    return lambda line: line.get("scene") == name
+
+
+def button(name):
+    return lambda line: line.get("button") == name
+
+
+def run_ended(outcome):
+    return lambda line: line.get("outcome") == outcome
+
+
+def expect_retry(game, after, song_scene):
+    """After a click on RETRY: the button's press, then the song's scene again (through the
+    loading scene), and never the song list."""
+    pressed = game.wait_for(button("RetryButton"), 5, after)
+    again = game.wait_for(lambda l: "scene" in l and l["scene"] != "LoadingScene", 30, pressed)
+    if game.lines()[again]["scene"] != song_scene:
+        fail("RETRY led to %s, not %s" % (game.lines()[again]["scene"], song_scene), game)
+
+
+def case_retry_game_over(glyphrun, work):
+    game = Game(glyphrun, work, ["--song", "Level01", "--bot", "miss-all"])
+    over = game.wait_for(run_ended("game_over"), 120)
+    time.sleep(2)  # well past the moment the panel holds its buttons
+    game.click(GAME_OVER_RETRY)
+    expect_retry(game, over, "Level1")
+    game.close()
+
+
+def case_retry_result(glyphrun, work):
+    song = os.path.join(work, "short_song.mid")
+    short_song(song)
+    game = Game(glyphrun, work, ["--song", song, "--bot", "perfect"])
+    cleared = game.wait_for(run_ended("cleared"), 120)
+    time.sleep(3)
+    game.click(RESULT_RETRY)
+    expect_retry(game, cleared, "OwnSong")
+    game.close()
+
+
+def case_retry_pause(glyphrun, work):
+    game = Game(glyphrun, work, ["--song", "Level01", "--bot", "perfect"])
+    start = game.wait_for(scene("Level1"), 120)
+    time.sleep(4)
+    game.key("p")
+    time.sleep(1)
+    game.click(PAUSE_RETRY)
+    expect_retry(game, start, "Level1")
+    game.close()
+
+
+def case_retry_key(glyphrun, work):
+    """R on the final game-over panel retries; a press in its first half second does nothing."""
+    game = Game(glyphrun, work, ["--song", "Level01", "--bot", "miss-all"])
+    over = game.wait_for(run_ended("game_over"), 120)
+    time.sleep(2)
+    game.key("r")
+    expect_retry(game, over, "Level1")
+    game.close()
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
+        print(__doc__ + "cases: " + ", ".join(sorted(CASES)))
+        sys.exit(2)
+    if not shutil.which("xdotool"):
+        print("SKIPPED: xdotool is missing (scripts/setup installs it)")
+        sys.exit(77)
+    work = os.path.join(sys.argv[3], sys.argv[1])
+    os.makedirs(work, exist_ok=True)
+    CASES[sys.argv[1]](sys.argv[2], work)
+    print("passed: " + sys.argv[1])
