@@ -2,6 +2,7 @@
 #include "game/selection/own_songs.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -25,6 +26,25 @@ constexpr uintmax_t kLargestFile = 64u << 20;
 
 std::array<bool, 5> AllLines() { return {true, true, true, true, true}; }
 
+// Why an entry named as a MIDI file is not one we may read, found without opening it (the read of a
+// named pipe would wait for a writer forever); empty for a regular file, links followed.
+std::string NotARegularFile(const fs::path& entry) {
+  std::error_code ec;
+  const fs::file_status target = fs::status(entry, ec);
+  if (ec && ec.value() == ELOOP) return "not a file: a loop of links";
+  if (ec && ec != std::errc::no_such_file_or_directory) return "cannot read " + entry.filename().string() + ": " + ec.message();
+  switch (target.type()) {
+    case fs::file_type::regular: return {};
+    case fs::file_type::not_found: return "not a file: a link to nothing";
+    case fs::file_type::directory: return "not a file: a folder";
+    case fs::file_type::fifo: return "not a file: a named pipe";
+    case fs::file_type::socket: return "not a file: a socket";
+    case fs::file_type::block:
+    case fs::file_type::character: return "not a file: a device";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
 
 OwnSongLibrary& OwnSongLibrary::Get() {
@@ -34,18 +54,20 @@ OwnSongLibrary& OwnSongLibrary::Get() {
 
 fs::path OwnSongLibrary::Folder() { return Folders::PersistentDataPath() / "songs"; }
 
-OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolder) {
-  const std::string key = OwnSongKey(file);
+OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolder, const std::string& key,
+                                              const std::string& refusal) {
   auto record = std::make_unique<Record>();
   OwnSong& song = record->song;
   song.key = key;
   song.path = file;
   song.title = EscapedTitle(file.stem().string());
   std::error_code ec;
-  const uintmax_t size = fs::file_size(file, ec);
-  Result<std::vector<uint8_t>> bytes = ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + file.filename().string() + ": " + ec.message()))
-                                          : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
-                                                                : ReadFileBytes(file);
+  const std::string notAFile = refusal.empty() ? NotARegularFile(file) : refusal;
+  const uintmax_t size = notAFile.empty() ? fs::file_size(file, ec) : 0;
+  Result<std::vector<uint8_t>> bytes = !notAFile.empty() ? Result<std::vector<uint8_t>>(MakeError(notAFile))
+                                       : ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + file.filename().string() + ": " + ec.message()))
+                                       : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
+                                                             : ReadFileBytes(file);
   Result<OwnSongChart> chart = bytes ? ChartOwnSong(*bytes, file.stem().string()) : Result<OwnSongChart>(bytes.error());
   if (chart) {
     song.title = chart->title;
@@ -84,9 +106,10 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
 void OwnSongLibrary::Scan(const fs::path& folder) {
   std::error_code ec;  // a missing folder holds no songs; the lister never makes it
   std::vector<fs::path> files;
+  // Every entry named as a MIDI file is listed, those that are not files (a folder, a pipe, a
+  // device, a broken link) with the reason.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (it->is_regular_file(typeError) && IsMidiFileName(it->path())) files.push_back(it->path());
+    if (IsMidiFileName(it->path())) files.push_back(it->path());
   }
   std::sort(files.begin(), files.end());
   std::lock_guard lock(mutex_);
@@ -94,11 +117,21 @@ void OwnSongLibrary::Scan(const fs::path& folder) {
     const std::string key = OwnSongKey(file);
     auto known = records_.find(key);
     if (known == records_.end()) {
-      Chart(file, true);
-    } else if (known->second->song.path != file) {
-      Log::Warning("The song file " + file.string() + " has the name of " + known->second->song.path.string() +
-                   ": only the first is listed");
+      Chart(file, true, key);
+      continue;
     }
+    if (known->second->song.path == file) continue;
+    // x.midi beside x.mid: one song name for two files. The second is listed under its whole file
+    // name, with what to do, rather than left out without a word.
+    const std::string whole = std::string(kOwnSongKeyPrefix) + file.filename().string();
+    if (auto same = records_.find(whole); same != records_.end()) {
+      if (same->second->song.path != file)
+        Log::Warning("The song file " + file.string() + " has the name of " + same->second->song.path.string() +
+                     ": only the first is listed");
+      continue;
+    }
+    Chart(file, true, whole,
+          "has the song name of " + known->second->song.path.filename().string() + " (" + key + "): rename one to play both");
   }
 }
 
@@ -113,7 +146,7 @@ Result<std::string> OwnSongLibrary::Add(const fs::path& file) {
     if (fs::equivalent(known->second->song.path, path, ec) || known->second->song.path == path) return key;
     return MakeError("the song name " + key + " is taken by " + known->second->song.path.string());
   }
-  Chart(path, false);
+  Chart(path, false, key);
   return key;
 }
 

@@ -80,7 +80,8 @@ class OwnSongLibrary {
     GameSceneSettings settings;
     bool inFolder = false;
   };
-  Record& Chart(const std::filesystem::path& file, bool inFolder);  // with mutex_ held
+  // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread.
+  Record& Chart(const std::filesystem::path& file, bool inFolder, const std::string& key, const std::string& refusal = {});
   void Render(const std::string& key, const std::filesystem::path& cacheDir);
 
   mutable std::mutex mutex_;

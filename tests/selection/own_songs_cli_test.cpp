@@ -163,3 +163,62 @@ TEST(SongsCommand, WritesNothingWhereverItLooks) {
 
 }  // namespace
 }  // namespace glyph
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace glyph {
+namespace {
+
+// Entries of songs/ named as MIDI files that are no file to read, and a second file of one song
+// name: `glyphrun songs` lists each with why it cannot be played (and never waits on a pipe).
+TEST_F(OwnSongsCli, EntriesThatAreNoFileAndASecondFileOfOneNameAreListedWithTheirErrors) {
+  namespace fs = std::filesystem;
+  const fs::path songs = data / "songs";
+  fs::create_directory(songs / "folder.mid");
+  ASSERT_EQ(::mkfifo((songs / "pipe.mid").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", songs / "device.mid");
+  fs::create_symlink("loop.mid", songs / "loop.mid");
+  fs::create_symlink("nowhere.mid", songs / "gone.mid");
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ::sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (songs / "socket.mid").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const ::sockaddr*>(&address), sizeof address), 0);
+  WriteFile(songs / "charted.midi", test::ChartSong("Another", 120, Melody(), {}));
+
+  auto run = Glyphrun({"songs"});
+  ::close(sock);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<std::string, nlohmann::json> byKey;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) {
+    nlohmann::json song = nlohmann::json::parse(line);
+    byKey[song["key"].get<std::string>()] = song;
+  }
+  const struct {
+    const char* key;
+    const char* error;
+  } expected[] = {
+      {"midi:folder", "not a file: a folder"},
+      {"midi:pipe", "not a file: a named pipe"},
+      {"midi:device", "not a file: a device"},
+      {"midi:loop", "not a file: a loop of links"},
+      {"midi:gone", "not a file: a link to nothing"},
+      {"midi:socket", "not a file: a socket"},
+      {"midi:charted.midi", "has the song name of charted.mid (midi:charted): rename one to play both"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.key);
+    ASSERT_TRUE(byKey.count(e.key)) << run.out;
+    EXPECT_EQ(byKey[e.key]["error"], e.error);
+  }
+  EXPECT_TRUE(byKey["midi:charted"]["error"].is_null());  // the first of the two keeps its name and plays
+  EXPECT_EQ(byKey["midi:charted"]["title"], "My Charted Song");
+}
+
+}  // namespace
+}  // namespace glyph
