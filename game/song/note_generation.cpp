@@ -2,6 +2,7 @@
 #include "game/song/note_generation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/core/level_limits.h"
 
@@ -76,23 +77,80 @@ int NoteGeneration::FindChartTrack(const MidiFile& file) {
   return -1;
 }
 
+std::vector<size_t> NoteGeneration::MelodyLine(const MidiFile& file, const MelodySource& source) {
+  std::vector<size_t> skyline;
+  if (source.track < 0 || size_t(source.track) >= file.tracks.size()) return skyline;
+  const auto& notes = file.tracks[size_t(source.track)].notes;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i].channel != source.channel) continue;
+    if (!skyline.empty() && notes[skyline.back()].startTick == notes[i].startTick) {
+      if (notes[i].pitch > notes[skyline.back()].pitch) skyline.back() = i;
+    } else {
+      skyline.push_back(i);
+    }
+  }
+  return skyline;
+}
+
+double NoteGeneration::MelodySalience(const MidiFile& file, const MelodySource& source) {
+  const std::vector<size_t> line = MelodyLine(file, source);
+  if (line.empty()) return 0;
+  const auto& notes = file.tracks[size_t(source.track)].notes;
+  const size_t n = line.size();
+  // How much of the line moves: the pitches' entropy in bits (a two-note figure has at most one).
+  std::array<size_t, 128> count{};
+  for (size_t i : line) ++count[notes[i].pitch];
+  double entropy = 0;
+  for (size_t c : count)
+    if (c > 0) entropy -= double(c) / double(n) * std::log2(double(c) / double(n));
+  // How little it repeats itself: distinct runs of four steps among all of them. A riff or an
+  // arpeggio plays the same few steps bar after bar; a tune goes on.
+  std::vector<uint32_t> grams;
+  for (size_t i = 0; i + 4 < n; ++i) {
+    uint32_t g = 0;
+    for (size_t k = 0; k < 4; ++k) g = g * 32 + uint32_t(std::clamp(int(notes[line[i + k + 1]].pitch) - int(notes[line[i + k]].pitch), -12, 12) + 12);
+    grams.push_back(g);
+  }
+  double novelty = 1;
+  if (!grams.empty()) {
+    const size_t all = grams.size();
+    std::sort(grams.begin(), grams.end());
+    novelty = double(std::unique(grams.begin(), grams.end()) - grams.begin()) / double(all);
+  }
+  // Where it sits: the bass (below C3) is heard as the ground, not the tune.
+  std::vector<int> pitches;
+  for (size_t i : line) pitches.push_back(notes[i].pitch);
+  std::nth_element(pitches.begin(), pitches.begin() + long(n / 2), pitches.end());
+  const double reg = std::clamp((pitches[n / 2] - 36) / 24.0, 0.15, 1.0);
+  // Chords are the accompaniment's; a tune is mostly one note at a time.
+  size_t chords = 0;
+  int64_t lastTick = -1, chordTick = -1;
+  for (const MidiNote& note : notes) {
+    if (note.channel != source.channel) continue;
+    if (int64_t(note.startTick) == lastTick && chordTick != lastTick) {
+      ++chords;
+      chordTick = lastTick;
+    }
+    lastTick = note.startTick;
+  }
+  const double monophony = 1 - 0.6 * std::min(1.0, double(chords) / double(n));
+  return std::log2(1.0 + double(n)) * entropy * (0.15 + novelty) * reg * monophony;
+}
+
 std::optional<NoteGeneration::MelodySource> NoteGeneration::FindMelody(const MidiFile& file) {
   const int chart = FindChartTrack(file);
   std::optional<MelodySource> best;
-  size_t bestOnsets = 0;
+  double bestSalience = -1;
   for (size_t t = 0; t < file.tracks.size(); ++t) {
     if (int(t) == chart) continue;
-    std::array<size_t, 16> onsets{};
-    std::array<int64_t, 16> lastTick;
-    lastTick.fill(-1);
-    for (const MidiNote& n : file.tracks[t].notes) {
-      if (n.channel == kDrumChannel || int64_t(n.startTick) == lastTick[n.channel]) continue;
-      lastTick[n.channel] = n.startTick;
-      ++onsets[n.channel];
-    }
+    uint16_t channels = 0;
+    for (const MidiNote& n : file.tracks[t].notes)
+      if (n.channel != kDrumChannel) channels = uint16_t(channels | (1u << n.channel));
     for (int c = 0; c < 16; ++c) {
-      if (onsets[c] > bestOnsets) {
-        bestOnsets = onsets[c];
+      if (!(channels & (1u << c))) continue;
+      const double salience = MelodySalience(file, {int(t), c});
+      if (salience > bestSalience) {
+        bestSalience = salience;
         best = MelodySource{int(t), c};
       }
     }
@@ -121,16 +179,7 @@ Result<std::vector<NoteData>> NoteGeneration::NotesOf(const MidiFile& file, Note
   const auto melody = FindMelody(file);
   if (!melody) return MakeError("the song has no \"GLYPH CHART\" track and no melodic notes to derive notes from");
   const auto& notes = file.tracks[melody->track].notes;
-  // The melody line: the highest note of each onset of the chosen channel.
-  std::vector<size_t> skyline;
-  for (size_t i = 0; i < notes.size(); ++i) {
-    if (notes[i].channel != melody->channel) continue;
-    if (!skyline.empty() && notes[skyline.back()].startTick == notes[i].startTick) {
-      if (notes[i].pitch > notes[skyline.back()].pitch) skyline.back() = i;
-    } else {
-      skyline.push_back(i);
-    }
-  }
+  const std::vector<size_t> skyline = MelodyLine(file, *melody);
   // Lines by pitch rank over the whole melody: higher notes on higher lines, the same note on the same
   // line in every tab.
   std::array<bool, 128> used{};

@@ -67,13 +67,18 @@ class NoteGeneration {
 
   // The chart track's index, or -1.
   static int FindChartTrack(const MidiFile& file);
-  // The melody a chart-less file is read from: the (track, channel) with the most note onsets,
-  // drums (channel 10) and the chart track left out; nullopt when there is none.
+  // The melody a chart-less file is read from: the (track, channel) a listener follows, drums
+  // (channel 10) and the chart track left out; nullopt when there is none.
   struct MelodySource {
     int track;
     int channel;
   };
   static std::optional<MelodySource> FindMelody(const MidiFile& file);
+  // The highest note of each onset of one (track, channel): indices into the track's notes.
+  static std::vector<size_t> MelodyLine(const MidiFile& file, const MelodySource& source);
+  // How much a (track, channel) sounds like the tune, 0 when silent: more notes, more pitches,
+  // fewer repeated figures, above the bass, one note at a time. FindMelody takes the highest.
+  static double MelodySalience(const MidiFile& file, const MelodySource& source);
 };
 
 }  // namespace glyph

@@ -48,6 +48,8 @@ glyph_song_cli(render_tiny "-DCOMMAND=${_author}|render|${_fixtures}/tiny.mid|--
 glyph_song_cli(render_not_midi "-DCOMMAND=${_author}|render|${_fixtures}/not_midi.mid|--out|${_work}/bad.wav"
                -DEXIT_CODE=1 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1)
 add_test(NAME song.songwriter.up_to_date COMMAND glyphrun-songwriter --check ${_songs})
+add_test(NAME song.songwriter.players_files_up_to_date
+         COMMAND glyphrun-songwriter --players-files --check ${CMAKE_CURRENT_LIST_DIR}/../fixtures/midi)
 
 # The midi command's streamed JSON against a document of the same notes (song_tests runs it).
 target_compile_definitions(song_tests PRIVATE GLYPH_AUTHOR_EXE="$<TARGET_FILE:glyphrun-author>")

@@ -114,7 +114,7 @@ class Writer {
     if (!sheet_.arp.name.empty()) ArpTrack();
     if (!sheet_.bass.name.empty()) BassTrack();
     DrumTrack();
-    ChartTrack();
+    if (sheet_.chartTrack) ChartTrack();
     return midi_.Write();
   }
 

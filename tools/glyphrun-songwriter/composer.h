@@ -73,6 +73,7 @@ struct SongSheet {
   int bassLow = 28;                 // lowest bass note (E1)
   std::map<std::string, std::string> counterMelodies;  // name -> notation
   uint32_t seed = 1;
+  bool chartTrack = true;           // false: a file as a player brings it, with no chart
 };
 
 // Melody notation: tokens "<note><octave>[:<sixteenths>]" or "r[:<sixteenths>]", "|" between bars
@@ -89,5 +90,10 @@ std::vector<MelodyNote> ParseMelody(const std::string& text, uint32_t startTick,
 std::vector<uint8_t> WriteSong(const SongSheet& sheet);
 
 std::vector<SongSheet> AllSongs();  // songs.cpp
+// What every sheet shares (songs.cpp): the closing bar on the tonic, and the patterns it plays.
+Section Ending(std::string chord, const std::string& note);
+void AddCommonPatterns(SongSheet& song);
+// Files like those players bring (no chart track), for the tests of the charter: players_files.cpp.
+std::vector<SongSheet> PlayersFiles();
 
 }  // namespace songwriter

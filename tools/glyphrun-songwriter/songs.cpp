@@ -48,6 +48,8 @@ Section Again(Section s, std::string name, const Changes& changes = {}) {
   return s;
 }
 
+}  // namespace
+
 // Every song closes on one bar of its tonic: a crash, the melody's last note held over the bass, the
 // comp's "hold" (the song's own: strummed or struck) and the pad.
 Section Ending(std::string chord, const std::string& note) {
@@ -61,6 +63,8 @@ void AddCommonPatterns(SongSheet& song) {
   song.bassPatterns.try_emplace("roots", "R...............");
   song.padPatterns.try_emplace("long", "x...............");
 }
+
+namespace {
 
 // ---- Divevidav ------------------------------------------------------------------------------------
 
