@@ -6,6 +6,7 @@
 
 #include "engine/backend.h"
 #include "engine/render_clip.h"
+#include "engine/text_metrics.h"
 #include "engine/textures.h"
 #include "engine/world.h"
 
@@ -256,9 +257,34 @@ void Text::DrawUi(UiDrawContext& ctx, Rect r) {
   float x = col == 0 ? r.x : col == 1 ? r.x + r.w / 2 : r.x + r.w;
   TextAlign align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
   for (const auto& line : lines) {
-    if (!line.empty()) ctx.list.Text(line, {x, y}, size, drawColor(), align, bold);
+    if (!line.empty()) {
+      float drawn = size;
+      if (horizontalOverflow == TextOverflow::Overflow) ctx.list.Text(line, {x, y}, size, drawColor(), align, bold);
+      else {
+        const std::string fitted = FittedLine(line, r.w, size, &drawn);
+        // A smaller line keeps its middle where the full size's would be.
+        ctx.list.Text(fitted, {x, y + (TextLineHeight(size) - TextLineHeight(drawn)) / 2}, drawn, drawColor(), align, bold);
+      }
+    }
     y += lh;
   }
+}
+
+std::string Text::FittedLine(const std::string& line, float width, float size, float* drawnSize) const {
+  if (line != fitFrom_ || width != fitWidth_ || size != fitSize_) {
+    fitFrom_ = line;
+    fitWidth_ = width;
+    fitSize_ = size;
+    fitDrawn_ = size;
+    if (horizontalOverflow == TextOverflow::Ellipsis) {
+      fitTo_ = FitTextToWidth(line, width, size, bold);
+    } else {
+      fitTo_ = line;
+      if (horizontalOverflow == TextOverflow::Shrink) fitDrawn_ = FontSizeToFit(line, width, size, bold);
+    }
+  }
+  if (drawnSize) *drawnSize = fitDrawn_;
+  return fitTo_;
 }
 
 // ---- drawing and raycasts ----

@@ -103,6 +103,9 @@ enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCe
 // Line height of a font size (DejaVu Sans: ascent + descent).
 inline float TextLineHeight(float fontSize) { return fontSize * 1.164f; }
 
+// What a line wider than its text's rect does: runs past it, is cut with "…", or is drawn smaller.
+enum class TextOverflow { Overflow, Ellipsis, Shrink };
+
 class Text : public Graphic {
  public:
   std::string text;  // UTF-8; '\n' starts a new line
@@ -110,8 +113,16 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool bold = false;
   float lineSpacing = 1;
+  TextOverflow horizontalOverflow = TextOverflow::Overflow;
 
   void DrawUi(UiDrawContext& context, Rect screenRect) override;
+  // A line as drawn in a rect `width` wide at `size` (cut or shrunk by horizontalOverflow).
+  std::string FittedLine(const std::string& line, float width, float size, float* drawnSize) const;
+
+ private:
+  // The last fitted line, kept: measuring every frame would cost a layout of the font.
+  mutable std::string fitFrom_, fitTo_;
+  mutable float fitWidth_ = -1, fitSize_ = 0, fitDrawn_ = 0;
 };
 
 // What a pointer event says.

@@ -97,6 +97,7 @@ GameObject* BuildStartPanel(World& w, Transform* hud) {
   view->title = AddText(*title, "Click or press Space to start", 40, C::Ink, TextAnchor::MiddleCenter, true);
   title->AddComponent<Pulse>()->amount = 0.05f;
   view->subtitle = Label(w, &panel->transform(), "Song", "", kBottom, {kLeftOfPanel, 112}, {700, 34}, 26, C::Cyan, true);
+  view->subtitle->horizontalOverflow = TextOverflow::Ellipsis;
   Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom,
         {kLeftOfPanel, 70}, {820, 28}, 19, C::Dim);
   auto* group = panel->AddComponent<AlphaGroup>();

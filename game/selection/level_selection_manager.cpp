@@ -26,10 +26,11 @@ void Show(GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// A whole amount as its digits ("150"); others in the shortest general form.
-std::string GeneralNumber(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+// The balance in whole coins, every digit (no exponent, no decimals).
+std::string WholeCoins(float value) {
+  if (!std::isfinite(value) || value < 0) value = 0;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f", std::floor(static_cast<double>(value)));
   return text;
 }
 
@@ -128,7 +129,7 @@ void LevelSelectionManager::PurchaseSong() {
 }
 
 void LevelSelectionManager::UpdateCurrencyText() {
-  if (CurrencyText && PlayerData::Instance) CurrencyText->text = GeneralNumber(PlayerData::Instance->GetCurrency());
+  if (CurrencyText && PlayerData::Instance) CurrencyText->text = WholeCoins(PlayerData::Instance->GetCurrency());
 }
 
 void LevelSelectionManager::ManageUIStatus() {

@@ -101,6 +101,7 @@ void BuildSelectionScene(World& w) {
   AddImage(*wallet, kHudPill, {0.1f, 0.11f, 0.22f, 0.95f});
   AddImage(*UiNode(w, &wallet->transform(), "Coin", kCenter, {-56, 0}, {34, 34}), kHudCoin, C::Gold);
   screen->CurrencyText = Label(w, &wallet->transform(), "Amount", "0", kCenter, {18, 0}, {110, 40}, 26, C::Gold, true);
+  screen->CurrencyText->horizontalOverflow = TextOverflow::Shrink;  // a large balance stays right of the coin
 
   // The card list: the left of the screen.
   GameObject* listArea = UiNode(w, top, "SongList", {0, 0.5f}, {40 + kSongCardSize.x / 2, -10}, {kSongCardSize.x, 5 * 104.0f});
@@ -118,6 +119,7 @@ void BuildSelectionScene(World& w) {
   AddImage(*panel, kHudPanel, {0.06f, 0.07f, 0.15f, 0.88f});
   Transform* p = &panel->transform();
   screen->SongName = Label(w, p, "SongName", "", kCenter, {0, 236}, {420, 44}, 26, C::Ink, true);
+  screen->SongName->horizontalOverflow = TextOverflow::Ellipsis;
   screen->SelectionAnimation = UiNode(w, p, "SelectionAnimation", kCenter, {0, 204}, {300, 6});
   AddImage(*screen->SelectionAnimation, kHudPill, C::Pink);
   screen->SelectionAnimation->SetActive(false);

@@ -82,6 +82,7 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   spin->zAxis = true;
   spin->speed = -120;
   b->SongNameText = Label(w, c, "Title", song.title, kCenter, {10, 14}, {520, 36}, 24, C::Ink, true, TextAnchor::MiddleLeft);
+  b->SongNameText->horizontalOverflow = TextOverflow::Ellipsis;  // a wide title stops short of the play icon
   b->ArtistNameText = Label(w, c, "Artist", song.artist, kCenter, {-70, -22}, {140, 24}, 16, C::Dim, false,
                             TextAnchor::MiddleLeft);
   b->EASY_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::EASY);
