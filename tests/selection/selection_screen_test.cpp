@@ -732,7 +732,7 @@ TEST_F(SelectionTest, ASecondRunFromTheScreenStartsFresh) {
   EXPECT_EQ(GameController::Instance->CalculatePlayerRanking(), RANK::PERFECT);
   // Back to the screen once the result is up, and the same song again, drawing nothing.
   world->RunFor(3);
-  Press(KeyCode::Space);
+  Press(KeyCode::M);
   ASSERT_TRUE(StepUntilLoaded([this] { return world->scenes().GetActiveScene().name == kSelectionScene; }));
   world->Step();  // the screen's start
   EXPECT_EQ(Time::timeScale(), 1);
