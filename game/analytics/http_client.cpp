@@ -31,18 +31,21 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Received*>(user);
   const size_t n = size * count;
-  std::string line(data, n);
-  std::string lower;
-  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.rfind("retry-after:", 0) == 0) {
-    char* end = nullptr;
-    const long seconds = std::strtol(line.c_str() + 12, &end, 10);
-    if (end != line.c_str() + 12 && seconds >= 0) r->retryAfter = seconds;
-  }
+  if (const long seconds = RetryAfterSeconds(std::string_view(data, n)); seconds >= 0) r->retryAfter = seconds;
   return n;
 }
 
 }  // namespace
+
+long RetryAfterSeconds(std::string_view headerLine) {
+  std::string line(headerLine);
+  std::string lower;
+  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.rfind("retry-after:", 0) != 0) return -1;
+  char* end = nullptr;
+  const long seconds = std::strtol(line.c_str() + 12, &end, 10);
+  return end != line.c_str() + 12 && seconds >= 0 ? seconds : -1;
+}
 
 bool IsHttpUrl(const std::string& source) {
   return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;

@@ -2,6 +2,7 @@
 // remote configuration and the collector sink (never called on the main thread).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace glyph {
@@ -24,6 +25,9 @@ struct HttpRequest {
 };
 
 HttpExchange PerformHttp(const HttpRequest& request);
+
+// What one header line of an answer says of a retry: the seconds of a "Retry-After: N" line, else -1.
+long RetryAfterSeconds(std::string_view headerLine);
 
 // Whether a source names a web address (else it is a file or a file:// URL).
 bool IsHttpUrl(const std::string& source);

@@ -1,6 +1,8 @@
 // song_cache.cpp: the cache file's layout, its checks, and load-or-render.
 #include "game/song/song_cache.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -148,8 +150,15 @@ namespace {
 // The header's checks, then the checksum over the samples, read a block at a time.
 Result<CacheLayout> VerifyFile(const fs::path& path, const std::string& key) {
   const std::string where = "cache file " + path.string();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return MakeError(where + ": " + std::strerror(errno));
+  // Opened without blocking: a FIFO or anything else that is not a regular file at the cache's
+  // place is a cache miss, never waited on.
+  auto fd = OpenRegularFile(path);
+  if (!fd) return fd.error();
+  std::FILE* file = ::fdopen(*fd, "rb");
+  if (!file) {
+    ::close(*fd);
+    return MakeError(where + ": " + std::strerror(errno));
+  }
   std::error_code ec;
   const uint64_t size = fs::file_size(path, ec);
   uint8_t header[kHeaderSize];

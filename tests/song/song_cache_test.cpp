@@ -1,6 +1,13 @@
 // The render cache: a hit gives the same samples without rendering; a corrupt file is rendered anew;
 // keys follow the MIDI bytes and the settings; unreadable songs are errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
 
 #include "engine/audio_stream.h"
 #include "engine/files.h"
@@ -135,6 +142,43 @@ TEST_F(SongCache, ADamagedCacheFileIsNotStreamed) {
     damages[i](damaged);
     ASSERT_TRUE(WriteFileAtomic(info.cacheFile, std::string_view(reinterpret_cast<const char*>(damaged.data()), damaged.size())).ok());
     EXPECT_FALSE(OpenSongCache(info.cacheFile, key, "short").ok()) << "damage " << i;
+  }
+}
+
+// Anything but a regular file where the cache file belongs (a FIFO nobody writes, a folder) is a
+// miss: the song is rendered and the cache file written in its place, and no load waits on it.
+TEST_F(SongCache, WhatIsNotARegularFileAtTheCachesPlaceIsAMiss) {
+  SongLoadInfo info;
+  ASSERT_TRUE(PrepareSongCache(midiPath_, dir_ / "cache", {}, FastOptions(), &info).ok());
+  const auto original = ReadFileBytes(info.cacheFile);
+  ASSERT_TRUE(original.ok());
+  const std::vector<std::pair<const char*, std::function<void()>>> places = {
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(info.cacheFile.c_str(), 0644), 0); }},
+      {"folder", [&] { fs::create_directory(info.cacheFile); }},
+  };
+  for (const auto& [name, make] : places) {
+    for (int load = 0; load < 2; ++load) {  // the clip for playing, and the music prepared ahead
+      fs::remove(info.cacheFile);
+      make();
+      LogCapture capture;
+      auto loaded = std::async(std::launch::async, [&]() -> Status {
+        if (load == 1) return PrepareSongCache(midiPath_, dir_ / "cache", {}, FastOptions());
+        auto clip = LoadSongClip(midiPath_, dir_ / "cache", "short", {}, FastOptions());
+        return clip ? Status() : Status(clip.error());
+      });
+      if (loaded.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << name << " load " << load << " waits on the cache file";
+        // Let the blocked open through, so the test can end.
+        const int writer = ::open(info.cacheFile.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      }
+      Status st = loaded.get();
+      EXPECT_TRUE(st.ok() || fs::is_directory(info.cacheFile)) << name << ": " << st.message();
+      EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not a file; rendering short.mid again")) << name;
+      if (fs::is_directory(info.cacheFile)) continue;  // a folder is not replaced: rendered each time
+      EXPECT_TRUE(fs::is_regular_file(info.cacheFile)) << name;
+      EXPECT_EQ(*ReadFileBytes(info.cacheFile), *original) << name;
+    }
   }
 }
 
