@@ -20,3 +20,10 @@ set_tests_properties(engine.window.software_screenshot PROPERTIES
   LABELS "window" TIMEOUT 120 SKIP_RETURN_CODE 77
   PASS_REGULAR_EXPRESSION "software renderer.*window checks: [0-9]+ passed, 0 failed"
   ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0")
+
+# The data folder lock's tests start this as the other process that wants the folder.
+add_executable(engine_lock_holder ${CMAKE_CURRENT_LIST_DIR}/helpers/lock_holder.cpp)
+glyph_target_defaults(engine_lock_holder)
+target_link_libraries(engine_lock_holder PRIVATE glyph_engine)
+add_dependencies(engine_tests engine_lock_holder)
+target_compile_definitions(engine_tests PRIVATE GLYPH_LOCK_HOLDER="$<TARGET_FILE:engine_lock_holder>")

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -96,6 +97,43 @@ TEST(DataFolderLock, OneHolderAtATime) {
   EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
   ::close(probe);
   ::close(other);
+}
+
+// Another process's try for the folder: what the helper said, with its standard input kept open
+// (it holds the lock until the pipe closes). Closing `release` lets it end.
+struct OtherProcess {
+  std::string said;
+  FILE* release = nullptr;
+};
+OtherProcess TryLockFromAnotherProcess(const fs::path& folder, const fs::path& scratch) {
+  const fs::path out = scratch / "holder.out";
+  fs::remove(out);
+  OtherProcess other;
+  other.release = ::popen(("'" + std::string(GLYPH_LOCK_HOLDER) + "' '" + folder.string() + "' > '" + out.string() + "'").c_str(), "w");
+  for (int i = 0; i < 500 && other.said.empty(); ++i) {
+    ::usleep(10000);
+    std::ifstream in(out);
+    std::getline(in, other.said);
+  }
+  return other;
+}
+
+// The lock holds when its file is deleted under the holder: a second run is still refused (the
+// folder itself is locked too), and the holder may still tidy while the other may not.
+TEST(DataFolderLock, DeletingTheLockFileUnderTheHolderLetsNoSecondRunIn) {
+  test::TempDir dir;
+  const fs::path folder = dir / "data";
+  OtherProcess first = TryLockFromAnotherProcess(folder, dir.path());
+  ASSERT_EQ(first.said, "held");
+  ASSERT_TRUE(fs::remove(folder / DataFolderLock::kFileName));
+  EXPECT_FALSE(DataFolderLock::MayTidy(folder));
+  OtherProcess second = TryLockFromAnotherProcess(folder, dir.path());
+  EXPECT_EQ(second.said, "the game is already running with this data folder (" + folder.string() + ")");
+  ::pclose(second.release);
+  ::pclose(first.release);
+  OtherProcess third = TryLockFromAnotherProcess(folder, dir.path());  // once the first has ended
+  EXPECT_EQ(third.said, "held");
+  ::pclose(third.release);
 }
 
 TEST(QuotedBytes, EscapesWhatIsNotPrintableAndBoundsTheLength) {
