@@ -51,13 +51,15 @@ fs::path WriteTarget(const fs::path& path) {
   return target;
 }
 
+void IgnoreFileSizeSignal() {
+  static const bool ignored = (std::signal(SIGXFSZ, SIG_IGN), true);
+  (void)ignored;
+}
+
 Status WriteFileAtomic(const fs::path& requested, std::string_view bytes, unsigned mode) {
   static std::atomic<int> counter{0};
   std::error_code ec;
-  // A file-size limit would kill the process at the write that passes it; ignored, the write fails
-  // with EFBIG and is reported like a full disk.
-  static const bool sizeSignalIgnored = (std::signal(SIGXFSZ, SIG_IGN), true);
-  (void)sizeSignalIgnored;
+  IgnoreFileSizeSignal();
   const fs::path path = WriteTarget(requested);
   fs::path dir = path.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);

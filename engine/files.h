@@ -20,6 +20,11 @@ namespace glyph {
 // being readable by others, even in a temporary a killed run leaves behind.
 Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 
+// A file-size limit would kill the process at the write that passes it; ignored, every write past
+// it fails with EFBIG and is reported like a full disk. Set at start-up, before anything writes
+// (the analytics store writes through its own library), and again by WriteFileAtomic.
+void IgnoreFileSizeSignal();
+
 // The temporary files WriteFileAtomic leaves behind when interrupted look like "<name>.tmp-<pid>-<n>".
 bool IsAtomicTempOf(const std::filesystem::path& candidate, const std::filesystem::path& target);
 // Where WriteFileAtomic puts the bytes of `path`: `path` itself, or the file a symbolic link at

@@ -143,3 +143,9 @@ set_tests_properties(app.install PROPERTIES LABELS "cli" TIMEOUT 300)
 add_test(NAME app.cli.icon_up_to_date COMMAND bash -c
   "'${_glyphrun}' icon --out '${_work}/icon.png' >/dev/null && cmp '${_work}/icon.png' '${GLYPH_SOURCE_CONTENT_DIR}/icons/glyphrun.png'")
 set_tests_properties(app.cli.icon_up_to_date PROPERTIES LABELS "cli")
+# Under a file-size limit the game is never killed by it: the analytics store's first write (here
+# into a data folder whose store was deleted, so it comes before any other write) fails and is
+# reported, and the run ends with its line.
+glyph_app_cli(simulate_under_a_file_size_limit
+  "-DCOMMAND=bash|-c|\"$0\" simulate --song Level01 --data-dir \"$1\" >/dev/null 2>&1 && rm -f \"$1\"/analytics.sqlite* && ulimit -f 16 && exec \"$0\" simulate --song Level01 --data-dir \"$1\"|${_glyphrun}|${_work}/file-size-limit"
+  -DSTDOUT_LINES=1 "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",[^\n]*\"outcome\":\"cleared\"")

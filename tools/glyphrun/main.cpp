@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data_folder_lock.h"
+#include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
 #include "engine/version.h"
@@ -54,6 +55,7 @@ int Usage(const char* command, const std::string& message, const char* usage) {
 
 int main(int argc, char** argv) {
   using namespace glyph::cli;
+  glyph::IgnoreFileSizeSignal();
   if (glyph::Status folders = glyph::Folders::Configure(argc, argv); !folders) {
     std::fprintf(stderr, "glyphrun: %s\n", folders.message().c_str());
     return 2;
