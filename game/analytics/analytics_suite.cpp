@@ -3,10 +3,13 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "engine/log.h"
+#include "game/analytics/analytics_report.h"
 #include "game/analytics/http_sink.h"
 #include "game/analytics/sqlite_db.h"
 
@@ -54,19 +57,48 @@ Checks& RunningChecks() {
   return checks;
 }
 
+// Said once a run for each store: the dependency check's status names no file and no reason. The
+// reason is the one the store's reader gives (what it is, whose database), else the error met.
+void SayStoreUnusable(const std::filesystem::path& path, std::string why) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> told;
+  std::lock_guard lock(mutex);
+  if (!told.insert(path).second) return;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    if (auto read = OpenStoreForReading(path); !read) why = read.message();
+  }
+  if (why.find(path.string()) == std::string::npos) why = path.string() + ": " + why;
+  Log::Warning("Analytics are off for this run: " + why);
+}
+
 SuiteDependencyStatus ProbeStore(const std::filesystem::path& path) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return SuiteDependencyStatus::UnavailableMissing;
+  if (ec) {
+    SayStoreUnusable(path, "its folder cannot be made: " + ec.message());
+    return SuiteDependencyStatus::UnavailableMissing;
+  }
   std::string error;
   EventStore* store = AnalyticsStorage::Acquire(&error);
-  if (!store) return std::filesystem::exists(path.parent_path()) ? SuiteDependencyStatus::UnavailablePermission
-                                                                 : SuiteDependencyStatus::UnavailableMissing;
+  if (!store) {
+    SayStoreUnusable(path, error);
+    return std::filesystem::exists(path.parent_path()) ? SuiteDependencyStatus::UnavailablePermission
+                                                       : SuiteDependencyStatus::UnavailableMissing;
+  }
   // The store answers reads on its own connection; a write is proved by a transaction that
   // takes the write lock and gives it back.
   auto db = SqliteDb::Open(path, SqliteDb::Mode::ReadWriteCreate);
-  if (!db) return SuiteDependencyStatus::UnavailablePermission;
-  if (!(*db)->Exec("BEGIN IMMEDIATE") || !(*db)->Exec("ROLLBACK")) return SuiteDependencyStatus::UnavailablePermission;
+  if (!db) {
+    SayStoreUnusable(path, db.message());
+    return SuiteDependencyStatus::UnavailablePermission;
+  }
+  Status write = (*db)->Exec("BEGIN IMMEDIATE");
+  if (write) write = (*db)->Exec("ROLLBACK");
+  if (!write) {
+    SayStoreUnusable(path, write.message());
+    return SuiteDependencyStatus::UnavailablePermission;
+  }
   return SuiteDependencyStatus::Available;
 }
 
