@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <sstream>
 
 #include "engine/audio.h"
 #include "engine/data_folder_lock.h"
@@ -153,6 +154,7 @@ void PlayerData::Load() {
 
 void PlayerData::TakeLoaded(SaveData data, const SaveReadNotes& notes, const fs::path& path) {
   GameData = std::move(data);
+  RepairNonFinite(path);
   if (notes.bytesAfterEnd > 0)
     Log::Warning("The save " + path.string() + " has " + std::to_string(notes.bytesAfterEnd) +
                  " bytes after its end record; they were ignored");
@@ -167,6 +169,28 @@ void PlayerData::TakeLoaded(SaveData data, const SaveReadNotes& notes, const fs:
   // (the "already unlocked" warning is kept for an unlock that really comes twice).
   for (const char* key : kBuiltInSongs)
     if (!IsLevelRegistered(key)) UnlockLevel(key);
+}
+
+// NaN or an infinity where a number belongs would show as "nan" coins, add nothing on a clear and
+// play NaN samples, and be saved back for good: each goes to its sound value, and the file as it
+// was is copied aside first (as a newer build's save is), so nothing of it is lost.
+void PlayerData::RepairNonFinite(const fs::path& path) {
+  std::string repaired;
+  auto repair = [&](float& value, float sound, const char* name, const char* soundText) {
+    if (std::isfinite(value)) return;
+    std::ostringstream text;
+    text << value;
+    repaired += std::string(repaired.empty() ? "" : ", ") + name + " " + text.str() + " to " + soundText;
+    value = sound;
+  };
+  repair(GameData.currency, 0, "the coins", "0");
+  repair(GameData.audio_volume, 1, "the volume", "1");
+  if (repaired.empty()) return;
+  std::error_code ec;
+  const fs::path kept = KeepAside(path, ".repaired-", true, ec);
+  Log::Warning("The save " + path.string() + " held numbers that are no numbers; repaired " + repaired +
+               (kept.empty() ? "; the original could not be kept aside (" + ec.message() + ")"
+                             : "; the original was kept as " + kept.string()));
 }
 
 // The save cannot be read nor moved aside: progress goes to "<save>.recovered" beside it, which a

@@ -60,6 +60,7 @@ class PlayerData : public Component {
 
  private:
   void TakeLoaded(SaveData data, const SaveReadNotes& notes, const std::filesystem::path& path);
+  void RepairNonFinite(const std::filesystem::path& path);
   void LoadRecovered(const std::filesystem::path& path, const std::string& why, const std::string& state);
   const LevelScores* Find(const std::string& key) const;
   LevelScores* Find(const std::string& key);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/audio.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -160,6 +161,42 @@ TEST_F(SaveHardening, ANewerBuildsSaveIsKeptBeforeTheFirstRewrite) {
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "SaveData.gems"));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, kept[0].string()));
   EXPECT_EQ(LoadSaveFile(Save())->currency, 10);
+}
+
+// Coins or a volume that are no numbers are repaired at load (0 coins, volume 1) with a warning,
+// and the file as it was is kept aside; a clear then adds to the balance and the repair is saved.
+TEST_F(SaveHardening, NumbersThatAreNoNumbersAreRepairedAndTheOriginalKeptAside) {
+  struct Case {
+    float currency, volume;
+    const char* said;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {{nan, nan, "repaired the coins nan to 0, the volume nan to 1"},
+                        {-inf, 0.5f, "repaired the coins -inf to 0"},
+                        {7, inf, "repaired the volume inf to 1"}};
+  for (const Case& c : cases) {
+    for (const fs::path& p : Beside(".repaired-")) fs::remove(p);
+    SaveData d;
+    d.currency = c.currency;
+    d.audio_volume = c.volume;
+    std::vector<uint8_t> bytes = WriteSave(d);
+    const std::string original(bytes.begin(), bytes.end());
+    ASSERT_TRUE(WriteFileAtomic(Save(), original).ok());
+    log.Clear();
+    PlayerData* data = Start();
+    EXPECT_EQ(data->GetCurrency(), std::isfinite(c.currency) ? c.currency : 0) << c.said;
+    EXPECT_EQ(data->GameData.audio_volume, std::isfinite(c.volume) ? c.volume : 1) << c.said;
+    EXPECT_EQ(AudioListener::volume(), data->GameData.audio_volume) << c.said;
+    const auto kept = Beside(".repaired-");
+    ASSERT_EQ(kept.size(), 1u) << c.said;
+    EXPECT_EQ(*ReadFileText(kept[0]), original);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.said)) << c.said;
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the original was kept as " + kept[0].string())) << c.said;
+    data->AddCurrency(5);  // a clear's coins count again, and the repair is what is saved
+    EXPECT_EQ(LoadSaveFile(Save())->currency, data->GetCurrency());
+    EXPECT_TRUE(std::isfinite(LoadSaveFile(Save())->audio_volume));
+    Stop(data);
+  }
 }
 
 TEST_F(SaveHardening, BytesAfterTheEndRecordAreIgnoredWithAWarning) {
