@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/world.h"
 #include "game/ads/network/house_ad_network.h"
+#include "game/analytics/google_service_checker.h"
 #include "game/analytics/song_moments.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
@@ -29,6 +30,7 @@
 #include "game/run/revive_countdown.h"
 #include "game/core/player_options.h"
 #include "game/selection/level_button.h"
+#include "game/services/bootstrap.h"
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/selection_scene.h"
@@ -226,6 +228,13 @@ void RunSimulation::Step() {
     FollowScenes();
     if (!driver_) {
       world_->Step();
+      // A window's start shows the splash for seconds of real time, in which the analytics check
+      // (started on the first frame) ends; headless frames pass in a moment, so the start waits
+      // for it once on the wall clock and the selection screen's moments are not dropped.
+      if (!startCheckWaited_ && Bootstrap::GetService<GoogleServiceChecker>()) {
+        WaitForAnalyticsCheck(kAnalyticsCheckSeconds);
+        startCheckWaited_ = true;
+      }
       // While a song renders on the loading scene's worker, leave it the machine.
       if (auto* loader = world_->FindObjectOfType<SceneLoader>(); loader && loader->loading())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

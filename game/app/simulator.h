@@ -120,6 +120,7 @@ class RunSimulation {
   bool locked_ = false;       // the chosen song stays locked: no coins enough, no video
   bool unlockTried_ = false;
   bool timedOut_ = false;
+  bool startCheckWaited_ = false;  // from the start: the analytics check was waited for
   std::unique_ptr<World> world_;
   RunSceneParts* parts_ = nullptr;
   std::unique_ptr<RunDriver> driver_;

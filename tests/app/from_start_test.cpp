@@ -3,15 +3,20 @@
 // leaves no trace in the save; a later start picks its song on the selection scene.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
 #include "game/ads/network/house_ad_network.h"
+#include "game/analytics/analytics_settings.h"
+#include "game/analytics/analytics_suite.h"
 #include "game/app/app_setup.h"
 #include "game/level/song_table.h"
 #include "game/progress/player_data.h"
 #include "game/selection/song_choice.h"
+#include "tests/analytics/store_reading.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -70,6 +75,26 @@ TEST_F(FromStartTest, AStartStraightIntoASongSendsNoParameterWithoutAValue) {
   const double until = Time::unscaledTime() + 3;
   ASSERT_TRUE(StepUntilLoaded([&] { return HouseAdNetwork::IsInterstitialReady() && Time::unscaledTime() > until; }));
   EXPECT_EQ(log.Count(LogLevel::Error, " is null"), 0);
+}
+
+// A headless start waits for the analytics check as the splash of a window start does, so the
+// selection screen's moments (the video's unlock, PLAY's click) are stored with the run's. (The bot
+// plays before a card's preview is read, so no preview comes in this run.)
+TEST_F(FromStartTest, TheSelectionScreensMomentsReachTheStore) {
+  PlayerPrefs::SetInt("tutorial_first_open", 1);  // a later start: the song list comes first
+  SimulateOptions later = Options("Kelvara_Dusk", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  later.fromStart = true;
+  auto sim = RunSimulation::Create(later);
+  ASSERT_TRUE(sim) << sim.message();
+  ASSERT_TRUE((*sim)->RunToEnd());
+  ASSERT_EQ((*sim)->Report().outcome, "cleared");
+  ASSERT_NE(AnalyticsStorage::Current(), nullptr);
+  AnalyticsStorage::Current()->Flush();
+  std::map<std::string, int> stored;
+  for (const test::EventRow& e : test::ReadEvents(AnalyticsStorePath()))
+    if (e.params.find("\"Kelvara_Dusk\"") != std::string::npos) ++stored[e.name];
+  for (const char* moment : {"song_unlock", "song_click", "song_start"})
+    EXPECT_GE(stored[moment], 1) << moment;
 }
 
 TEST_F(FromStartTest, WithoutFromStartTheLineHasNoScenes) {
