@@ -81,6 +81,7 @@ struct AudioMixer::Voice {
   int id;
   std::shared_ptr<AudioClip> clip;
   float volume;
+  double pitch = 1;  // clip frames a frame of the clip's own rate plays
   bool loop;
   bool songClock;
   bool paused = false;
@@ -123,13 +124,15 @@ AudioMixer& AudioMixer::Instance() {
   return mixer;
 }
 
-int AudioMixer::StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock) {
+int AudioMixer::StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock, float pitch) {
   if (!clip || clip->frames() == 0) return -1;
   std::lock_guard lock(mutex_);
   auto v = std::make_unique<Voice>();
   v->id = nextVoice_++;
   v->clip = std::move(clip);
   v->volume = volume;
+  // A pitch of 0 would never end and a negative one would read before the clip's start.
+  v->pitch = std::isfinite(pitch) && pitch > 0 ? pitch : 1.0;
   v->loop = loop;
   v->songClock = songClock;
   int id = v->id;
@@ -211,7 +214,7 @@ void AudioMixer::Mix(float* out, int frames, int sampleRate, double deviceTime) 
     if (!v.active || v.paused) continue;
     if (paused_ && !v.ignorePause) continue;
     const AudioClip& clip = *v.clip;
-    double step = static_cast<double>(clip.sampleRate) / sampleRate;
+    double step = static_cast<double>(clip.sampleRate) / sampleRate * v.pitch;
     int64_t total = clip.frames();
     v.blockStartPosition = v.position / clip.sampleRate;
     v.blockStartTime = deviceTime;
@@ -258,7 +261,7 @@ std::optional<AudioMixer::SongClockReading> AudioMixer::SongClock(double deviceT
     if (v.mixedOnce) {
       // Between two device pulls, interpolate within the block so the clock does not step.
       double into = std::clamp(deviceTime - v.blockStartTime, 0.0, v.blockSeconds);
-      r.seconds = v.blockStartPosition + into;
+      r.seconds = v.blockStartPosition + into * v.pitch;
     }
     return r;
   }
@@ -295,7 +298,7 @@ void AudioSource::Awake() {
 }
 void AudioSource::Play() {
   if (voice_ > 0) AudioMixer::Instance().StopVoice(voice_);
-  voice_ = AudioMixer::Instance().StartVoice(clip, volume, loop, isSongClock);
+  voice_ = AudioMixer::Instance().StartVoice(clip, volume, loop, isSongClock, pitch);
   if (voice_ > 0 && (ignoreListenerVolume || ignoreListenerPause))
     AudioMixer::Instance().SetIgnoresListener(voice_, ignoreListenerVolume, ignoreListenerPause);
 }
@@ -310,7 +313,7 @@ void AudioSource::UnPause() {
   if (voice_ > 0) AudioMixer::Instance().SetPaused(voice_, false);
 }
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale) {
-  AudioMixer::Instance().StartVoice(std::move(shot), volume * volumeScale, false, false);
+  AudioMixer::Instance().StartVoice(std::move(shot), volume * volumeScale, false, false, pitch);
 }
 bool AudioSource::isPlaying() const {
   return voice_ > 0 && AudioMixer::Instance().IsActive(voice_) && !AudioMixer::Instance().IsPaused(voice_);

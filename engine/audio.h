@@ -48,6 +48,9 @@ class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1;
+  // How fast the clip plays, read at Play: 2 an octave up in half the time, 0.5 an octave down.
+  // What is not a positive number plays at 1.
+  float pitch = 1;
   bool loop = false;
   bool playOnAwake = false;
   bool isSongClock = false;  // while it plays, frame time follows its playback position
@@ -103,7 +106,7 @@ class AudioMixer {
   static constexpr double kHeadroomDb = -3.0;  // the gain of every voice in the sum
   static constexpr double kCeilingDb = -1.0;   // the limiter's ceiling on the output
   static AudioMixer& Instance();
-  int StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock);
+  int StartVoice(std::shared_ptr<AudioClip> clip, float volume, bool loop, bool songClock, float pitch = 1);
   // A voice above the listener: neither the master volume nor the global pause reach it.
   void SetIgnoresListener(int voice, bool volume, bool pause);
   void StopVoice(int voice);

@@ -21,6 +21,7 @@ void AudioManager::Awake() {
     s.source->clip = s.clip;
     s.source->loop = s.loop;
     s.source->volume = s.volume;
+    s.source->pitch = s.pitch;
   }
 }
 

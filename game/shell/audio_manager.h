@@ -17,7 +17,7 @@ struct Sound {
   std::shared_ptr<AudioClip> clip;
   AudioSource* source = nullptr;       // made by the manager when it is created
   float volume = 1;
-  float pitch = 1;                     // kept with the sound; the mixer plays every clip at its own pitch
+  float pitch = 1;                     // how fast it plays: 2 an octave up (AudioSource::pitch)
   bool loop = false;
 };
 

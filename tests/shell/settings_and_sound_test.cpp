@@ -139,6 +139,28 @@ TEST(AudioManager, PlaysByNameAndWarnsOfAMissingName) {
   EXPECT_EQ(AudioManager::Instance, sounds);
 }
 
+// Each named sound plays at its own pitch: one at 2 is through its clip in half the time.
+TEST(AudioManager, EachSoundPlaysAtItsPitch) {
+  test::HeadlessWorld world;
+  AudioMixer::Instance().StopAll();
+  const auto clip = AudioClip::FromSamples("tone", 44100, 2, std::vector<float>(44100 * 2, 0.1f));
+  world->Instantiate(
+      [&](GameObject& o) {
+        o.AddComponent<AudioManager>()->SetSounds({Sound{"plain", clip, nullptr, 1, 1, false},
+                                                   Sound{"high", clip, nullptr, 1, 2, false}});
+      },
+      nullptr, "AudioManager");
+  AudioManager* sounds = AudioManager::Instance;
+  ASSERT_NE(sounds, nullptr);
+  sounds->Pay("plain");
+  sounds->Pay("high");
+  std::vector<float> out(1024 * 2);
+  AudioMixer::Instance().Mix(out.data(), 1024, 44100, 0);
+  EXPECT_NEAR(sounds->sounds()[0].source->time(), 1024.0 / 44100, 1e-9);
+  EXPECT_NEAR(sounds->sounds()[1].source->time(), 2048.0 / 44100, 1e-9);
+  AudioMixer::Instance().StopAll();
+}
+
 TEST(LevelSelectSoundPlayer, SetClipRestartsWithTheNewClip) {
   test::HeadlessWorld world;
   auto* preview = world->CreateObject("Preview")->AddComponent<LevelSelectSoundPlayer>();
