@@ -1,7 +1,9 @@
 // The synthesized sound effects, and the drawing panel asking for "correct" and "wrong".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/audio.h"
 #include "game/audio/sfx.h"
@@ -31,6 +33,35 @@ TEST(SoundEffects, EachIsAShortCleanStereoClip) {
     EXPECT_LT(std::fabs(clip->samples.back()), 1e-3f);
   }
   EXPECT_NE(SynthesizeSoundEffect(SoundEffect::Correct)->samples, SynthesizeSoundEffect(SoundEffect::Wrong)->samples);
+}
+
+// Each effect played by its name sounds on both channels alike, through the clip and the mix.
+TEST(SoundEffects, EachSoundsOnBothChannels) {
+  test::HeadlessWorld world;
+  GameObject* host = world->Instantiate([](GameObject& o) { AddGameSounds(*o.AddComponent<AudioManager>()); }, nullptr, "AudioManager");
+  auto* sounds = host->GetComponent<AudioManager>();
+  for (const Sound& sound : sounds->sounds()) {
+    SCOPED_TRACE(sound.name);
+    ASSERT_NE(sound.clip, nullptr);
+    AudioMixer::Instance().StopAll();
+    sounds->Pay(sound.name);
+    const int frames = static_cast<int>(sound.clip->frames());
+    std::vector<float> out(static_cast<size_t>(frames) * 2);
+    AudioMixer::Instance().Mix(out.data(), frames, sound.clip->sampleRate, 0);
+    for (const std::vector<float>* samples : {&sound.clip->samples, &out}) {
+      double energy[2] = {0, 0}, peak[2] = {0, 0};
+      for (size_t i = 0; i < samples->size(); ++i) {
+        const double v = (*samples)[i];
+        energy[i % 2] += v * v;
+        peak[i % 2] = std::max(peak[i % 2], std::fabs(v));
+      }
+      const double left = std::sqrt(energy[0] / frames), right = std::sqrt(energy[1] / frames);
+      EXPECT_GT(left, 1e-3);
+      EXPECT_NEAR(right, left, left * 0.01);
+      EXPECT_NEAR(peak[1], peak[0], peak[0] * 0.01);
+    }
+  }
+  AudioMixer::Instance().StopAll();
 }
 
 TEST(SoundEffects, RegisteredByName) {

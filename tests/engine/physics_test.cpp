@@ -135,6 +135,32 @@ TEST_F(PhysicsTest, NoContactWhileTimeScaleIsZero) {
   EXPECT_EQ(gate->enters, 1);
 }
 
+// A body put somewhere else and teleported jumps there: its next sweep starts at the new place, so a
+// trigger between the two is not touched; moved the same way without the teleport, it sweeps
+// through the trigger and touches it.
+TEST_F(PhysicsTest, ABodyTeleportedPastATriggerDoesNotTouchIt) {
+  for (const bool teleported : {true, false}) {
+    SCOPED_TRACE(teleported ? "teleported" : "moved");
+    test::HeadlessWorld w;
+    GameObject* body = w->CreateObject("Figure");
+    body->tag = "Player";
+    body->AddComponent<BoxCollider>()->size = {0.5f, 1, 0.01f};
+    body->GetComponent<Collider>()->isTrigger = false;
+    body->AddComponent<Rigidbody>();
+    GameObject* gate = w->CreateObject("Gate");
+    gate->transform().localPosition = {0, 0, 5};
+    gate->AddComponent<BoxCollider>()->size = {2, 2, 0.2f};
+    auto* touched = gate->AddComponent<Counter>();
+    w->RunFrames(3);  // the body's sweeps start at 0
+    for (const float z : {10.0f, 0.0f}) {  // past the gate, then back before it
+      body->transform().SetPosition({0, 0, z});
+      if (teleported) w->physics().Teleport(body->GetComponent<Collider>());
+      w->RunFrames(3);
+    }
+    EXPECT_EQ(touched->enters, teleported ? 0 : 2);
+  }
+}
+
 TEST(PhysicsMath, SweptBoxTest) {
   EXPECT_TRUE(Physics::SweptBoxHitsBox({0, 0, 0}, {0, 0, 1}, {0.1f, 0.1f, 0.1f}, {0, 0, 0.5f}, {1, 1, 0.0001f}));
   EXPECT_FALSE(Physics::SweptBoxHitsBox({0, 0, 0}, {0, 0, 0.3f}, {0.1f, 0.1f, 0.1f}, {0, 0, 0.5f}, {1, 1, 0.0001f}));

@@ -91,6 +91,31 @@ TEST_F(RoutineTest, TimeScaleSlowsGameTime) {
   EXPECT_EQ(w->log.back(), "game");
 }
 
+// Game time falls behind real time under a pause or slow motion; a real-time wait started after
+// (or during) either still lasts its real seconds.
+TEST_F(RoutineTest, ARealTimeWaitStartedAfterAPauseOrSlowMotionLastsItsRealTime) {
+  const struct {
+    float scaleBefore;  // for the two seconds before the wait
+    float scaleDuring;
+  } cases[] = {{0, 1}, {0.4f, 1}, {0.4f, 0.4f}, {0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scaleBefore << " then " << c.scaleDuring);
+    test::HeadlessWorld fresh;
+    Waiter* waiter = fresh->CreateObject("w")->AddComponent<Waiter>();
+    Time::SetTimeScale(c.scaleBefore);
+    fresh->RunFor(2.0);
+    Time::SetTimeScale(c.scaleDuring);
+    const double startedAt = Time::unscaledTime();
+    waiter->StartCoroutine(waiter->RealWait(1.0));
+    fresh->RunFor(0.9);
+    EXPECT_TRUE(waiter->log.empty());
+    fresh->RunFor(0.2);
+    ASSERT_EQ(waiter->log, (std::vector<std::string>{"real"}));
+    EXPECT_NEAR(waiter->realAt - startedAt, 1.0, 1.0 / 60 + 1e-6);
+    Time::SetTimeScale(1);
+  }
+}
+
 TEST_F(RoutineTest, NextFrameAndEndOfFrame) {
   w->StartCoroutine(w->Frames());
   EXPECT_EQ(w->log, (std::vector<std::string>{"f0"}));

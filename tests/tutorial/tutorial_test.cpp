@@ -157,6 +157,21 @@ TEST_F(TutorialTest, AWrongShapeFadesPutsTheFigureBackAndSlowsTimeOnRealTime) {
   EXPECT_GT(Z(), 60.5f);  // running again
 }
 
+// The first fade's slow motion leaves game time behind real time; the second fade's real-time
+// steps still hold as long as the first's.
+TEST_F(TutorialTest, ASecondWrongShapeFadesAsLongAsTheFirst) {
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  std::vector<double> lasted;
+  for (int fade = 0; fade < 2; ++fade) {
+    ASSERT_TRUE(DriveUntil(missAll, [this] { return lesson->fading(); })) << fade;
+    const double start = Time::unscaledTime();
+    ASSERT_TRUE(DriveUntil(missAll, [this] { return !lesson->fading(); }, 10)) << fade;
+    lasted.push_back(Time::unscaledTime() - start);
+  }
+  EXPECT_NEAR(lasted[0], 2.6, 1.5 / 60);
+  EXPECT_NEAR(lasted[1], lasted[0], 1.5 / 60);
+}
+
 TEST_F(TutorialTest, APauseDuringTheFadeKeepsTimeStoppedUntilTheResume) {
   RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
   ASSERT_TRUE(DriveUntil(missAll, [this] { return lesson->fading(); }));
