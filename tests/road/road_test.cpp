@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/physics.h"
 #include "engine/render.h"
@@ -17,6 +18,7 @@
 #include "game/road/road_piece.h"
 #include "game/road/road_renderer.h"
 #include "game/road/road_sky.h"
+#include "game/road/road_sweeper.h"
 #include "game/road/rotation.h"
 #include "game/run/game_controller.h"
 #include "tests/support/headless_world.h"
@@ -95,6 +97,37 @@ TEST_F(RoadTest, OnlyTheFigureLaysRoad) {
   other->AddComponent<Rigidbody>();
   world->RunFrames(5);
   EXPECT_EQ(world->FindObjectsOfType<RoadLoop>().size(), 1u);
+}
+
+// Over a whole long run the sweeper keeps every bit of road from its keep-behind length behind the
+// figure to the piece ahead of it, and takes away each piece wholly behind that (within the frames
+// between two of its looks), so the road stays a few pieces long however long the song.
+TEST_F(RoadTest, TheSweeperKeepsTheRoadUnderAndBehindTheFigureAndRemovesWhatIsWhollyBehind) {
+  auto* sweeper = world->CreateObject("RoadSweeper")->AddComponent<RoadSweeper>();
+  const float lookGap = (sweeper->everyFrames + 1) * 7.0f / 60;  // how far the figure runs between looks
+  run->GameStarted = true;
+  size_t mostPieces = 0;
+  for (int frame = 0; frame < 60 * 360; ++frame) {  // six minutes: about 40 pieces
+    world->Step();
+    const float z = figure->transform().position().z;
+    std::vector<std::pair<float, float>> road;  // each piece's [start, end) along z
+    for (RoadLoop* piece : world->FindObjectsOfType<RoadLoop>()) {
+      const float start = piece->transform().position().z;
+      road.emplace_back(start, start + kRoadPieceLength);
+      ASSERT_GE(start + kRoadPieceLength, z - sweeper->keepBehind - lookGap) << "frame " << frame << " at " << z;
+    }
+    std::sort(road.begin(), road.end());
+    // No gap from the keep-behind line (or the road's first start) to past the figure.
+    float covered = std::max(z - sweeper->keepBehind, road.front().first);
+    for (const auto& [start, end] : road)
+      if (start <= covered) covered = std::max(covered, end);
+    ASSERT_GT(covered, z) << "frame " << frame << " at " << z;
+    ASSERT_LE(road.front().first, std::max(z - sweeper->keepBehind, -20.0f)) << "frame " << frame << " at " << z;
+    mostPieces = std::max(mostPieces, road.size());
+  }
+  EXPECT_GT(figure->transform().position().z, 2000);
+  EXPECT_GT(sweeper->swept(), 30);
+  EXPECT_LE(mostPieces, 4u);
 }
 
 TEST(RoadOffset, ScrollsWithTheGameClockAndHoldsWhilePaused) {
