@@ -8,6 +8,8 @@
 
 #include "engine/log.h"
 #include "engine/world.h"
+#include "game/analytics/analytics_settings.h"
+#include "game/analytics/analytics_suite.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
 #include "engine/time.h"
@@ -16,6 +18,7 @@
 #include "game/player/player_controller.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
+#include "tests/analytics/store_reading.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -98,6 +101,36 @@ TEST_F(SimulatorTest, TheSaveItWritesShowsTheBests) {
   EXPECT_EQ(data.GetCurrency(), static_cast<float>(r.coins));
   EXPECT_EQ(data.GetLevelBestRank("Level01"), RANK::NONE);
   EXPECT_FALSE(data.GetPatternObstacleUnlocked("Level01"));
+}
+
+// Every revive of a real run reaches the analytics store, once.
+TEST_F(SimulatorTest, EachReviveIsStoredAsOneSongRevive) {
+  const SimulationReport r = Run("Level01", LEVEL_OBSTACLES::PANEL, BotKind::MissAll, RevivePolicy::Always);
+  ASSERT_GE(r.revives, 2);
+  ASSERT_NE(AnalyticsStorage::Current(), nullptr);
+  AnalyticsStorage::Current()->Flush();
+  int revives = 0, fails = 0;
+  for (const test::EventRow& e : test::ReadEvents(AnalyticsStorePath())) {
+    revives += e.name == "song_revive";
+    fails += e.name == "song_fail";
+  }
+  EXPECT_EQ(revives, r.revives);
+  EXPECT_EQ(fails, r.revives);  // each revive follows its game over
+}
+
+// A clear whose score and longest combo differ keeps each in its own best.
+TEST_F(SimulatorTest, AClearSavesItsScoreAndItsLongestComboEachInItsOwnBest) {
+  SimulateOptions o = Options("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Random, RevivePolicy::Always);
+  o.seed = 3;
+  auto r = Simulate(o);
+  ASSERT_TRUE(r) << r.message();
+  ASSERT_EQ(r->outcome, "cleared");
+  ASSERT_GT(r->best_combo, 0);
+  ASSERT_NE(r->score, r->best_combo);
+  World world;
+  PlayerData& data = *CreateAppObjects(world).playerData;
+  EXPECT_EQ(data.GetLevelBestScore("Level01"), r->score);
+  EXPECT_EQ(data.GetLevelBestComobo("Level01"), r->best_combo);
 }
 
 TEST_F(SimulatorTest, ALostRunSavesNoBests) {
