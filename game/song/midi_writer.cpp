@@ -77,6 +77,11 @@ MidiWriter::Track& MidiWriter::Track::PitchBend(uint32_t tick, int channel, int 
   return Add(tick, kChannel, false, b, 3);
 }
 
+MidiWriter::Track& MidiWriter::Track::ChannelPressure(uint32_t tick, int channel, int value) {
+  const uint8_t b[2] = {uint8_t(0xD0 | Channel(channel)), Clamp7(value)};
+  return Add(tick, kChannel, false, b, 2);
+}
+
 MidiWriter::Track& MidiWriter::Track::NoteOn(uint32_t tick, int channel, int pitch, int velocity) {
   const uint8_t b[3] = {uint8_t(0x90 | Channel(channel)), Clamp7(pitch), uint8_t(std::clamp(velocity, 1, 127))};
   return Add(tick, kNoteOn, false, b, 3);

@@ -25,6 +25,7 @@ class MidiWriter {
     Track& Program(uint32_t tick, int channel, int program);
     Track& Control(uint32_t tick, int channel, int controller, int value);
     Track& PitchBend(uint32_t tick, int channel, int value);  // -8192..8191
+    Track& ChannelPressure(uint32_t tick, int channel, int value);  // aftertouch: one data byte
     Track& NoteOn(uint32_t tick, int channel, int pitch, int velocity);
     Track& NoteOff(uint32_t tick, int channel, int pitch);  // written as 0x80 or, if set, 0x90 velocity 0
     Track& Note(uint32_t tick, uint32_t length, int channel, int pitch, int velocity);

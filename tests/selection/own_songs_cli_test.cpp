@@ -222,3 +222,46 @@ TEST_F(OwnSongsCli, EntriesThatAreNoFileAndASecondFileOfOneNameAreListedWithThei
 
 }  // namespace
 }  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// The fixture's plain song (no chart: charted from its melody) with channel pressure between and
+// over its notes, as a keyboard with aftertouch records it.
+std::vector<uint8_t> PressedSong() {
+  test::MidiBuilder b(1, 480);
+  b.AddTrack().Name("").TempoBpm(0, 120).TimeSignature(0, 4, 4);
+  auto& lead = b.AddTrack();
+  lead.Name("Lead").Program(0, 0, 80);
+  for (const SimpleNote& n : Melody()) {
+    const uint32_t at = b.Beats(n.beat);
+    lead.Note(at, b.Beats(n.beats), 0, n.pitch, n.velocity);
+    for (int k = 1; k <= 4; ++k) lead.ChannelPressure(at + uint32_t(k * 90), 0, 30 + 10 * k);
+  }
+  auto& drums = b.AddTrack();
+  drums.Name("Drums");
+  for (uint32_t tick = 0; tick < b.Beats(60); tick += 480) drums.Note(tick, 60, 9, 36, 100);
+  return b.Build();
+}
+
+TEST_F(OwnSongsCli, ASongWithChannelPressurePlaysAsTheSameSongWithout) {
+  WriteFile(data / "songs" / "pressed.mid", PressedSong());
+  auto list = Glyphrun({"songs"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_NE(list.out.find("\"key\":\"midi:pressed\""), std::string::npos) << list.out;
+  std::istringstream lines(list.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("\"midi:pressed\"") == std::string::npos) continue;
+    EXPECT_TRUE(nlohmann::json::parse(line)["error"].is_null()) << line;
+  }
+  const nlohmann::json pressed = Simulate("midi:pressed", "PANEL", "perfect");
+  const nlohmann::json plain = Simulate("midi:plain", "PANEL", "perfect");
+  EXPECT_EQ(pressed["outcome"], "cleared") << pressed.dump();
+  EXPECT_EQ(pressed["rank"], "PERFECT") << pressed.dump();
+  EXPECT_GT(pressed["obstacles_passed"].get<int>(), 10);
+  EXPECT_EQ(pressed["obstacles_passed"], plain["obstacles_passed"]);
+  EXPECT_NEAR(pressed["song_seconds"].get<double>(), plain["song_seconds"].get<double>(), 0.1);
+}
+
+}  // namespace
+}  // namespace glyph

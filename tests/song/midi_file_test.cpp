@@ -99,6 +99,39 @@ TEST(MidiReader, RunningStatusCarriesAcrossChannelMessagesOfOtherKinds) {
   EXPECT_EQ(file->tracks[0].notes[0].endTick, 480u);
 }
 
+// Channel pressure (aftertouch) carries one data byte, alone or in a run under running status;
+// pressure between the notes changes no note's pitch or time.
+TEST(MidiReader, ChannelPressureBetweenNotesLeavesEveryNoteAsWritten) {
+  auto song = [](bool pressure, bool running) {
+    MidiBuilder b(0, 480);
+    b.Writer().SetRunningStatus(running);
+    auto& t = b.AddTrack();
+    for (int i = 0; i < 12; ++i) {
+      const uint32_t at = b.Beats(i);
+      t.Note(at, b.Beats(0.75), 0, 60 + (i * 7) % 19, 90);
+      if (!pressure) continue;
+      for (int k = 1; k <= 3; ++k) t.ChannelPressure(at + uint32_t(k * 40), 0, 20 * k + i);  // a run of three
+      t.ChannelPressure(at + b.Beats(0.875), 1, 100);  // another channel's, between two notes
+    }
+    return b.Build();
+  };
+  auto plain = Read(song(false, false));
+  ASSERT_TRUE(plain.ok()) << plain.message();
+  ASSERT_EQ(plain->tracks[0].notes.size(), 12u);
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running status" : "every status byte");
+    auto pressed = Read(song(true, running));
+    ASSERT_TRUE(pressed.ok()) << pressed.message();
+    const auto& notes = pressed->tracks[0].notes;
+    ASSERT_EQ(notes.size(), plain->tracks[0].notes.size());
+    for (size_t i = 0; i < notes.size(); ++i) {
+      EXPECT_EQ(notes[i].pitch, plain->tracks[0].notes[i].pitch) << i;
+      EXPECT_DOUBLE_EQ(notes[i].time, plain->tracks[0].notes[i].time) << i;
+      EXPECT_DOUBLE_EQ(notes[i].duration, plain->tracks[0].notes[i].duration) << i;
+    }
+  }
+}
+
 TEST(MidiReader, NoteOnWithVelocityZeroIsANoteOff) {
   MidiBuilder b(0, 480);
   b.Writer().SetZeroVelocityNoteOff(true);
