@@ -15,7 +15,8 @@
 #include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
 #include "game/level/song_table.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_events.h"
+#include "game/core/run_state.h"
 #include "game/services/bootstrap.h"
 
 namespace glyph {
@@ -74,19 +75,19 @@ void ReportSongUnlock(const std::string& songKey, std::string_view method, int u
 }
 
 void RunAnalytics::Start() {
-  started_ = Subscription<>(GameController::OnGameStarted, [this] {
+  started_ = Subscription<>(RunEvents::OnGameStarted, [this] {
     startedAt_ = Time::unscaledTime();
     clearReported_ = false;
     Report([](IEngagementAnalytics& e) { e.LogEventSongStart(); });
   });
-  lost_ = Subscription<>(GameController::OnGameLost, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongFailed(); }); });
-  revived_ = Subscription<>(GameController::OnRevive, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongRevive(); }); });
+  lost_ = Subscription<>(RunEvents::OnGameLost, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongFailed(); }); });
+  revived_ = Subscription<>(RunEvents::OnRevive, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongRevive(); }); });
 }
 
 void RunAnalytics::LateUpdate() {
   // A clear has no event of its own: the controller's flag is read late in every frame, after the
   // routine that sets it, so the frame of the clear reports it.
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   if (!clearReported_ && run && run->IS_GAME_CLEAR()) {
     clearReported_ = true;
     Report([](IEngagementAnalytics& e) { e.LogEventSongResult(); });
@@ -95,13 +96,13 @@ void RunAnalytics::LateUpdate() {
 
 void RunAnalytics::Report(void (*log)(IEngagementAnalytics&)) {
   IEngagementAnalytics* engagement = Engagement();
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   if (!engagement || !run) return;
   FillRun(*engagement, *run);
   log(*engagement);
 }
 
-void RunAnalytics::FillRun(IEngagementAnalytics& engagement, GameController& run) const {
+void RunAnalytics::FillRun(IEngagementAnalytics& engagement, RunState& run) const {
   EngagementContext& c = engagement.Context();
   FillSong(c, run.Level_Name, run.Current_Difficulty);
   if (!run.Song_Name.empty()) c.SongName = run.Song_Name;

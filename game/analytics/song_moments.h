@@ -12,7 +12,7 @@
 
 namespace glyph {
 
-class GameController;
+class RunState;
 class IEngagementAnalytics;
 class World;
 struct GameSceneContext;
@@ -36,7 +36,7 @@ class RunAnalytics : public Component {
 
  private:
   void Report(void (*log)(IEngagementAnalytics&));
-  void FillRun(IEngagementAnalytics& engagement, GameController& run) const;
+  void FillRun(IEngagementAnalytics& engagement, RunState& run) const;
   Subscription<> started_, lost_, revived_;
   double startedAt_ = -1;  // real seconds at the first tap
   bool clearReported_ = false;

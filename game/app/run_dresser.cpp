@@ -27,7 +27,8 @@
 #include "game/player/player_figure.h"
 #include "game/road/road_piece.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/run/run_controllers.h"
+#include "game/core/pause_controller.h"
 #include "game/shell/settings_controller.h"
 #include "game/display/run_hud_views.h"
 #include "game/display/ui_kit.h"
@@ -75,6 +76,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   RunHudOptions options;
   options.levelName = context.settings ? context.settings->song().key : "";
   options.shake = shake;
+  options.controllerObject = context.runObject;
   RunHud hud = BuildRunHud(world, options);
   if (auto* view = hud.canvas->GetComponent<HudView>()) view->drawingPanel = drawingCanvas;
   // The settings, from the pause panel: a button under RESUME (left of SHAPES) opens them over it.

@@ -7,7 +7,7 @@
 #include "game/app/run_dresser.h"
 #include "game/app/run_shortcuts.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 
 namespace glyph {
 

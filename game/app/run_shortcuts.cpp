@@ -13,8 +13,8 @@
 #include "game/display/shape_chart.h"
 #include "game/display/ui_kit.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/core/pause_controller.h"
+#include "game/display/revive_countdown.h"
 #include "game/shell/scene_navigator.h"
 #include "game/shell/settings_controller.h"
 

@@ -27,7 +27,7 @@
 #include "game/player/player_controller.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/display/revive_countdown.h"
 #include "game/core/player_options.h"
 #include "game/selection/level_button.h"
 #include "game/services/bootstrap.h"

@@ -7,7 +7,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/progress/player_data.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 
@@ -31,7 +31,7 @@ void DisplayPlayerRank::ShowStars(RANK rank) { StartCoroutine(ShowStarsDelay(ran
 
 void DisplayPlayerRank::ShowBestCombo(int best_combo) {
   if (BestComboText) BestComboText->text = "Best Combo: " + std::to_string(best_combo);
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   if (SongName) SongName->text = run ? run->Song_Name : std::string();
   if (!run) return;
   GameObject* tags[3] = {Easy_Tag, Medium_Tag, Hard_Tag};

@@ -19,11 +19,10 @@
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"
 #include "game/core/object_pooler.h"
-#include "game/player/camera_shake.h"
-#include "game/run/game_controller.h"
+#include "game/core/pause_controller.h"
+#include "game/core/run_state.h"
 #include "game/audio/sfx.h"
-#include "game/run/pause_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/display/revive_countdown.h"
 
 namespace glyph {
 namespace {
@@ -32,7 +31,7 @@ using C = HudColors;
 constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
 
 // ---- HUD ----
-void BuildScore(World& w, Transform* hud, GameController& run) {
+void BuildScore(World& w, Transform* hud, RunState& run) {
   Label(w, hud, "ScoreLabel", "SCORE", kTopLeft, {130, -30}, {200, 24}, 17, C::Dim, true, TextAnchor::MiddleLeft);
   run.ScoreCounter = Label(w, hud, "Score", "0", kTopLeft, {160, -70}, {260, 56}, 46, C::Ink, true, TextAnchor::MiddleLeft);
   GameObject* coin = UiNode(w, hud, "CoinIcon", kTopLeft, {48, -118}, {30, 30});
@@ -59,7 +58,7 @@ ProgressManager* BuildProgress(World& w, Transform* hud, GameObject& controllerO
   return progress;
 }
 
-void BuildHearts(World& w, Transform* hud, GameController& run) {
+void BuildHearts(World& w, Transform* hud, RunState& run) {
   run.DisplayedLives.clear();
   for (int i = 0; i < 3; ++i) {
     const Vec2 at{-262.0f + 52.0f * static_cast<float>(i), -46};
@@ -76,7 +75,7 @@ void BuildHearts(World& w, Transform* hud, GameController& run) {
   }
 }
 
-void BuildCombo(World& w, Transform* hud, GameController& run) {
+void BuildCombo(World& w, Transform* hud, RunState& run) {
   GameObject* combo = UiNode(w, hud, "Combo", kLeft, {110, 90}, {200, 130});
   run.ComboTextObj = combo;
   run.ComoboCountText = Label(w, &combo->transform(), "ComboCount", "0", kCenter, {0, 16}, {200, 80}, 68, C::Gold, true);
@@ -162,7 +161,7 @@ void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud
   if (guarded) guarded->AddComponent<PressGuard>()->buttons = {retry, menu};
 }
 
-GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, const RunHudOptions& options, RunHud& hud) {
+GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const RunHudOptions& options, RunHud& hud) {
   GameObject* display = Hidden(UiStretch(w, overlay, "GameOverDisplay"));
   run.GameOverPanel = display;
   Dim(w, &display->transform());
@@ -206,7 +205,7 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, GameController& run, 
   return timer;
 }
 
-DisplayPlayerRank* BuildResult(World& w, Transform* overlay, GameController& run, const RunHudOptions& options,
+DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, const RunHudOptions& options,
                                RunHud& hud) {
   GameObject* panel = Hidden(UiStretch(w, overlay, "GameClearPanel"));
   run.GameClearPanel = panel;
@@ -287,21 +286,12 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
 
 }  // namespace
 
-RunHud BuildRunHud(World& w, const RunHudOptions& options) {
+RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const RunHudOptions& options) {
   RegisterHudSprites();
   RegisterSoundEffects();
   RunHud hud;
-
-  GameController* run = w.FindObjectOfType<GameController>(true);
-  if (!run) run = w.CreateObject("GameController")->AddComponent<GameController>();
-  if (!options.levelName.empty()) run->Level_Name = options.levelName;
-  run->video_debug_mode = options.videoDebugMode;
-  run->shakeController = options.shake ? options.shake : w.FindObjectOfType<CameraShake>(true);
-  GameObject& controllerObject = *run->gameObject();
-  hud.controller = run;
-  hud.pause = controllerObject.GetComponent<PauseController>();
-  if (!hud.pause) hud.pause = controllerObject.AddComponent<PauseController>();
-  run->pauseController = hud.pause;
+  GameObject& controllerObject = *run.gameObject();
+  hud.pause = &pause;
 
   // The HUD, under the drawing panel's canvas.
   hud.canvas = w.CreateObject(std::string(kNameGameCanvas));
@@ -309,21 +299,20 @@ RunHud BuildRunHud(World& w, const RunHudOptions& options) {
   Transform* top = &hud.canvas->transform();
   GameObject* shade = UiBand(w, top, "TopShade", 1, 150);
   AddImage(*shade, kHudShadeTop, {0.01f, 0.01f, 0.04f, 0.6f});
-  BuildScore(w, top, *run);
+  BuildScore(w, top, run);
   hud.progress = BuildProgress(w, top, controllerObject);
-  BuildHearts(w, top, *run);
-  BuildCombo(w, top, *run);
+  BuildHearts(w, top, run);
+  BuildCombo(w, top, run);
   hud.messages = BuildMessages(w, top);
-  run->messagesController = hud.messages;
-  run->StartPanel = BuildStartPanel(w, top);
-  run->FinishPanel = BuildFinishPanel(w, top);
+  run.StartPanel = BuildStartPanel(w, top);
+  run.FinishPanel = BuildFinishPanel(w, top);
 
   // The overlays, above the drawing panel.
   hud.overlayCanvas = w.CreateObject("OverlayCanvas");
   hud.overlayCanvas->AddComponent<Canvas>()->sortingOrder = 50;
   Transform* over = &hud.overlayCanvas->transform();
-  hud.countdown = BuildGameOver(w, over, *run, options, hud);
-  hud.result = BuildResult(w, over, *run, options, hud);
+  hud.countdown = BuildGameOver(w, over, run, options, hud);
+  hud.result = BuildResult(w, over, run, options, hud);
   BuildPause(w, over, *hud.pause, hud);
   // The chart lies over the pause panel; the game stays paused under it.
   hud.chart = BuildShapeChart(w, over);

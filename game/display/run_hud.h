@@ -1,8 +1,8 @@
-// run_hud.h: everything the run adds to a game scene besides the road and the figure: the run's
-// controllers (game, pause, progress), the HUD canvas "GameCanvas" (score, combo, hearts,
-// coins, progress bar, start and finish panels, messages) and the overlays (pause button and panel,
-// the shape chart over it, game over with the revive countdown, the result screen). One call
-// dresses a scene.
+// run_hud.h: the run's displays in a game scene: the progress on the run's controller object, the
+// HUD canvas "GameCanvas" (score, combo, hearts, coins, progress bar, start and finish panels,
+// messages) and the overlays (pause button and panel, the shape chart over it, game over with the
+// revive countdown, the result screen). The run's own BuildRunHud (run/run_controllers.h) makes the
+// controllers and dresses them with these.
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ class CameraShake;
 class DisplayPlayerRank;
 class GameController;
 class GameObject;
+class RunState;
 class GameOverTimer;
 class MessageController;
 class PauseController;
@@ -30,11 +31,12 @@ struct RunHudOptions {
   float starsDelay = 0.45f;      // real seconds before each result star
   bool videoDebugMode = false;   // a revive request skips the video
   CameraShake* shake = nullptr;  // the scene's camera shake, found when not given
+  GameObject* controllerObject = nullptr;  // where new controllers go (a new "GameController" when none)
 };
 
 // What was built, for the scene's other parts, the simulator and tests.
 struct RunHud {
-  GameController* controller = nullptr;
+  GameController* controller = nullptr;  // set by the run's BuildRunHud
   PauseController* pause = nullptr;
   ProgressManager* progress = nullptr;
   MessageController* messages = nullptr;
@@ -54,8 +56,8 @@ struct RunHud {
   Button* chartButton = nullptr;
 };
 
-// Dresses the scene's game controller (the one already in the scene, or a new one) with the run's
-// displays. The scene's figure (tag "Player") may be built before or after.
-RunHud BuildRunHud(World& world, const RunHudOptions& options = {});
+// Builds the run's displays for `run` and its `pause`, handing the run the parts it shows itself
+// (score, hearts, combo, panels). The scene's figure (tag "Player") may be built before or after.
+RunHud BuildRunDisplays(World& world, RunState& run, PauseController& pause, const RunHudOptions& options);
 
 }  // namespace glyph

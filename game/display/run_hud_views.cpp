@@ -8,8 +8,8 @@
 #include "engine/game_object.h"
 #include "engine/ui.h"
 #include "game/display/ui_motion.h"
-#include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/run_state.h"
+#include "game/core/pause_controller.h"
 
 namespace glyph {
 namespace {
@@ -34,7 +34,7 @@ void StartPanelView::OnEnable() {
 void StartPanelView::Start() { Refresh(); }
 
 void StartPanelView::Refresh() {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   const bool reviving = run && run->IsWaitingForRevive();
   if (title) title->text = reviving ? "Click or press Space to continue" : "Click or press Space to start";
   if (subtitle && run) {
@@ -75,7 +75,7 @@ void AddComboAnimation(Animator& animator, AlphaGroup& group) {
 }
 
 void HudView::LateUpdate() {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   const bool cleared = run && run->IS_GAME_CLEAR();
   const bool paused = run && run->pauseController && run->pauseController->IS_PAUSED();
   // The game-over card (revive offer or final panel) dims the whole screen: nothing above it.

@@ -22,7 +22,6 @@
 #include "game/obstacles/obstacle_catalogue.h"
 #include "game/obstacles/obstacles_manager.h"
 #include "game/pictures/shape_sprites.h"
-#include "game/run/game_controller.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -172,8 +171,8 @@ GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings)
   context.settings = &settings;
   const SongEntry& song = settings.song();
 
-  GameObject* controller = world.CreateObject("GameController");
-  controller->AddComponent<GameController>()->Level_Name = song.key;
+  // The run's controllers are the run's own: its dresser puts them on this object.
+  context.runObject = world.CreateObject("GameController");
 
   GameObject* cameraObject = world.CreateObject("Main Camera");
   cameraObject->tag = "MainCamera";

@@ -48,6 +48,7 @@ struct GameSceneContext {
   GameObject* worldParent = nullptr;   // parent of every placed object
   GameObject* appearanceZones = nullptr;
   Camera* camera = nullptr;
+  GameObject* runObject = nullptr;     // "GameController": where the run's dresser puts its controllers
 };
 // Other parts of the game (the figure, the UI) add what they put in every game scene.
 using GameSceneDresser = std::function<void(World& world, GameSceneContext& context)>;
@@ -59,7 +60,8 @@ void AddGameSceneDresser(GameSceneDresser dresser);
 LevelGenerator* AddLevelGenerator(World& world, GameObject* parent, GameObject* worldParent);
 void ApplySettings(LevelGenerator& generator, const GameSceneSettings& settings);
 
-// Builds the whole game scene: camera, road, run controller, level, entrance zones, the dressers.
+// Builds the whole game scene: camera, road, the run controller's object, level, entrance zones,
+// the dressers.
 GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings);
 SceneDefinition GameSceneDefinition(const GameSceneSettings& settings);
 // Whether the scene's level can be played: its record registered (else the level file's error)

@@ -15,18 +15,17 @@
 #include "game/level/level_customization_manager.h"
 #include "game/obstacles/obstacles_manager.h"
 #include "game/core/player_options.h"
-#include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/run_events.h"
 
 namespace glyph {
 
 void LevelGenerator::Start() {
   currentColor = 0;
   GenerateFilteredLevel();
-  onGameStarted_ = Subscription<>(GameController::OnGameStarted, [this] { PlaySong(); });
-  onGameLost_ = Subscription<>(GameController::OnGameLost, [this] { PauseAudio(); });
-  onRevive_ = Subscription<>(GameController::OnRevive, [this] { UnPauseAudio(); });
-  onAudioPaused_ = Subscription<bool>(PauseController::OnAudioPaused, [this](bool paused) { ManagePause(paused); });
+  onGameStarted_ = Subscription<>(RunEvents::OnGameStarted, [this] { PlaySong(); });
+  onGameLost_ = Subscription<>(RunEvents::OnGameLost, [this] { PauseAudio(); });
+  onRevive_ = Subscription<>(RunEvents::OnRevive, [this] { UnPauseAudio(); });
+  onAudioPaused_ = Subscription<bool>(RunEvents::OnAudioPaused, [this](bool paused) { ManagePause(paused); });
 }
 
 void LevelGenerator::OnDestroy() {

@@ -5,12 +5,12 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 namespace {
 bool RunStillGoing() {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   return !run || (!run->IsGameOver && !run->GameCleared);
 }
 }  // namespace

@@ -12,7 +12,7 @@
 #include "game/obstacles/enemy_tag.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/pictures/shape_glyphs.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 namespace {
@@ -37,7 +37,7 @@ void NextGateHint::LateUpdate() {
     if (auto* tag = gate_.get()->GetComponent<EnemyTag>()) assist = tag->Shape;
   }
   MarkDots(assist);
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   if (assist && run && run->GameStarted && !run->IS_GAME_CLEAR()) run->assisted = true;
 }
 

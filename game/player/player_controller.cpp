@@ -15,14 +15,15 @@
 #include "game/display/message_timers.h"
 #include "game/obstacles/enemy_tag.h"
 #include "game/obstacles/gates_ahead.h"
+#include "game/obstacles/tutorial_obstacle.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/core/object_pooler.h"
 #include "game/player/contact_mark.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/player_movement.h"
 #include "game/progress/haptics.h"
-#include "game/run/game_controller.h"
-#include "game/tutorial/tutorial_controller.h"
+#include "game/core/run_events.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 namespace {
@@ -39,9 +40,9 @@ std::string FloatText(float value) {
 void PlayerController::Start() {
   if (!myAnimator) myAnimator = GetComponent<Animator>();
   onShapeChanged_ = Subscription<SHAPE>(DrawingController::OnShapeChanged, [this](SHAPE s) { ChangeShape(s); });
-  onRevive_ = Subscription<>(GameController::OnRevive, [this] { BecomeInvulnerable(); });
-  onGameLost_ = Subscription<>(GameController::OnGameLost, [this] { StopCorrutines(); });
-  onReviveBegin_ = Subscription<>(GameController::OnReviveBegin, [this] { ActivateInvulnerableAnimation(); });
+  onRevive_ = Subscription<>(RunEvents::OnRevive, [this] { BecomeInvulnerable(); });
+  onGameLost_ = Subscription<>(RunEvents::OnGameLost, [this] { StopCorrutines(); });
+  onReviveBegin_ = Subscription<>(RunEvents::OnReviveBegin, [this] { ActivateInvulnerableAnimation(); });
   ChangeShape(CurrentShape);
 }
 
@@ -146,7 +147,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   const SHAPE shape = enemy->Shape;
   TutorialObstacle* tutorial = obstacle.GetComponent<TutorialObstacle>();
   const bool tutorialObstacle = tutorial != nullptr;
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
 
   if (invulnerable) {
     // While invulnerable everything met is swept away with an effect and changes nothing.
@@ -189,10 +190,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
   if (tutorialObstacle) {
     // The tutorial puts the figure back before the obstacle, which stays; no life is lost.
     ShowMark(false);
-    if (TutorialController* lesson = TutorialController::Instance) {
-      lesson->StartCoroutine(lesson->Fade(tutorial->ResetPoint));
-      lesson->HideAllTutorials();
-    }
+    TutorialObstacle::OnMissed.Raise(*tutorial);
     Haptics::Pulse(HapticPulse::Warning);
     return;
   }
@@ -212,7 +210,7 @@ void PlayerController::MeetObstacle(GameObject& obstacle) {
 void PlayerController::ReachGoal() {
   if (movement_controller) movement_controller->canMove = false;
   // The game controller holds back the clear of a run whose lives are gone until a revive.
-  if (GameController::Instance) GameController::Instance->ClearGame(2);
+  if (RunState::Instance) RunState::Instance->ClearGame(2);
 }
 
 }  // namespace glyph

@@ -5,7 +5,7 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/world.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -20,7 +20,7 @@ void PlayerMovement::Start() {
 
 void PlayerMovement::FixedUpdate() {
   Vec3 here = transform().position();
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   bool running = run && run->GameStarted && !run->IS_GAME_OVER() && canMove;
   if (!running) {
     // Standing: the drawn position is the body's.

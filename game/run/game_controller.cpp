@@ -16,7 +16,7 @@
 #include "game/level/level_customization_manager.h"
 #include "game/player/camera_shake.h"
 #include "game/progress/player_data.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 
 namespace glyph {
 namespace {
@@ -38,6 +38,7 @@ GameController::~GameController() {
 
 void GameController::Awake() {
   Instance = this;
+  RunState::Instance = this;
   Application::SetTargetFrameRate(60);
 }
 
@@ -64,6 +65,7 @@ void GameController::OnDestroy() {
   rewardToken_ = 0;
   ad_controller = nullptr;
   if (Instance == this) Instance = nullptr;
+  if (RunState::Instance == this) RunState::Instance = nullptr;
 }
 
 void GameController::GetLevelStats() {

@@ -7,8 +7,8 @@
 #include "engine/world.h"
 #include "game/level/level_customization_manager.h"
 #include "game/player/player_movement.h"
-#include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/run_state.h"
+#include "game/core/pause_controller.h"
 #include "game/core/vocabulary.h"
 #include "game/shell/scene_names.h"
 #include "game/shell/scene_navigator.h"
@@ -17,11 +17,18 @@ namespace glyph {
 
 void TutorialController::Awake() {
   if (!Instance || !Instance->gameObject() || Instance->destroyed()) Instance = this;
+  // A tutorial gate met in a wrong shape: the figure goes back before it, which stays.
+  onMissed_ = Subscription<TutorialObstacle&>(TutorialObstacle::OnMissed, [this](TutorialObstacle& gate) {
+    if (Instance != this) return;
+    StartCoroutine(Fade(gate.ResetPoint));
+    HideAllTutorials();
+  });
 }
 
 void TutorialController::Start() { HideAllTutorials(); }
 
 void TutorialController::OnDestroy() {
+  onMissed_.Reset();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -55,7 +62,7 @@ void TutorialController::SetTimeScale(float scale) {
 }
 
 void TutorialController::SetFigureMoving(bool moving) {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   GameObject* figure = run ? run->Player : nullptr;
   if (!figure) return;
   if (auto* movement = figure->GetComponent<PlayerMovement>()) movement->canMove = moving;
@@ -79,7 +86,7 @@ Routine TutorialController::Fade(Transform* position) {
 }
 
 void TutorialController::RepositionPlayer(Transform* position) {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   GameObject* figure = run ? run->Player : nullptr;
   if (!figure || !position) return;
   figure->transform().SetPosition(position->position());

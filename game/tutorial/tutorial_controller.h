@@ -1,14 +1,16 @@
 // tutorial_controller.h: the first-run tutorial's teaching panels, its fade and its finish, and
 // the small components placed in the tutorial scene: the trigger zones that show a panel and that
-// end the tutorial, and the marker of a tutorial obstacle with the point the figure is put back
-// to when it meets the obstacle in a wrong shape.
+// end the tutorial. A tutorial obstacle (obstacles/tutorial_obstacle.h) met in a wrong shape puts
+// the figure back to its reset point.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/routine.h"
+#include "game/obstacles/tutorial_obstacle.h"
 
 namespace glyph {
 
@@ -49,6 +51,7 @@ class TutorialController : public Component {
   void SetFigureMoving(bool moving);
   bool fading_ = false;
   bool finishing_ = false;
+  Subscription<TutorialObstacle&> onMissed_;
 };
 
 // A road zone that shows panel `tutorial` when the figure enters it.
@@ -62,13 +65,6 @@ class DisplayTutorial : public Component {
 class FinishTutorial : public Component {
  public:
   void OnTriggerEnter(Collider& other) override;
-};
-
-// Marks an obstacle of the tutorial: meeting it in a wrong shape costs no life and puts the figure
-// back at ResetPoint.
-class TutorialObstacle : public Component {
- public:
-  Transform* ResetPoint = nullptr;
 };
 
 }  // namespace glyph

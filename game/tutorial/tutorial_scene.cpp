@@ -17,7 +17,7 @@
 #include "game/obstacles/obstacle_catalogue.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/pictures/shape_glyphs.h"
-#include "game/run/game_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
 #include "game/tutorial/tutorial_controller.h"
@@ -127,7 +127,7 @@ void BuildTutorialScene(World& w) {
       Label(w, &fade->transform(), "Finish", "Well done! Now the first song: Divevidav", {0.5f, 0.5f}, {0, 0},
             {1000, 60}, 40, C::Gold, true)->gameObject();
   fade->SetActive(false);
-  if (auto* run = w.FindObjectOfType<GameController>(true)) controller->pause = run->pauseController;
+  controller->pause = w.FindObjectOfType<PauseController>(true);  // the run's, on its controller's object
 
   GameObject* zones = w.CreateObject("Tutorial Zones");
   for (const auto& z : layout.zones)

@@ -11,7 +11,7 @@
 #include "game/road/beat_pulse.h"
 #include "game/road/road_renderer.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {

@@ -22,8 +22,8 @@
 #include "game/road/road_renderer.h"
 #include "game/run/game_controller.h"
 #include "game/shell/scene_loader.h"
-#include "game/run/pause_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/core/pause_controller.h"
+#include "game/display/revive_countdown.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/click.h"
 

@@ -19,7 +19,7 @@
 #include "game/player/player_movement.h"
 #include "game/display/run_hud.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {

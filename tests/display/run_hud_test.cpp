@@ -7,9 +7,10 @@
 #include "game/display/display_player_rank.h"
 #include "game/display/goal_bar.h"
 #include "game/display/run_hud.h"
+#include "game/run/run_controllers.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/core/pause_controller.h"
+#include "game/display/revive_countdown.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

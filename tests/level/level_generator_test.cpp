@@ -13,7 +13,7 @@
 #include "game/core/player_options.h"
 #include "game/level/level_customization_manager.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "tests/level/level_placement_fixture.h"
 #include "tests/support/midi_builder.h"
 #include "tests/support/temp_dir.h"

@@ -14,7 +14,7 @@
 #include "game/display/run_hud.h"
 #include "game/level/game_scenes.h"
 #include "game/player/figure_body.h"
-#include "game/run/revive_countdown.h"
+#include "game/display/revive_countdown.h"
 #include "game/obstacles/enemy_tag.h"
 #include "game/core/object_pooler.h"
 #include "game/pictures/shape_sprites.h"
@@ -25,6 +25,7 @@
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
+#include "game/run/run_controllers.h"
 #include "game/tutorial/tutorial_controller.h"
 #include "tests/support/headless_world.h"
 
@@ -330,11 +331,15 @@ class ShippedLevelRunTest : public ::testing::Test {
   }
   void Build(bool godMode) {
     world->CreateObject("PlayerData")->AddComponent<PlayerData>();
-    BuildGameScene(*world, GameSceneTable().front());
+    const GameSceneSettings& scene = GameSceneTable().front();
+    GameSceneContext context = BuildGameScene(*world, scene);
     GameObject* figure = world->CreateObject("Figure");
     AddFigureBody(*figure);
     player = AddPlayerController(*figure, {SHAPE::VERTICAL_LINE, 3, godMode});
-    hud = BuildRunHud(*world);
+    RunHudOptions options;
+    options.levelName = scene.song().key;
+    options.controllerObject = context.runObject;
+    hud = BuildRunHud(*world, options);
     world->Step();
     Input::QueuePointerDown({400, 500});
     world->Step();

@@ -11,7 +11,7 @@
 #include "game/core/object_pooler.h"
 #include "game/progress/player_data.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/ads/ads_context.h"
 #include "game/ads/video_add_unit.h"
 #include "game/services/bootstrap.h"

@@ -4,7 +4,7 @@
 #include "engine/input.h"
 #include "engine/time.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

@@ -6,7 +6,7 @@
 #include "engine/ui.h"
 #include "game/display/goal_bar.h"
 #include "game/run/game_controller.h"
-#include "game/run/revive_countdown.h"
+#include "game/display/revive_countdown.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

@@ -6,7 +6,7 @@
 #include "game/level/level_customization_manager.h"
 #include "game/run/game_controller.h"
 #include "game/core/game_utility.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {

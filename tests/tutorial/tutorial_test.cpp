@@ -22,7 +22,7 @@
 #include "game/player/next_gate_hint.h"
 #include "game/player/player_movement.h"
 #include "game/run/game_controller.h"
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/scene_names.h"
 #include "game/tutorial/tutorial_controller.h"

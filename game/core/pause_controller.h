@@ -1,15 +1,17 @@
-// pause_controller.h: pausing the run; its static event tells the music to hold and go on.
+// pause_controller.h: pausing the run; its static event (RunEvents::OnAudioPaused) tells the music
+// to hold and go on. It reads the run's state, so it lies with that state below the rooms.
 #pragma once
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/game_object.h"
+#include "game/core/run_events.h"
 
 namespace glyph {
 
 class PauseController : public Component {
  public:
   // Raised on every pause (true) and on every resume of a running run (false).
-  static inline Event<bool> OnAudioPaused;
+  static inline Event<bool>& OnAudioPaused = RunEvents::OnAudioPaused;
 
   bool IsPaused = false;
   GameObject* PausePanel = nullptr;  // the pause menu

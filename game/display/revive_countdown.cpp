@@ -1,5 +1,5 @@
 // revive_countdown.cpp: the share of the road reached and the real-time countdown.
-#include "game/run/revive_countdown.h"
+#include "game/display/revive_countdown.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/display/goal_bar.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 
@@ -27,8 +27,8 @@ std::string GameOverTimer::PercentText(float share) {
 }
 
 void GameOverTimer::OnEnable() {
-  if (!progress_manager && GameController::Instance) {
-    progress_manager = GameController::Instance->GetComponent<ProgressManager>();
+  if (!progress_manager && RunState::Instance) {
+    progress_manager = RunState::Instance->GetComponent<ProgressManager>();
   }
   const float share = progress_manager ? progress_manager->GetDistancePercentage() : 0.0f;
   if (ProgressImage) ProgressImage->fillAmount = share;

@@ -1,16 +1,16 @@
 // pause_controller.cpp: pause and resume through the time scale, and the song told to follow.
-#include "game/run/pause_controller.h"
+#include "game/core/pause_controller.h"
 
 #include "engine/log.h"
 #include "engine/time.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_state.h"
 
 namespace glyph {
 
 void PauseController::Start() { Time::SetTimeScale(1); }
 
 void PauseController::PauseGame() {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   // A cleared song keeps game time frozen until the scene is left; the pause control is inert.
   if (run && run->IS_GAME_CLEAR()) return;
   // The game-over card (the revive offer, then the final panel) has its own buttons and its
@@ -40,7 +40,7 @@ void PauseController::PauseGame() {
 }
 
 void PauseController::OnApplicationPause(bool paused) {
-  GameController* run = GameController::Instance;
+  RunState* run = RunState::Instance;
   if (!paused || IsPaused || !run || !run->IsRunning()) return;
   PauseGame();
 }
