@@ -359,7 +359,8 @@ SimulationReport RunSimulation::Report() const {
 
 std::string ReportJson(const SimulationReport& r) {
   // Strings through the JSON writer (quoted and escaped), seconds with fixed decimals.
-  auto str = [](const std::string& v) { return nlohmann::json(v).dump(); };
+  // Text of a player's file is quoted before it gets here; a byte that is no UTF-8 still never aborts the line.
+  auto str = [](const std::string& v) { return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
   auto num = [](double v, int decimals) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/quoted_bytes.h"
 #include "game/core/level_limits.h"
 #include "game/song/midi_file.h"
 #include "game/song/note_generation.h"
@@ -24,38 +25,11 @@ const std::vector<S> kSecondThird = {S::VERTICAL_LINE, S::HORIZONTAL_LINE, S::DI
                                      S::L,             S::L_DOWN,          S::L_INVERTED};
 const std::vector<S> kLastThird = {S::L_DOWN, S::L_INVERTED, S::SEVEN, S::HOOK, S::HOOK_INVERTED, S::C};
 
-// The length in bytes of the UTF-8 sequence at `i`, or 0 when it is not a valid one.
-size_t Utf8Length(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  size_t n = 0;
-  uint32_t cp = 0;
-  if (b < 0x80) return 1;
-  if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1F;
-  else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0F;
-  else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07;
-  else return 0;
-  if (i + n > s.size()) return 0;
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, surrogate
-  if (cp >= 0x80 && cp < 0xA0) return 0;  // C1 control characters
-  return n;
-}
-
-std::string Hex(unsigned char b) {
-  char out[5];
-  std::snprintf(out, sizeof out, "\\x%02X", b);
-  return out;
-}
-
 }  // namespace
 
 std::string OwnSongKey(const std::filesystem::path& file) {
-  return std::string(kOwnSongKeyPrefix) + file.stem().string();
+  // Quoted, so a name in another encoding is still a key of its own that can be typed and printed.
+  return std::string(kOwnSongKeyPrefix) + QuoteText(file.stem().string());
 }
 
 bool IsMidiFileName(const std::filesystem::path& file) {
@@ -71,21 +45,12 @@ std::string EscapedTitle(std::string_view raw, size_t maxLength) {
   // Each shown piece: one character, or one escape (kept whole when the text is cut).
   std::vector<std::string> pieces;
   for (size_t i = 0; i < raw.size();) {
-    const unsigned char b = static_cast<unsigned char>(raw[i]);
-    const size_t n = Utf8Length(raw, i);
-    if (b == '\\') {
-      pieces.emplace_back("\\\\");
-      i += 1;
-    } else if (n == 0 || b < 0x20 || b == 0x7F) {
-      pieces.push_back(Hex(b));
-      i += 1;
-    } else {
-      pieces.emplace_back(raw.substr(i, n));
-      i += n;
-    }
+    const size_t n = std::max<size_t>(Utf8CharLength(raw, i), 1);
+    pieces.push_back(QuoteText(raw.substr(i, n)));
+    i += n;
   }
   size_t length = 0;
-  for (const std::string& p : pieces) length += Utf8Length(p, 0) == p.size() ? 1 : p.size();
+  for (const std::string& p : pieces) length += Utf8CharLength(p, 0) == p.size() ? 1 : p.size();
   std::string out;
   if (length <= maxLength) {
     for (const std::string& p : pieces) out += p;
@@ -93,7 +58,7 @@ std::string EscapedTitle(std::string_view raw, size_t maxLength) {
   }
   size_t used = 0;
   for (const std::string& p : pieces) {
-    const size_t width = Utf8Length(p, 0) == p.size() ? 1 : p.size();
+    const size_t width = Utf8CharLength(p, 0) == p.size() ? 1 : p.size();
     if (used + width + 1 > maxLength) break;
     out += p;
     used += width;

@@ -19,13 +19,13 @@ inline constexpr std::string_view kOwnSongArtist = "Your song";
 inline constexpr size_t kOwnSongTitleLength = 40;  // characters shown on the card
 inline constexpr float kOwnSongLeastGap = 0.5f;    // seconds between two placed objects
 
-// The save key of a file: "midi:" + its name without the extension.
+// The save key of a file: "midi:" + its name without the extension, quoted (QuoteText).
 std::string OwnSongKey(const std::filesystem::path& file);
 // Whether a path names a MIDI file by its extension (.mid or .midi, any case).
 bool IsMidiFileName(const std::filesystem::path& file);
 
 // Text fit for a card: surrounding blanks trimmed, control characters and bytes that are not
-// UTF-8 written as \xNN (a backslash as \\), at most `maxLength` characters (a longer text ends
+// UTF-8 written as \xnn (a backslash as \\, as QuoteText writes them), at most `maxLength` characters (a longer text ends
 // in "…").
 std::string EscapedTitle(std::string_view raw, size_t maxLength = kOwnSongTitleLength);
 

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/quoted_bytes.h"
 #include "engine/scene_manager.h"
 #include "engine/resources.h"
 #include "game/level/level_store.h"
@@ -32,7 +33,7 @@ std::string NotARegularFile(const fs::path& entry) {
   std::error_code ec;
   const fs::file_status target = fs::status(entry, ec);
   if (ec && ec.value() == ELOOP) return "not a file: a loop of links";
-  if (ec && ec != std::errc::no_such_file_or_directory) return "cannot read " + entry.filename().string() + ": " + ec.message();
+  if (ec && ec != std::errc::no_such_file_or_directory) return "cannot read " + QuoteText(entry.filename().string()) + ": " + ec.message();
   switch (target.type()) {
     case fs::file_type::regular: return {};
     case fs::file_type::not_found: return "not a file: a link to nothing";
@@ -65,7 +66,7 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
   const std::string notAFile = refusal.empty() ? NotARegularFile(file) : refusal;
   const uintmax_t size = notAFile.empty() ? fs::file_size(file, ec) : 0;
   Result<std::vector<uint8_t>> bytes = !notAFile.empty() ? Result<std::vector<uint8_t>>(MakeError(notAFile))
-                                       : ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + file.filename().string() + ": " + ec.message()))
+                                       : ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + QuoteText(file.filename().string()) + ": " + ec.message()))
                                        : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
                                                              : ReadFileBytes(file);
   Result<OwnSongChart> chart = bytes ? ChartOwnSong(*bytes, file.stem().string()) : Result<OwnSongChart>(bytes.error());
@@ -77,7 +78,7 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
   } else {
     song.state = OwnSongState::Unreadable;
     song.error = chart.message();
-    Log::Warning("The song file " + file.string() + " cannot be played: " + song.error);
+    Log::Warning("The song file " + QuoteText(file.string()) + " cannot be played: " + song.error);
   }
   SongEntry& entry = record->entry;
   entry.key = key;
@@ -123,15 +124,15 @@ void OwnSongLibrary::Scan(const fs::path& folder) {
     if (known->second->song.path == file) continue;
     // x.midi beside x.mid: one song name for two files. The second is listed under its whole file
     // name, with what to do, rather than left out without a word.
-    const std::string whole = std::string(kOwnSongKeyPrefix) + file.filename().string();
+    const std::string whole = std::string(kOwnSongKeyPrefix) + QuoteText(file.filename().string());
     if (auto same = records_.find(whole); same != records_.end()) {
       if (same->second->song.path != file)
-        Log::Warning("The song file " + file.string() + " has the name of " + same->second->song.path.string() +
+        Log::Warning("The song file " + QuoteText(file.string()) + " has the name of " + QuoteText(same->second->song.path.string()) +
                      ": only the first is listed");
       continue;
     }
     Chart(file, true, whole,
-          "has the song name of " + known->second->song.path.filename().string() + " (" + key + "): rename one to play both");
+          "has the song name of " + QuoteText(known->second->song.path.filename().string()) + " (" + key + "): rename one to play both");
   }
 }
 
@@ -139,12 +140,12 @@ Result<std::string> OwnSongLibrary::Add(const fs::path& file) {
   std::error_code ec;
   fs::path path = fs::absolute(file, ec);
   if (ec) path = file;
-  if (!IsMidiFileName(path)) return MakeError(path.string() + " is not a MIDI file (.mid or .midi)");
+  if (!IsMidiFileName(path)) return MakeError(QuoteText(path.string()) + " is not a MIDI file (.mid or .midi)");
   std::lock_guard lock(mutex_);
   const std::string key = OwnSongKey(path);
   if (auto known = records_.find(key); known != records_.end()) {
     if (fs::equivalent(known->second->song.path, path, ec) || known->second->song.path == path) return key;
-    return MakeError("the song name " + key + " is taken by " + known->second->song.path.string());
+    return MakeError("the song name " + key + " is taken by " + QuoteText(known->second->song.path.string()));
   }
   Chart(path, false, key);
   return key;
@@ -238,7 +239,7 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     auto it = records_.find(key);
     if (it == records_.end()) return MakeError("unknown song '" + key + "'");
     if (it->second->song.state == OwnSongState::Unreadable)
-      return MakeError(it->second->song.path.string() + ": " + it->second->song.error);
+      return MakeError(QuoteText(it->second->song.path.string()) + ": " + it->second->song.error);
     path = it->second->song.path;
     clip = SongClipName(it->second->entry);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/quoted_bytes.h"
 #include "game/progress/player_data.h"
 #include "game/selection/own_song_chart.h"
 
@@ -95,8 +96,8 @@ Result<const SongEntry*> ResolveSong(const std::string& keyOrPath) {
     return MakeError("unknown song '" + keyOrPath + "' (songs: " + keys + ", midi:NAME or FILE.mid)");
   }
   auto own = library.Find(key);
-  if (!own) return MakeError("no song '" + key + "' in " + OwnSongLibrary::Folder().string());
-  if (!own->error.empty()) return MakeError(own->path.string() + ": " + own->error);
+  if (!own) return MakeError("no song '" + key + "' in " + QuoteText(OwnSongLibrary::Folder().string()));
+  if (!own->error.empty()) return MakeError(QuoteText(own->path.string()) + ": " + own->error);
   return library.Entry(key);
 }
 

@@ -34,10 +34,11 @@ TEST(OwnSongTitle, IsTrimmedEscapedAndShort) {
   const TitleCase cases[] = {
       {"plain", "Evening Walk", "Evening Walk"},
       {"blanks around", "  \tEvening Walk \r\n", "Evening Walk"},
-      {"control characters", "Bell\x07 Song\x1b", "Bell\\x07 Song\\x1B"},
+      {"control characters", "Bell\x07 Song\x1b", "Bell\\x07 Song\\x1b"},
+      {"C1 control characters", "Csi\xC2\x9B" "2J", "Csi\\xc2\\x9b2J"},
       {"a backslash", "AC\\DC", "AC\\\\DC"},
       {"UTF-8 kept", "Caf\xC3\xA9 \xE2\x99\xAA", "Caf\xC3\xA9 \xE2\x99\xAA"},
-      {"bytes that are not UTF-8", "Bad\xFF\xC3(", "Bad\\xFF\\xC3("},
+      {"bytes that are not UTF-8", "Bad\xFF\xC3(", "Bad\\xff\\xc3("},
       {"forty characters fit", forty, forty},
       {"longer ones are cut", forty + "b", std::string(39, 'a') + "\xE2\x80\xA6"},
       {"a cut never splits an escape", std::string(37, 'a') + "\x01" + "zz", std::string(37, 'a') + "\xE2\x80\xA6"},
@@ -62,6 +63,19 @@ TEST(OwnSongKey, IsTheFileNameWithoutItsExtension) {
   EXPECT_TRUE(IsMidiFileName("a.midi"));
   EXPECT_FALSE(IsMidiFileName("a.mp3"));
   EXPECT_FALSE(IsMidiFileName("mid"));
+}
+
+// A name of another encoding, or with control characters, still gives a key of its own, in valid
+// UTF-8 and safe to print; different names never share a key.
+TEST(OwnSongKey, IsQuotedUTF8AndOneToEachName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Caf\xC3\xA9.mid", "midi:Caf\xC3\xA9"},
+      {"caf\xE9" "1\xFF.mid", "midi:caf\\xe91\\xff"},
+      {"caf\xE9" "2\xFF.mid", "midi:caf\\xe92\\xff"},
+      {"esc\x1B[31mred.mid", "midi:esc\\x1b[31mred"},
+      {"back\\xe9slash.mid", "midi:back\\\\xe9slash"},  // not the key of a byte E9
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(OwnSongKey(name), key) << key;
 }
 
 // A chart track's Medium notes (pitches 72-76) come a quarter of a second apart: every second

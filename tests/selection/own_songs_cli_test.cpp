@@ -220,6 +220,43 @@ TEST_F(OwnSongsCli, EntriesThatAreNoFileAndASecondFileOfOneNameAreListedWithThei
   EXPECT_EQ(byKey["midi:charted"]["title"], "My Charted Song");
 }
 
+// Ten files whose names are not UTF-8 are ten songs with keys of their own: `glyphrun songs` prints
+// each in valid UTF-8 and `simulate` plays it by that key; a file name or a track name with control
+// characters reaches the terminal escaped.
+TEST_F(OwnSongsCli, NamesOfAnotherEncodingAreSongsOfTheirOwnAndPrintSafely) {
+  namespace fs = std::filesystem;
+  const fs::path songs = data / "songs";
+  for (int i = 0; i < 10; ++i)
+    WriteFile(songs / ("caf\xE9" + std::to_string(i) + "\xFF.mid"), test::ChartSong("", 120, Melody(), {}));
+  WriteFile(songs / "esc\x1B[2Jape.mid", test::ChartSong("Bell\x07\x1B]0;title\x07", 120, Melody(), {}));
+  WriteFile(songs / "odd\xFE.mid", {'n', 'o', 't'});
+
+  auto run = Glyphrun({"songs"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const std::string& text : {run.out, run.err}) {
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+  }
+  std::map<std::string, nlohmann::json> byKey;
+  std::istringstream out(run.out);
+  for (std::string line; std::getline(out, line);) {
+    nlohmann::json song = nlohmann::json::parse(line);  // strict: the line is valid UTF-8
+    byKey[song["key"].get<std::string>()] = song;
+  }
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(byKey.count("midi:caf\\xe9" + std::to_string(i) + "\\xff")) << run.out;
+  EXPECT_EQ(byKey["midi:caf\\xe90\\xff"]["title"], "caf\\xe90\\xff");
+  EXPECT_EQ(byKey["midi:esc\\x1b[2Jape"]["title"], "Bell\\x07\\x1b]0;title\\x07");
+  ASSERT_TRUE(byKey.count("midi:odd\\xfe"));
+  EXPECT_NE(byKey["midi:odd\\xfe"]["error"].get<std::string>().size(), 0u);
+
+  auto played = Simulate("midi:caf\\xe93\\xff", "PANEL", "perfect");
+  EXPECT_EQ(played["song"], "midi:caf\\xe93\\xff");
+  EXPECT_EQ(played["outcome"], "cleared");
+  auto refused = Glyphrun({"simulate", "--song", "midi:odd\\xfe"});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_EQ(refused.err.find('\xFE'), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace glyph
 
