@@ -11,8 +11,12 @@ struct Digest64::State {
   XXH3_state_t xxh;
 };
 
-Digest64::Digest64() : state_(std::make_unique<State>()) { XXH3_64bits_reset(&state_->xxh); }
+Digest64::Digest64() : state_(std::make_unique<State>()) { Reset(); }
+
+void Digest64::Reset() { XXH3_64bits_reset(&state_->xxh); }
 Digest64::~Digest64() = default;
+Digest64::Digest64(Digest64&&) noexcept = default;
+Digest64& Digest64::operator=(Digest64&&) noexcept = default;
 
 void Digest64::Add(const void* data, size_t size) {
   if (size > 0) XXH3_64bits_update(&state_->xxh, data, size);

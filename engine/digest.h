@@ -14,6 +14,8 @@ class Digest64 {
   ~Digest64();
   Digest64(const Digest64&) = delete;
   Digest64& operator=(const Digest64&) = delete;
+  Digest64(Digest64&&) noexcept;
+  Digest64& operator=(Digest64&&) noexcept;
 
   void Add(const void* data, size_t size);
   template <typename T>
@@ -23,6 +25,7 @@ class Digest64 {
   // A piece of varying length: its length goes in first, so "ab"+"c" and "a"+"bc" differ.
   void Text(std::string_view text);
   uint64_t value() const;
+  void Reset();  // as new, for the next piece
 
   // The digest of one piece, in one call.
   static uint64_t Of(const void* data, size_t size);

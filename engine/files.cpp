@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace glyph {
 namespace fs = std::filesystem;
@@ -57,32 +58,108 @@ void IgnoreFileSizeSignal() {
 }
 
 Status WriteFileAtomic(const fs::path& requested, std::string_view bytes, unsigned mode) {
+  auto file = AtomicFileWriter::Open(requested, mode);
+  if (!file) return file.error();
+  if (Status written = file->Write(bytes.data(), bytes.size()); !written) return written;
+  return file->Commit();
+}
+
+Result<AtomicFileWriter> AtomicFileWriter::Open(const fs::path& requested, unsigned mode) {
   static std::atomic<int> counter{0};
   std::error_code ec;
   IgnoreFileSizeSignal();
-  const fs::path path = WriteTarget(requested);
-  fs::path dir = path.parent_path();
+  AtomicFileWriter file;
+  file.path_ = WriteTarget(requested);
+  const fs::path dir = file.path_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
   if (!dir.empty() && !fs::is_directory(dir, ec))
     return MakeError("cannot create the folder " + dir.string() + (ec ? ": " + ec.message() : ""));
-  fs::path temp = path;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  file.temp_ = file.path_;
+  file.temp_ += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  file.fd_ = ::open(file.temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (file.fd_ < 0) return MakeError("cannot create " + file.temp_.string() + ": " + ErrnoText());
+  return file;
+}
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return MakeError("cannot create " + temp.string() + ": " + ErrnoText());
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    std::string why = ErrnoText();
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return MakeError("cannot write " + temp.string() + ": " + why);
+AtomicFileWriter::AtomicFileWriter(AtomicFileWriter&& other) noexcept
+    : path_(std::move(other.path_)), temp_(std::move(other.temp_)), fd_(std::exchange(other.fd_, -1)) {}
+
+AtomicFileWriter& AtomicFileWriter::operator=(AtomicFileWriter&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    path_ = std::move(other.path_);
+    temp_ = std::move(other.temp_);
+    fd_ = std::exchange(other.fd_, -1);
   }
-  ::close(fd);
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  return *this;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+
+void AtomicFileWriter::Discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+  fd_ = -1;
+}
+
+Status AtomicFileWriter::Failed(const std::string& what) {
+  std::string why = ErrnoText();
+  Discard();
+  return MakeError(what + " " + temp_.string() + ": " + why);
+}
+
+Status AtomicFileWriter::Write(const void* data, size_t size) {
+  if (fd_ < 0) return MakeError("cannot write " + temp_.string() + ": it is closed");
+  if (!WriteAll(fd_, std::string_view(static_cast<const char*>(data), size))) return Failed("cannot write");
+  return {};
+}
+
+Status AtomicFileWriter::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (fd_ < 0) return MakeError("cannot write " + temp_.string() + ": it is closed");
+  const auto* p = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed("cannot write");
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+Status AtomicFileWriter::ReadAt(uint64_t offset, void* data, size_t size) {
+  if (fd_ < 0) return MakeError("cannot read " + temp_.string() + ": it is closed");
+  auto* p = static_cast<char*>(data);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pread(fd_, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return Failed("cannot read back");
+    }
+    done += static_cast<size_t>(n);
+  }
+  return {};
+}
+
+Status AtomicFileWriter::Truncate(uint64_t size) {
+  if (fd_ < 0) return MakeError("cannot write " + temp_.string() + ": it is closed");
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return Failed("cannot cut");
+  return {};
+}
+
+Status AtomicFileWriter::Commit() {
+  if (fd_ < 0) return MakeError("cannot write " + temp_.string() + ": it is closed");
+  if (::fsync(fd_) != 0) return Failed("cannot write");
+  ::close(fd_);
+  fd_ = -1;
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
     std::string why = ErrnoText();
-    ::unlink(temp.c_str());
-    return MakeError("cannot replace " + path.string() + ": " + why);
+    ::unlink(temp_.c_str());
+    return MakeError("cannot replace " + path_.string() + ": " + why);
   }
   // Make the rename itself durable.
+  const fs::path dir = path_.parent_path();
   int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);

@@ -25,6 +25,31 @@ Status WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes
 // (the analytics store writes through its own library), and again by WriteFileAtomic.
 void IgnoreFileSizeSignal();
 
+// The same write made piece by piece, for a file too large to hold (a song's rendered music):
+// the pieces go to the temporary file, and Commit flushes it and renames it over the path. Dropped
+// or failed before Commit, the temporary is removed and the old file stays. Any failure closes it.
+class AtomicFileWriter {
+ public:
+  static Result<AtomicFileWriter> Open(const std::filesystem::path& path, unsigned mode = 0644);
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&& other) noexcept;
+  ~AtomicFileWriter();
+
+  Status Write(const void* data, size_t size);  // at the end of what was written
+  Status WriteAt(uint64_t offset, const void* data, size_t size);
+  Status ReadAt(uint64_t offset, void* data, size_t size);  // back from the temporary
+  Status Truncate(uint64_t size);
+  Status Commit();
+  const std::filesystem::path& temporary() const { return temp_; }
+
+ private:
+  AtomicFileWriter() = default;
+  void Discard();
+  Status Failed(const std::string& what);
+  std::filesystem::path path_, temp_;
+  int fd_ = -1;
+};
+
 // The temporary files WriteFileAtomic leaves behind when interrupted look like "<name>.tmp-<pid>-<n>".
 bool IsAtomicTempOf(const std::filesystem::path& candidate, const std::filesystem::path& target);
 // Where WriteFileAtomic puts the bytes of `path`: `path` itself, or the file a symbolic link at

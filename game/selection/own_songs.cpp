@@ -213,7 +213,8 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
   RenderOptions render;
   render.background = true;  // steps aside for a song a player waits for
   render.cancelled = [] { return BackgroundQueue::Stopping(); };  // the program's end does not wait for it
-  auto audio = LoadOrRenderSong(path, cacheDir, [this, &key](double fraction) {
+  // A cache file whose header checks out marks the card ready: no song's samples are read here.
+  auto audio = PrepareSongCache(path, cacheDir, [this, &key](double fraction) {
     std::lock_guard lock(mutex_);
     if (auto it = records_.find(key); it != records_.end()) it->second->song.progress = static_cast<float>(fraction);
   }, render);

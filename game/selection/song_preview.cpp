@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/background_queue.h"
+#include "engine/files.h"
 #include "game/song/fade_ends.h"
 #include "game/song/song_cache.h"
 
@@ -22,20 +23,24 @@ std::set<std::string> g_pending;
 
 std::string PreviewClipName(const std::string& songFile) { return "Audio/" + songFile; }
 
-double PreviewStart(const PcmAudio& song, double seconds) {
-  const size_t rate = static_cast<size_t>(std::max(1, song.sampleRate));
+std::vector<double> HalfSecondEnergies(const PcmAudio& song) {
   const size_t channels = static_cast<size_t>(std::max(1, song.channels));
-  const size_t frames = song.Frames();
-  const size_t window = static_cast<size_t>(seconds * static_cast<double>(rate));
-  if (frames <= window) return 0;
-  // Energy per half second, then the window of whole blocks with the most of it.
-  const size_t block = rate / 2;
+  const size_t block = static_cast<size_t>(std::max(1, song.sampleRate)) / 2;
   std::vector<double> energy;
-  for (size_t start = 0; start + block <= frames; start += block) {
+  for (size_t start = 0; block > 0 && start + block <= song.Frames(); start += block) {
     double e = 0;
     for (size_t i = start * channels; i < (start + block) * channels; ++i) e += double(song.samples[i]) * song.samples[i];
     energy.push_back(e);
   }
+  return energy;
+}
+
+double PreviewStart(const std::vector<double>& energy, int sampleRate, uint64_t frames, double seconds) {
+  const size_t rate = static_cast<size_t>(std::max(1, sampleRate));
+  const size_t window = static_cast<size_t>(seconds * static_cast<double>(rate));
+  if (frames <= window) return 0;
+  // The window of whole half seconds with the most energy.
+  const size_t block = rate / 2;
   const size_t span = window / block;
   const size_t first = energy.size() / 10;
   if (energy.size() < span + first) return 0;
@@ -53,6 +58,10 @@ double PreviewStart(const PcmAudio& song, double seconds) {
   return static_cast<double>(bestStart * block) / static_cast<double>(rate);
 }
 
+double PreviewStart(const PcmAudio& song, double seconds) {
+  return PreviewStart(HalfSecondEnergies(song), song.sampleRate, song.Frames(), seconds);
+}
+
 PcmAudio CutPreview(const PcmAudio& song, double seconds, double fade) {
   PcmAudio out;
   out.sampleRate = song.sampleRate;
@@ -64,6 +73,25 @@ PcmAudio CutPreview(const PcmAudio& song, double seconds, double fade) {
   out.samples.assign(song.samples.begin() + static_cast<std::ptrdiff_t>(from * channels),
                      song.samples.begin() + static_cast<std::ptrdiff_t>((from + frames) * channels));
   FadeEnds(out.samples, song.channels, std::min(frames / 2, static_cast<size_t>(fade * song.sampleRate)));
+  return out;
+}
+
+Result<PcmAudio> ReadPreview(const std::filesystem::path& midi, const std::filesystem::path& cacheDir,
+                             const RenderOptions& render, double seconds, double fade) {
+  SongLoadInfo info;
+  if (Status prepared = PrepareSongCache(midi, cacheDir, {}, render, &info); !prepared) return prepared.error();
+  auto midiBytes = ReadFileBytes(midi);
+  if (!midiBytes) return midiBytes.error();
+  const std::string key = SongCacheKey(*midiBytes, render);
+  // The stretch is chosen from the energies the cache file keeps beside its header: only the
+  // preview's own blocks are read.
+  auto excerpt = ReadSongCacheExcerpt(
+      info.cacheFile, key,
+      [seconds](const SongCacheSummary& song) { return PreviewStart(song.energies, song.sampleRate, song.frames, seconds); },
+      seconds);
+  if (!excerpt) return excerpt.error();
+  PcmAudio out = std::move(excerpt->audio);
+  FadeEnds(out.samples, out.channels, std::min(out.Frames() / 2, static_cast<size_t>(fade * out.sampleRate)));
   return out;
 }
 
@@ -81,13 +109,12 @@ void RequestPreview(const std::string& songFile, const std::filesystem::path& mi
   BackgroundQueue::Get().PushFront([songFile, midi, cacheDir] {
     RenderOptions render;
     render.cancelled = [] { return BackgroundQueue::Stopping(); };  // the program's end does not wait for it
-    auto song = LoadOrRenderSong(midi, cacheDir, {}, render);
-    if (song) {
-      PcmAudio preview = CutPreview(*song);
+    auto preview = ReadPreview(midi, cacheDir, render);
+    if (preview) {
       const std::string name = PreviewClipName(songFile);
-      AudioClip::Register(name, AudioClip::FromSamples(name, preview.sampleRate, preview.channels, std::move(preview.samples)));
+      AudioClip::Register(name, AudioClip::FromSamples(name, preview->sampleRate, preview->channels, std::move(preview->samples)));
     } else if (!BackgroundQueue::Stopping()) {
-      Log::Warning("No preview of " + midi.string() + ": " + song.message());
+      Log::Warning("No preview of " + midi.string() + ": " + preview.message());
     }
     std::lock_guard lock(g_mutex);
     g_pending.erase(songFile);

@@ -3,8 +3,10 @@
 // the song first when the cache lacks it) and registered as the clip "Audio/<name>", which the
 // song's card loads when it is selected.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/song/song_render.h"
 
@@ -21,6 +23,17 @@ std::string PreviewClipName(const std::string& songFile);
 PcmAudio CutPreview(const PcmAudio& song, double seconds = kPreviewSeconds, double fade = kPreviewFadeSeconds);
 // Where the stretch starts, in seconds.
 double PreviewStart(const PcmAudio& song, double seconds = kPreviewSeconds);
+// The same from the song's energy (the sum of squared samples) of each whole half second, as its
+// cache file keeps them, and its length.
+double PreviewStart(const std::vector<double>& halfSecondEnergies, int sampleRate, uint64_t frames,
+                    double seconds = kPreviewSeconds);
+std::vector<double> HalfSecondEnergies(const PcmAudio& song);
+
+// The preview of a song through its cache file (rendered first when the cache lacks it), the
+// same as CutPreview of the whole song, reading only the preview's blocks of the file.
+Result<PcmAudio> ReadPreview(const std::filesystem::path& midi, const std::filesystem::path& cacheDir,
+                             const RenderOptions& render = {}, double seconds = kPreviewSeconds,
+                             double fade = kPreviewFadeSeconds);
 
 // Queues the preview's making ahead of other background work; nothing when the clip exists or is
 // already being made. A failure is logged; the card then stays without a preview.

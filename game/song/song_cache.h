@@ -4,9 +4,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/result.h"
@@ -20,16 +22,42 @@ std::string SongCacheKey(std::span<const uint8_t> midi, const RenderOptions& opt
 std::filesystem::path SongCachePath(const std::filesystem::path& cacheDir, const std::string& key);  // song-<key>.pcm
 std::filesystem::path DefaultSongCacheDir();  // Folders::PersistentDataPath() / "cache"
 
-// The cache file: "GLYPHPCM", version, sample rate, channels, frames, key, checksum, then 16-bit samples.
+// The cache file: "GLYPHPCM", format version, sample rate, channels, frames, key, the frames of a
+// block and of an energy step, a digest of the header and its tables; then a digest of each block of
+// samples and the energy of each half second (for previews); then the 16-bit samples. A file of
+// another format version is not used (the song is rendered again).
 Status WriteSongCache(const std::filesystem::path& path, const std::string& key, const PcmAudio& audio);
+// The whole song, every block checked.
 Result<PcmAudio> ReadSongCache(const std::filesystem::path& path, const std::string& key);
-// Whether the cache file holds this render whole: its header, size and checksum (the whole file
-// read once, a block at a time).
+// Whether the header says this render, in this format, and the file has the size it says: what
+// a song card needs to show its song ready, without reading its samples.
+Status CheckSongCacheHeader(const std::filesystem::path& path, const std::string& key);
+// Whether the cache file holds this render whole: the header, the size, the tables and every block
+// (the whole file read once, a block at a time).
 Status VerifySongCache(const std::filesystem::path& path, const std::string& key);
-// The same checks, then a clip
-// that streams its samples from the file as it plays instead of holding them.
+// The header and its tables checked, and the first block, then a clip that streams its samples
+// from the file as it plays, each block checked as the read ahead first reaches it: a damaged block
+// plays as silence, is told, and its file is removed so the song's next load renders it again.
 Result<std::shared_ptr<AudioClip>> OpenSongCache(const std::filesystem::path& path, const std::string& key,
                                                  const std::string& clipName);
+
+// What a cache file says of its song without its samples: its layout and the energy (the sum of
+// squared samples) of each whole half second, `energyFrames` frames each.
+struct SongCacheSummary {
+  int sampleRate = 0, channels = 0;
+  uint64_t frames = 0;
+  uint32_t energyFrames = 0;
+  std::vector<double> energies;
+};
+struct SongCacheExcerpt {
+  double startSeconds = 0;
+  PcmAudio audio;
+};
+// `seconds` of the song from where `pick` says (seconds into the song, read from the summary),
+// reading those blocks only, each checked.
+Result<SongCacheExcerpt> ReadSongCacheExcerpt(const std::filesystem::path& path, const std::string& key,
+                                              const std::function<double(const SongCacheSummary&)>& pick,
+                                              double seconds);
 
 struct SongLoadInfo {
   bool fromCache = false;

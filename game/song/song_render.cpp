@@ -110,7 +110,8 @@ Result<std::vector<uint8_t>> WithoutChartTrack(std::span<const uint8_t> midi) {
   return out;
 }
 
-Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOptions& options, const ProgressFn& progress) {
+Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink, const RenderOptions& options,
+                             const ProgressFn& progress) {
   RouteFluidLog();
   auto file = ReadMidi(midi, {.notes = true, .texts = false});
   if (!file) return MakeError("cannot render: " + file.message());
@@ -152,20 +153,20 @@ Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOption
 
   const double seconds = LastNoteEnd(*file, chart) + std::max(0.0, options.tailSeconds);
   const size_t frames = size_t(std::llround(seconds * options.sampleRate));
-  PcmAudio audio;
-  audio.sampleRate = options.sampleRate;
-  audio.channels = 2;
-  // The memory grows with the render, block by block, so a failure comes where the render got to
-  // and never as one allocation of the whole song up front.
+  if (Status begun = sink.Begin(options.sampleRate, 2, frames); !begun) return begun.error();
+  // Block by block into the sink, so a failure comes where the render got to and the memory
+  // stays one block whatever the song's length.
   constexpr int kBlock = 1024;
   float block[kBlock * 2];
+  float peak = 0;
   int reported = -1;
   for (size_t done = 0; done < frames;) {
     if (options.cancelled && options.cancelled()) return MakeError("the render was cancelled");
     const int n = int(std::min<size_t>(kBlock, frames - done));
     if (fluid_synth_write_float(synth.get(), n, block, 0, 2, block, 1, 2) != FLUID_OK)
       return MakeError("FluidSynth failed while rendering");
-    audio.samples.insert(audio.samples.end(), block, block + size_t(n) * 2);
+    for (int i = 0; i < n * 2; ++i) peak = std::max(peak, std::fabs(block[i]));
+    if (Status taken = sink.Block(block, size_t(n)); !taken) return taken.error();
     done += size_t(n);
     const int percent = int(done * 100 / std::max<size_t>(frames, 1));
     if (progress && percent != reported) {
@@ -173,15 +174,33 @@ Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOption
       progress(double(done) / double(frames));
     }
   }
-  // Never clip: scale a render that is too loud down to the limit, then keep 16-bit steps.
-  const float peak = audio.Peak();
-  const float scale = peak > options.peakLimit && peak > 0 ? float(options.peakLimit / peak) : 1.0f;
-  for (float& s : audio.samples) {
-    const long q = std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767.0f);
-    s = float(q) / 32767.0f;
-  }
   if (frames == 0 && progress) progress(1.0);
-  return audio;
+  return peak;
+}
+
+float RenderScale(float peak, double peakLimit) {
+  // Never clip: a render that is too loud is scaled down to the limit.
+  return peak > peakLimit && peak > 0 ? float(peakLimit / peak) : 1.0f;
+}
+
+Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOptions& options, const ProgressFn& progress) {
+  struct Memory : RenderSink {
+    PcmAudio audio;
+    Status Begin(int sampleRate, int channels, size_t) override {
+      audio.sampleRate = sampleRate;
+      audio.channels = channels;
+      return {};
+    }
+    Status Block(const float* samples, size_t frames) override {
+      audio.samples.insert(audio.samples.end(), samples, samples + frames * size_t(audio.channels));
+      return {};
+    }
+  } memory;
+  auto peak = RenderSongInto(midi, memory, options, progress);
+  if (!peak) return peak.error();
+  const float scale = RenderScale(*peak, options.peakLimit);
+  for (float& s : memory.audio.samples) s = float(QuantiseSample(s, scale)) / 32767.0f;
+  return std::move(memory.audio);
 }
 
 std::vector<uint8_t> EncodeWav(const PcmAudio& audio) {

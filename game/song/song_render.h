@@ -1,6 +1,8 @@
 // song_render.h: renders a song's MIDI file to PCM offline with FluidSynth and a General MIDI
 // soundfont (no audio driver), skipping the "GLYPH CHART" track. Also the WAV encoder for tools.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,7 +51,28 @@ std::filesystem::path DefaultSoundfont();
 // The bytes unchanged when there is no chart track; an error when the file is not readable MIDI.
 Result<std::vector<uint8_t>> WithoutChartTrack(std::span<const uint8_t> midi);
 
-// Renders the whole song: its length is the end of its last sounding note plus the tail.
+// Where a render's blocks go as they are made (a file, so a render's memory stays a few blocks).
+class RenderSink {
+ public:
+  virtual ~RenderSink() = default;
+  // Before the first block: the song's length in frames, known from its notes.
+  virtual Status Begin(int sampleRate, int channels, size_t frames) = 0;
+  // Interleaved stereo frames as the synthesiser made them, before the scale to the peak limit.
+  virtual Status Block(const float* samples, size_t frames) = 0;
+};
+
+// Renders the whole song into `sink`: its length is the end of its last sounding note plus the
+// tail. Returns the render's peak (the largest |sample|); a sink's error stops the render.
+Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink, const RenderOptions& options = {},
+                             const ProgressFn& progress = {});
+// The scale that brings a render with this peak under the limit (1 when it is under already), and
+// a raw sample scaled and kept to 16-bit steps: the samples a render's audio holds.
+float RenderScale(float peak, double peakLimit);
+inline int16_t QuantiseSample(float raw, float scale) {
+  return static_cast<int16_t>(std::lround(std::clamp(raw * scale, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Renders the whole song in memory (RenderSongInto, scaled and kept to 16-bit steps).
 Result<PcmAudio> RenderSong(const std::vector<uint8_t>& midi, const RenderOptions& options = {},
                             const ProgressFn& progress = {});
 

@@ -4,7 +4,11 @@
 
 #include <cmath>
 
+#include "engine/files.h"
 #include "game/selection/song_preview.h"
+#include "game/song/song_cache.h"
+#include "tests/support/midi_builder.h"
+#include "tests/support/temp_dir.h"
 
 namespace glyph {
 namespace {
@@ -44,6 +48,29 @@ TEST(SongPreview, IsFifteenSecondsFadedInAndOut) {
   for (size_t f = 7000; f < 8000; ++f) middle = std::max(middle, std::fabs(preview.samples[f * 2]));
   EXPECT_GT(middle, 0.7f);                                      // full loudness between the fades
   EXPECT_EQ(CutPreview(Song(6, 0, 6)).Frames(), 6000u);
+}
+
+// Through the song's cache file the preview is the same cut, chosen from the energies the file keeps
+// beside its header, and read from its own blocks alone.
+TEST(SongPreview, ReadFromTheCacheItIsTheCutOfTheWholeSong) {
+  if (DefaultSoundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+  test::MidiBuilder b(1, 480);
+  b.AddTrack().Name("Preview");
+  auto& lead = b.AddTrack().Name("Lead");
+  for (int beat = 0; beat < 80; ++beat)  // 40 s at 120 bpm, loud from 22 s to 32 s
+    lead.Note(uint32_t(beat) * 480, 240, 0, 60 + beat % 12, beat >= 44 && beat < 64 ? 120 : 20);
+  const auto midi = b.Build();
+  test::TempDir dir;
+  const auto file = dir.path() / "preview.mid";
+  ASSERT_TRUE(WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(midi.data()), midi.size())).ok());
+  auto whole = LoadOrRenderSong(file, dir.path() / "cache");
+  ASSERT_TRUE(whole.ok()) << whole.message();
+  const PcmAudio expected = CutPreview(*whole);
+  auto preview = ReadPreview(file, dir.path() / "cache");
+  ASSERT_TRUE(preview.ok()) << preview.message();
+  EXPECT_GT(PreviewStart(*whole), 15.0);
+  EXPECT_EQ(preview->sampleRate, expected.sampleRate);
+  EXPECT_EQ(preview->samples, expected.samples);  // bit for bit
 }
 
 }  // namespace

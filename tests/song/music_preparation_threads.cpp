@@ -193,9 +193,10 @@ TEST_F(SongThreads, ThePreparationRendersEverySongOnceAndLeavesValidCachedOnes) 
   ASSERT_TRUE(LoadOrRenderSong(cached, cache(), {}, Fast()).ok());
   ASSERT_TRUE(LoadOrRenderSong(damaged, cache(), {}, Fast()).ok());
   const auto cachedBytes = ReadFileBytes(CacheFileOf(cached));
-  {  // a flipped bit: no longer valid, so rendered again
+  {  // cut short: its size no longer what its header says, so rendered again (a flipped bit in
+     // its samples is left to the read that reaches it: the preparation reads headers only)
     auto bytes = *ReadFileBytes(CacheFileOf(damaged));
-    bytes[bytes.size() / 2] ^= 0x10;
+    bytes.pop_back();
     ASSERT_TRUE(WriteFileAtomic(CacheFileOf(damaged), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).ok());
   }
   BackgroundQueue queue;

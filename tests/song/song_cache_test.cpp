@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -125,23 +126,54 @@ TEST_F(SongCache, TheSongClipStreamsFromTheCacheFile) {
   EXPECT_EQ(streamed, audio->samples);  // bit for bit
 }
 
+// Opening checks the header, the size, the tables and the first block at once; a later block is
+// checked when the read ahead first reaches it: it plays as silence, is told once, and the file goes
+// so the next load renders the song again.
 TEST_F(SongCache, ADamagedCacheFileIsNotStreamed) {
   SongLoadInfo info;
   ASSERT_TRUE(Load(&info).ok());
-  auto bytes = *ReadFileBytes(info.cacheFile);
+  const auto bytes = *ReadFileBytes(info.cacheFile);
   const std::string key = info.cacheFile.stem().string().substr(5);
-  ASSERT_TRUE(OpenSongCache(info.cacheFile, key, "short").ok());
+  auto whole = OpenSongCache(info.cacheFile, key, "short");
+  ASSERT_TRUE(whole.ok()) << whole.message();
+  const int64_t frames = (*whole)->frames();
+  ASSERT_GT(frames, 3 * 16384) << "the fixture needs blocks after the first";
+  const size_t samplesAt = bytes.size() - static_cast<size_t>(frames) * 4;
   EXPECT_FALSE(OpenSongCache(info.cacheFile, "0123456789abcdef", "short").ok());
-  const std::vector<std::function<void(std::vector<uint8_t>&)>> damages = {
-      [](auto& b) { b[b.size() / 2] ^= 0x40; },
-      [](auto& b) { b.resize(b.size() - 3); },
-      [](auto& b) { b.resize(10); },
+  struct Damage {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> apply;
+    bool opens;
   };
-  for (size_t i = 0; i < damages.size(); ++i) {
+  const std::vector<Damage> damages = {
+      {"the frame count", [](auto& b) { b[20] ^= 0x01; }, false},
+      {"a block digest", [](auto& b) { b[52 + 3] ^= 0x40; }, false},
+      {"the first block", [=](auto& b) { b[samplesAt + 100] ^= 0x40; }, false},
+      {"cut short", [](auto& b) { b.resize(b.size() - 3); }, false},
+      {"a stub", [](auto& b) { b.resize(10); }, false},
+      {"the third block", [=](auto& b) { b[samplesAt + 2 * 16384 * 4 + 10] ^= 0x40; }, true},
+  };
+  for (const Damage& d : damages) {
     auto damaged = bytes;
-    damages[i](damaged);
+    d.apply(damaged);
     ASSERT_TRUE(WriteFileAtomic(info.cacheFile, std::string_view(reinterpret_cast<const char*>(damaged.data()), damaged.size())).ok());
-    EXPECT_FALSE(OpenSongCache(info.cacheFile, key, "short").ok()) << "damage " << i;
+    LogCapture log;
+    auto clip = OpenSongCache(info.cacheFile, key, "short");
+    ASSERT_EQ(clip.ok(), d.opens) << d.name;
+    if (!clip) continue;
+    std::vector<float> read(static_cast<size_t>(frames) * 2, 1.0f);
+    ASSERT_EQ((*clip)->stream->Read(0, frames, read.data()), frames);
+    const auto silent = [&](int64_t block) {
+      return std::all_of(read.begin() + block * 16384 * 2, read.begin() + (block + 1) * 16384 * 2, [](float v) { return v == 0.0f; });
+    };
+    EXPECT_TRUE(silent(2)) << d.name << ": the damaged block never plays";
+    EXPECT_FALSE(silent(1)) << d.name;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "fails its checksum at block 2"), 1) << d.name;
+    EXPECT_FALSE(fs::exists(info.cacheFile)) << d.name;
+    SongLoadInfo again;
+    ASSERT_TRUE(LoadSongClip(midiPath_, dir_ / "cache", "short", {}, FastOptions(), &again).ok());
+    EXPECT_FALSE(again.fromCache) << d.name;
+    EXPECT_EQ(*ReadFileBytes(info.cacheFile), bytes) << d.name << ": the cache file is whole again";
   }
 }
 
@@ -180,6 +212,41 @@ TEST_F(SongCache, WhatIsNotARegularFileAtTheCachesPlaceIsAMiss) {
       EXPECT_EQ(*ReadFileBytes(info.cacheFile), *original) << name;
     }
   }
+}
+
+// A cache file of the earlier format (one checksum over the samples, no block digests) is rendered again.
+TEST_F(SongCache, ACacheOfAnOlderFormatIsRenderedAgain) {
+  SongLoadInfo info;
+  auto original = Load(&info);
+  ASSERT_TRUE(original.ok());
+  auto bytes = *ReadFileBytes(info.cacheFile);
+  bytes[8] = 1;  // the version
+  ASSERT_TRUE(WriteFileAtomic(info.cacheFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).ok());
+  LogCapture log;
+  SongLoadInfo again;
+  auto audio = Load(&again);
+  ASSERT_TRUE(audio.ok());
+  EXPECT_FALSE(again.fromCache);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "has an older format; rendering short.mid again"));
+  EXPECT_EQ(audio->samples, original->samples);
+}
+
+// A render streams into its file: the file's temporary holds the raw render, then its 16-bit
+// samples; what is left is the cache file alone, and its samples are the in-memory render's.
+TEST_F(SongCache, TheStreamedRenderWritesWhatTheMemoryRenderMakes) {
+  const auto midi = ShortSong();
+  auto memory = RenderSong(midi, FastOptions());
+  ASSERT_TRUE(memory.ok());
+  SongLoadInfo info;
+  ASSERT_TRUE(PrepareSongCache(midiPath_, dir_ / "cache", {}, FastOptions(), &info).ok());
+  EXPECT_FALSE(info.fromCache);
+  EXPECT_TRUE(VerifySongCache(info.cacheFile, info.cacheFile.stem().string().substr(5)).ok());
+  auto read = ReadSongCache(info.cacheFile, info.cacheFile.stem().string().substr(5));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->samples, memory->samples);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_ / "cache")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
 }
 
 TEST_F(SongCache, KeyFollowsTheSongAndTheSettings) {
