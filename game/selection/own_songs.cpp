@@ -15,6 +15,8 @@
 #include "game/progress/player_data.h"
 #include "engine/background_queue.h"
 #include "game/selection/own_song_chart.h"
+#include "game/song/music_preparation.h"
+#include "game/song/render_flights.h"
 #include "game/song/song_cache.h"
 
 namespace glyph {
@@ -196,28 +198,45 @@ void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
   }
   // In front of the built-in songs' music prepared meanwhile: these cards show their progress and
   // wait for it; pushed last to first, so they keep their order.
+  // None when the run declined renders nobody asked for, or they were stopped: a card then renders
+  // its song when it is chosen.
+  MusicPreparation& preparation = preparation_ ? *preparation_ : MusicPreparation::Get();
+  if (!preparation.Welcome()) return;
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    BackgroundQueue::Get().PushFront([this, key = *key, cacheDir] { Render(key, cacheDir); });
+    preparation.OtherRenderQueued(1);
+    BackgroundQueue::Get().PushFront([this, key = *key, cacheDir, &preparation] {
+      Render(key, cacheDir);
+      preparation.OtherRenderQueued(-1);
+    });
   }
 }
 
+void OwnSongLibrary::FollowPreparation(MusicPreparation& preparation) { preparation_ = &preparation; }
+
 void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
   fs::path path;
+  MusicPreparation& preparation = preparation_ ? *preparation_ : MusicPreparation::Get();
   {
     std::lock_guard lock(mutex_);
     auto it = records_.find(key);
-    if (it == records_.end() || it->second->song.state != OwnSongState::Charted) return;
+    if (it == records_.end() || it->second->song.state != OwnSongState::Charted || !preparation.Welcome()) return;
     it->second->song.state = OwnSongState::Rendering;
     path = it->second->song.path;
   }
   RenderOptions render;
   render.background = true;  // steps aside for a song a player waits for
-  render.cancelled = [] { return BackgroundQueue::Stopping(); };  // the program's end does not wait for it
+  // The program's end does not wait for it; a stop of the background renders spares the one a
+  // player now waits for (the song chosen while it was under way).
+  SongLoadInfo info;
+  render.cancelled = [&preparation, &info] {
+    if (BackgroundQueue::Stopping()) return true;
+    return !preparation.Welcome() && RenderFlights::Get().Waiters(info.cacheFile) == 0;
+  };
   // A cache file whose header checks out marks the card ready: no song's samples are read here.
   auto audio = PrepareSongCache(path, cacheDir, [this, &key](double fraction) {
     std::lock_guard lock(mutex_);
     if (auto it = records_.find(key); it != records_.end()) it->second->song.progress = static_cast<float>(fraction);
-  }, render);
+  }, render, &info);
   std::lock_guard lock(mutex_);
   auto it = records_.find(key);
   if (it == records_.end()) return;
@@ -225,6 +244,9 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
   song.progress = 1;
   if (audio) {
     song.state = OwnSongState::Ready;
+  } else if (BackgroundQueue::Stopping() || !preparation.Welcome()) {  // stopped: rendered when chosen
+    song.state = OwnSongState::Charted;
+    song.progress = 0;
   } else {
     song.state = OwnSongState::Unreadable;
     song.error = "its music could not be rendered: " + audio.message();
@@ -277,6 +299,7 @@ void OwnSongLibrary::Clear() {
   records_.clear();
   order_.clear();
   chosen_.clear();
+  preparation_ = nullptr;
 }
 
 SceneDefinition OwnSongSceneDefinition() {

@@ -4,6 +4,7 @@
 // with FluidSynth into the song cache on the background queue; the one generic game scene
 // ("OwnSong") plays whichever was chosen last. Thread-safe: the screen reads while the queue works.
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ enum class OwnSongState {
   Rendering,   // the music is being rendered (`progress`)
   Ready,       // playable: the music is in the song cache
 };
+
+class MusicPreparation;
 
 struct OwnSong {
   std::string key;                // "midi:" + the file's name without its extension
@@ -59,8 +62,12 @@ class OwnSongLibrary {
   const SongEntry* Entry(const std::string& key) const;
   const GameSceneSettings* Settings(const std::string& key) const;
 
-  // Queues the render of every charted song whose music is not in the cache yet.
+  // Queues the render of every charted song whose music is not in the cache yet, unless renders
+  // nobody asked for are not welcome (MusicPreparation::Welcome); each stops between its blocks
+  // when they stop being welcome, and its card waits to be chosen.
   void RenderInBackground(const std::filesystem::path& cacheDir);
+  // The preparation whose welcome these renders follow (MusicPreparation::Get(); tests give another).
+  void FollowPreparation(MusicPreparation& preparation);
   // Loads (or renders, with progress) the song's music and registers its clip: what the game
   // scene's preparation does. Blocks; any thread.
   Status Prepare(const std::string& key, const std::filesystem::path& cacheDir,
@@ -85,6 +92,7 @@ class OwnSongLibrary {
   void Render(const std::string& key, const std::filesystem::path& cacheDir);
 
   mutable std::mutex mutex_;
+  std::atomic<MusicPreparation*> preparation_{nullptr};
   std::map<std::string, std::unique_ptr<Record>> records_;  // never erased but by Clear: entries stay put
   std::vector<std::string> order_;
   std::string chosen_;

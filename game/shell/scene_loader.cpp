@@ -80,9 +80,11 @@ void SceneLoader::Update() {
   }
   MusicPreparation& background = preparation ? *preparation : MusicPreparation::Get();
   const std::string preparing = background.StatusLine();
-  if (!preparing.empty() && Input::GetKeyDown(KeyCode::S)) background.CancelRemaining();
+  // The player's own songs rendered in the background stop with S too, once the built-in ones are done.
+  const bool stoppable = !preparing.empty() || (background.Welcome() && background.OtherRendersPending() > 0);
+  if (stoppable && Input::GetKeyDown(KeyCode::S)) background.CancelRemaining();
   if (music) music->text = preparing;
-  if (hint) hint->text = HintLine(TargetScene != kLevelSelectScene, !preparing.empty());
+  if (hint) hint->text = HintLine(TargetScene != kLevelSelectScene, stoppable);
   // Esc leaves for the selection scene, unless that is where the load goes anyway.
   if (Input::GetKeyDown(KeyCode::Escape) && TargetScene != kLevelSelectScene) Cancel();
 }

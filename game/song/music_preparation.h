@@ -59,6 +59,16 @@ class MusicPreparation {
   void CancelRemaining();
   PreparationStatus Status() const;
   bool Started() const;
+
+  // Renders nobody asked for (the player's own songs' music rendered in the background too) are
+  // welcome unless declined for the whole run (`glyphrun play --no-prepare-music`) or stopped by
+  // CancelRemaining (S on the loading scene). Such a render asks between its blocks.
+  bool Welcome() const;
+  void Decline();
+  // Other background renders queued or under way (the own songs'), so S has something to stop
+  // when the built-in songs are done.
+  void OtherRenderQueued(int change);
+  int OtherRendersPending() const;
   // "Preparing music 3 of 7" while songs are left (3: the song under way or next, of every song
   // listed); empty once all are done or the rest was cancelled.
   std::string StatusLine() const;

@@ -627,6 +627,29 @@ TEST_F(SelectionTest, APlayersSongsRenderBeforeTheBuiltInMusicPreparedMeanwhile)
   EXPECT_EQ(preparation.Status().songs, std::vector<PreparationState>{PreparationState::Rendered});
 }
 
+// Renders nobody asked for, declined for the run (`--no-prepare-music`) or stopped (S on the loading
+// scene), leave the player's songs too: their cards wait, charted, and render when chosen.
+TEST_F(SelectionTest, APlayersSongIsNotRenderedInTheBackgroundWhenPreparationIsDeclinedOrStopped) {
+  WriteSong("songs/later.mid", "Later", 8, [](int b) { return 64 + (b * 5) % 12; });
+  for (const bool declined : {true, false}) {
+    MusicPreparation preparation(BackgroundQueue::Get());
+    OwnSongLibrary::Get().FollowPreparation(preparation);
+    {
+      HeldWorker worker;
+      if (declined) preparation.Decline();
+      Open();
+      if (!declined) preparation.CancelRemaining();  // S, with the render queued
+      worker.Release();
+    }
+    BackgroundQueue::Get().Drain();
+    world->Step();
+    EXPECT_EQ(OwnSongLibrary::Get().Find("midi:later")->state, OwnSongState::Charted) << declined;
+    EXPECT_EQ(Card("midi:later")->StatusText->text, "charted: waiting for its music") << declined;
+    EXPECT_EQ(preparation.OtherRendersPending(), 0) << declined;
+    OwnSongLibrary::Get().Clear();
+  }
+}
+
 // A player's song whose music is not made yet is playable as a built-in song is: its card says
 // what it waits for, PLAY shows, and the loading scene, under the song's title, makes the music
 // before the run opens.

@@ -29,6 +29,7 @@
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/own_song_chart.h"
 #include "game/selection/own_songs.h"
+#include "game/song/music_preparation.h"
 #include "game/selection/selection_scene.h"
 #include "game/selection/song_choice.h"
 #include "game/selection/song_catalogue.h"
@@ -274,6 +275,7 @@ int RunPlay(const std::vector<std::string>& args) {
   CreateAppObjects(world);
   Application::SetTargetFrameRate(60);
   if (o.prepareMusic) StartMusicPreparation(true);
+  else MusicPreparation::Get().Decline();  // the own songs' background renders too
   if (o.songGiven) {
     auto song = ResolveSong(o.run.song);
     if (!song) return Fail("play", song.message());
