@@ -200,26 +200,26 @@ void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
   // wait for it; pushed last to first, so they keep their order.
   // None when the run declined renders nobody asked for, or they were stopped: a card then renders
   // its song when it is chosen.
-  MusicPreparation& preparation = preparation_ ? *preparation_ : MusicPreparation::Get();
-  if (!preparation.Welcome()) return;
+  auto welcome = (preparation_ ? *preparation_ : MusicPreparation::Get()).welcome();
+  if (!welcome->welcome()) return;
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    preparation.OtherRenderQueued(1);
-    BackgroundQueue::Get().PushFront([this, key = *key, cacheDir, &preparation] {
-      Render(key, cacheDir);
-      preparation.OtherRenderQueued(-1);
+    ++welcome->others;
+    BackgroundQueue::Get().PushFront([this, key = *key, cacheDir, welcome] {
+      Render(key, cacheDir, *welcome);
+      --welcome->others;
     });
   }
 }
 
 void OwnSongLibrary::FollowPreparation(MusicPreparation& preparation) { preparation_ = &preparation; }
 
-void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
+void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir,
+                            const MusicPreparation::WelcomeState& preparation) {
   fs::path path;
-  MusicPreparation& preparation = preparation_ ? *preparation_ : MusicPreparation::Get();
   {
     std::lock_guard lock(mutex_);
     auto it = records_.find(key);
-    if (it == records_.end() || it->second->song.state != OwnSongState::Charted || !preparation.Welcome()) return;
+    if (it == records_.end() || it->second->song.state != OwnSongState::Charted || !preparation.welcome()) return;
     it->second->song.state = OwnSongState::Rendering;
     path = it->second->song.path;
   }
@@ -230,7 +230,7 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
   SongLoadInfo info;
   render.cancelled = [&preparation, &info] {
     if (BackgroundQueue::Stopping()) return true;
-    return !preparation.Welcome() && RenderFlights::Get().Waiters(info.cacheFile) == 0;
+    return !preparation.welcome() && RenderFlights::Get().Waiters(info.cacheFile) == 0;
   };
   // A cache file whose header checks out marks the card ready: no song's samples are read here.
   auto audio = PrepareSongCache(path, cacheDir, [this, &key](double fraction) {
@@ -244,7 +244,7 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir) {
   song.progress = 1;
   if (audio) {
     song.state = OwnSongState::Ready;
-  } else if (BackgroundQueue::Stopping() || !preparation.Welcome()) {  // stopped: rendered when chosen
+  } else if (BackgroundQueue::Stopping() || !preparation.welcome()) {  // stopped: rendered when chosen
     song.state = OwnSongState::Charted;
     song.progress = 0;
   } else {

@@ -17,6 +17,7 @@
 #include "engine/result.h"
 #include "game/level/game_scenes.h"
 #include "game/level/song_table.h"
+#include "game/song/music_preparation.h"
 
 namespace glyph {
 
@@ -28,8 +29,6 @@ enum class OwnSongState {
   Rendering,   // the music is being rendered (`progress`)
   Ready,       // playable: the music is in the song cache
 };
-
-class MusicPreparation;
 
 struct OwnSong {
   std::string key;                // "midi:" + the file's name without its extension
@@ -89,7 +88,7 @@ class OwnSongLibrary {
   };
   // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread.
   Record& Chart(const std::filesystem::path& file, bool inFolder, const std::string& key, const std::string& refusal = {});
-  void Render(const std::string& key, const std::filesystem::path& cacheDir);
+  void Render(const std::string& key, const std::filesystem::path& cacheDir, const MusicPreparation::WelcomeState& welcome);
 
   mutable std::mutex mutex_;
   std::atomic<MusicPreparation*> preparation_{nullptr};

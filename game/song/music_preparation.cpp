@@ -20,8 +20,6 @@ struct MusicPreparation::Shared {
   int current = -1;
   double fraction = 0;
   std::atomic<bool> cancelled{false};
-  std::atomic<bool> declined{false};
-  std::atomic<int> others{0};
 
   bool StopAsked() const { return cancelled.load() || BackgroundQueue::Stopping(); }
   void Prepare(size_t index);
@@ -103,17 +101,10 @@ void MusicPreparation::Shared::Prepare(size_t index) {
 void MusicPreparation::CancelRemaining() {
   std::lock_guard lock(shared_->mutex);
   shared_->cancelled = true;
+  welcome_->stopped = true;
   for (PreparationState& state : shared_->states)
     if (state == PreparationState::Waiting) state = PreparationState::Cancelled;
 }
-
-bool MusicPreparation::Welcome() const { return !shared_->cancelled && !shared_->declined; }
-
-void MusicPreparation::Decline() { shared_->declined = true; }
-
-void MusicPreparation::OtherRenderQueued(int change) { shared_->others += change; }
-
-int MusicPreparation::OtherRendersPending() const { return shared_->others; }
 
 PreparationStatus MusicPreparation::Status() const {
   std::lock_guard lock(shared_->mutex);

@@ -6,6 +6,7 @@
 // scene waits for its file instead of rendering it a second time (render_flights.h). What is left
 // can be cancelled; a cancelled render writes nothing, so the cache stays valid.
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -62,13 +63,19 @@ class MusicPreparation {
 
   // Renders nobody asked for (the player's own songs' music rendered in the background too) are
   // welcome unless declined for the whole run (`glyphrun play --no-prepare-music`) or stopped by
-  // CancelRemaining (S on the loading scene). Such a render asks between its blocks.
-  bool Welcome() const;
-  void Decline();
-  // Other background renders queued or under way (the own songs'), so S has something to stop
-  // when the built-in songs are done.
-  void OtherRenderQueued(int change);
-  int OtherRendersPending() const;
+  // CancelRemaining (S on the loading scene). Such a render asks between its blocks, through the
+  // state below, which it keeps: a job still running at the program's end outlives this object.
+  struct WelcomeState {
+    std::atomic<bool> declined{false}, stopped{false};
+    std::atomic<int> others{0};  // other background renders queued or under way (the own songs')
+    bool welcome() const { return !declined && !stopped; }
+  };
+  std::shared_ptr<WelcomeState> welcome() const { return welcome_; }
+  bool Welcome() const { return welcome_->welcome(); }
+  void Decline() { welcome_->declined = true; }
+  // Other background renders queued or under way, so S has something to stop when the built-in
+  // songs are done.
+  int OtherRendersPending() const { return welcome_->others; }
   // "Preparing music 3 of 7" while songs are left (3: the song under way or next, of every song
   // listed); empty once all are done or the rest was cancelled.
   std::string StatusLine() const;
@@ -77,6 +84,7 @@ class MusicPreparation {
   struct Shared;
   BackgroundQueue& queue_;
   std::shared_ptr<Shared> shared_;  // the jobs hold it too: they may outlive this object
+  std::shared_ptr<WelcomeState> welcome_ = std::make_shared<WelcomeState>();
 };
 
 }  // namespace glyph
