@@ -1,8 +1,9 @@
 # The two set-up commands of a fresh machine:
 #   make play   installs what is missing, builds the release preset and starts the game
 #   make test   installs what is missing, builds and runs every test (release, sanitizers, fuzz)
+# and `make package` makes the Debian package glyphrun_VERSION_ARCH.deb here (apt install ./glyphrun_*.deb).
 JOBS ?= $(shell nproc)
-.PHONY: play test setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan bench clean
+.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan bench clean
 
 setup:
 	@bash scripts/setup
@@ -13,6 +14,12 @@ build: setup
 
 play: build
 	@bash scripts/play
+
+# From the release build as it stands (packaging/CMakeLists.txt says what goes in).
+package: build
+	@rm -rf build/package
+	@cd build/release && cpack -G DEB -B "$(CURDIR)/build/package"
+	@cp build/package/glyphrun_*.deb .
 
 test-release: build
 	@ctest --preset release -j $(JOBS)

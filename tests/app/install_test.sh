@@ -9,7 +9,7 @@ mkdir -p "$work/elsewhere"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
-for f in bin/glyphrun share/glyphrun/Resources share/glyphrun/StreamingAssets/Divevidav.mid \
+for f in games/glyphrun share/glyphrun/Resources share/glyphrun/StreamingAssets/Divevidav.mid \
          share/applications/glyphrun.desktop share/icons/hicolor/256x256/apps/glyphrun.png; do
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
@@ -17,11 +17,11 @@ grep -q '^Exec=glyphrun' "$prefix/share/applications/glyphrun.desktop" || fail "
 cd "$work/elsewhere"
 unset GLYPHRUN_CONTENT_DIR GLYPHRUN_DATA_DIR
 content="$(cd "$prefix/share/glyphrun" && pwd -P)"
-paths="$("$prefix/bin/glyphrun" paths --data-dir "$work/data")"
+paths="$("$prefix/games/glyphrun" paths --data-dir "$work/data")"
 [ "$paths" = "{\"content\":\"$content\",\"data\":\"$work/data\"}" ] || fail "paths said $paths"
 # Started by a bare name through PATH, too.
-paths="$(PATH="$prefix/bin:$PATH" glyphrun paths --data-dir "$work/data")"
+paths="$(PATH="$prefix/games:$PATH" glyphrun paths --data-dir "$work/data")"
 [ "$paths" = "{\"content\":\"$content\",\"data\":\"$work/data\"}" ] || fail "through PATH, paths said $paths"
-run="$("$prefix/bin/glyphrun" simulate --song Level01 --data-dir "$work/data")"
+run="$("$prefix/games/glyphrun" simulate --song Level01 --data-dir "$work/data")"
 echo "$run" | grep -q '"outcome":"cleared"' || fail "the installed game did not clear the song: $run"
 echo "installed into $prefix: content $content; $run"
