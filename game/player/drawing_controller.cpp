@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "game/shell/audio_manager.h"
 #include "game/player/point_number.h"
+#include "game/run/game_controller.h"
 
 namespace glyph {
 namespace {
@@ -37,6 +38,8 @@ float EntryAlong(Vec2 a, Vec2 b, Vec2 c, float r) {
 void DrawingController::Awake() {
   Instance = this;
   CurrentCam = Camera::main();
+  started_ = Subscription<>(GameController::OnGameStarted, [this] { startFrame_ = Time::frameCount(); });
+  revived_ = Subscription<>(GameController::OnRevive, [this] { startFrame_ = Time::frameCount(); });
 }
 
 void DrawingController::Start() {
@@ -63,6 +66,7 @@ void DrawingController::Update() {
   // The press and release are read anywhere on the screen. A press the panel did not take itself
   // (it began elsewhere) is swept from where the pointer is now.
   if (Input::GetMouseButtonDown(0)) {
+    pressFrame_ = Time::frameCount();
     drawing = true;
     keyStroke_ = false;
     if (!pressTaken_) BeginStroke(Input::mousePosition());
@@ -156,7 +160,9 @@ void DrawingController::CheckForPattern() {
       break;
     }
   }
-  if (drawingPanelAnimator) {
+  // The start's (or the continue's) press began no later than the start it made.
+  const bool startingPress = !matched && values.empty() && !keyStroke_ && pressFrame_ >= 0 && startFrame_ >= pressFrame_;
+  if (drawingPanelAnimator && !startingPress) {
     drawingPanelAnimator->SetBool(matched ? "Correct" : "Incorrect", true);
     Invoke([this] { SetToFalse(); }, 0.2f);
   }

@@ -61,6 +61,11 @@ class DrawingController : public Component, public IPointerDownHandler, public I
   void BeginStroke(Vec2 screenPoint);
   void SweepTo(Vec2 screenPoint);
   bool pressTaken_ = false;   // this frame's press was taken by the panel itself
+  // The press that starts the run, or continues it after a revive, is no drawing: released on no
+  // dot it shows no cross. Frames of the last press and of the last start or continue.
+  int64_t pressFrame_ = -1;
+  int64_t startFrame_ = -2;
+  Subscription<> started_, revived_;
   Vec2 sweepFrom_;            // where the primary pointer was last swept to
   bool sweeping_ = false;
   bool keyStroke_ = false;

@@ -143,11 +143,13 @@ void GameController::ReduceLives(int amount) {
   }
 }
 
-void GameController::ManageLivesOnScreen() {
+void GameController::ManageLivesOnScreen() { ShowHearts(lives); }
+
+void GameController::ShowHearts(int shown) {
   for (size_t i = 0; i < DisplayedLives.size(); ++i) {
     Image* heart = DisplayedLives[i];
     if (!heart) continue;
-    const bool on = static_cast<int>(i) + 1 <= lives;
+    const bool on = static_cast<int>(i) + 1 <= shown;
     heart->SetEnabled(on);
     if (Transform* glow = heart->transform().Find("HeartGlow")) {
       if (auto* image = glow->gameObject()->GetComponent<Image>()) image->SetEnabled(on);
@@ -195,6 +197,9 @@ void GameController::BeginReviveProccess() {
   waitingForRevive_ = true;
   if (GameOverPanel) GameOverPanel->SetActive(false);
   if (StartPanel) StartPanel->SetActive(true);
+  // The prompt promises three fresh lives: the hearts say so at once, though the lives themselves
+  // are given back at the press that continues the run.
+  ShowHearts(3);
   OnReviveBegin.Raise();
   StartCoroutine(WaitForRevive());
 }

@@ -66,6 +66,7 @@ class GameController : public RunState {
 
  private:
   void GetLevelStats();
+  void ShowHearts(int shown);  // the first `shown` hearts lit, the rest empty
   void ShowScore();
   Routine DismissStartPanel();
   Routine WaitForRevive();

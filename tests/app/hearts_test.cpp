@@ -1,5 +1,6 @@
 // The hearts at the top right show the run's lives at every moment of a whole run that loses them
-// again and again and takes every revive: three again after each revive, one fewer at each hit.
+// again and again and takes every revive: three again from the moment a revive is granted (the
+// prompt says "Three fresh lives" over them), one fewer at each hit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ TEST_F(HeartsTest, TheHeartsShowTheLivesOfTheRunThroughEveryHitAndRevive) {
   while (!sim->finished() && sim->runSeconds() < 80) {
     sim->Step();
     const int shown = HeartsOnScreen(*run);
-    const int lives = std::clamp(run->LIVES(), 0, 3);
+    const int lives = run->IsWaitingForRevive() ? 3 : std::clamp(run->LIVES(), 0, 3);
     if (shown != lives && mismatches++ == 0)
       firstMismatch = "at " + std::to_string(sim->runSeconds()) + " s: " + std::to_string(shown) +
                       " hearts for " + std::to_string(lives) + " lives";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/animator.h"
 #include "engine/input.h"
 #include "engine/render.h"
 #include "engine/scene_manager.h"
@@ -96,6 +97,32 @@ TEST_F(RunSceneTest, TheDrawingPanelStepsAsideForTheGameOverCardAndTheResult) {
   run->GameClearPanel->SetActive(true);  // as the end of the song shows it
   world->Step();
   EXPECT_FALSE(panel->activeInHierarchy());
+}
+
+// The press that starts the run, and the one that continues it after a revive, are no drawings:
+// released on no dot they show no cross. Any other release on no dot is a wrong attempt.
+TEST_F(RunSceneTest, TheStartAndContinuePressesShowNoCross) {
+  Animator* reaction = parts->panel->drawingPanelAnimator;
+  ASSERT_NE(reaction, nullptr);
+  auto tapRoad = [this] {
+    Input::QueuePointerDown(RunShortcuts::kRoadTapPoint);
+    world->Step();
+    Input::QueuePointerUp(RunShortcuts::kRoadTapPoint);
+    world->Step();
+  };
+  tapRoad();
+  ASSERT_TRUE(run->GameStarted);
+  EXPECT_FALSE(reaction->GetBool("Incorrect"));
+  world->RunFor(0.5);
+  tapRoad();
+  EXPECT_TRUE(reaction->GetBool("Incorrect"));
+  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
+  run->BeginReviveProccess();
+  world->RunFor(0.5);
+  ASSERT_FALSE(reaction->GetBool("Incorrect"));
+  tapRoad();
+  ASSERT_FALSE(run->IS_GAME_OVER());
+  EXPECT_FALSE(reaction->GetBool("Incorrect"));
 }
 
 TEST_F(RunSceneTest, EscapeBeforeTheFirstTapDoesNotPause) {
