@@ -83,7 +83,8 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   if (hud.pause && hud.pause->PausePanel) {
     SettingsController* settings = BuildSettingsPanel(world, &hud.overlayCanvas->transform(), false);
     if (Transform* card = hud.pause->PausePanel->transform().Find("Card")) {
-      Button* open = PillButton(world, card, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, {-105, -112}, {200, 56},
+      const ButtonSlot slot = PauseToolRow()[0];
+      Button* open = PillButton(world, card, "SettingsButton", "SETTINGS", {0.5f, 0.5f}, slot.centre, slot.size,
                                 {0.25f, 0.3f, 0.55f, 1});
       open->onClick.Add([settings] { settings->OpenSettingsPanel(); });
     }

@@ -8,6 +8,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/display/card_layout.h"
 #include "game/display/display_player_rank.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/message_controller.h"
@@ -151,11 +152,21 @@ MessageController* BuildMessages(World& w, Transform* hud) {
 }
 
 // ---- overlays ----
-// A RETRY and a MENU button under `parent`; on a panel that shows by itself they wait for the
-// press guard's moment (`guarded`).
-void SceneButtons(World& w, Transform* parent, Vec2 retryAt, Vec2 menuAt, RunHud& hud, GameObject* guarded = nullptr) {
-  Button* retry = PillButton(w, parent, "RetryButton", "RETRY", kCenter, retryAt, {210, 60}, C::Cyan, kHudPlay);
-  Button* menu = PillButton(w, parent, "MenuButton", "MENU", kCenter, menuAt, {210, 60}, C::Pink);
+// A card of `size`, fitted to the canvas at every window shape, clear of the key hints' line.
+GameObject* FittedCard(World& w, Transform* parent, Vec2 size) {
+  GameObject* card = Card(w, parent, size);
+  auto* fit = card->AddComponent<FitToCanvas>();
+  fit->size = size;
+  fit->bottomBand = kKeyHintBand;
+  return card;
+}
+
+// A RETRY and a MENU button on a card of `cardSize`, along its bottom edge; on a panel that shows
+// by itself they wait for the press guard's moment (`guarded`).
+void SceneButtons(World& w, Transform* card, Vec2 cardSize, RunHud& hud, GameObject* guarded = nullptr) {
+  const std::vector<ButtonSlot> row = ButtonRow(cardSize, 2, BottomRowY(cardSize));
+  Button* retry = PillButton(w, card, "RetryButton", "RETRY", kCenter, row[0].centre, row[0].size, C::Cyan, kHudPlay);
+  Button* menu = PillButton(w, card, "MenuButton", "MENU", kCenter, row[1].centre, row[1].size, C::Pink);
   hud.retryButtons.push_back(retry);
   hud.menuButtons.push_back(menu);
   if (guarded) guarded->AddComponent<PressGuard>()->buttons = {retry, menu};
@@ -165,7 +176,8 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const 
   GameObject* display = Hidden(UiStretch(w, overlay, "GameOverDisplay"));
   run.GameOverPanel = display;
   Dim(w, &display->transform());
-  GameObject* card = Card(w, &display->transform(), {540, 500});
+  constexpr Vec2 kCard{540, 500};
+  GameObject* card = FittedCard(w, &display->transform(), kCard);
   Transform* c = &card->transform();
   auto* timer = display->AddComponent<GameOverTimer>();
   timer->total_time = options.reviveSeconds;
@@ -191,7 +203,9 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const 
   timer->countdown_circle->fillMethod = Image::FillMethod::Radial360;
   timer->countdown_circle->fillOrigin = 2;
   timer->countdown_text = Label(w, &offer->transform(), "Seconds", "", kCenter, {0, 72}, {150, 90}, 66, C::Ink, true);
-  hud.reviveButton = PillButton(w, &offer->transform(), "ReviveButton", "REVIVE", kCenter, {0, -196}, {280, 66}, C::Green, kHudPlay);
+  const ButtonSlot revive = ButtonRow(kCard, 1, BottomRowY(kCard, 0, 66), 66)[0];
+  hud.reviveButton = PillButton(w, &offer->transform(), "ReviveButton", "REVIVE", kCenter, revive.centre, revive.size,
+                                C::Green, kHudPlay);
   hud.reviveButton->onClick.Add([&run] { run.CallReviveVideo(); });
   Label(w, &offer->transform(), "ReviveHint", "Watch a short video to keep running", kCenter, {0, -30}, {500, 26}, 18, C::Dim);
 
@@ -201,7 +215,7 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const 
   GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
   AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
   Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
-  SceneButtons(w, &final->transform(), {-120, -196}, {120, -196}, hud, final);
+  SceneButtons(w, &final->transform(), kCard, hud, final);
   return timer;
 }
 
@@ -210,15 +224,16 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
   GameObject* panel = Hidden(UiStretch(w, overlay, "GameClearPanel"));
   run.GameClearPanel = panel;
   Dim(w, &panel->transform());
-  SceneButtons(w, &panel->transform(), {-430, -230}, {430, -230}, hud, panel);  // beside the card
   auto* display = panel->AddComponent<DisplayPlayerRank>();
   display->stars_delay = options.starsDelay;
-  GameObject* card = Card(w, &panel->transform(), {600, 560});
+  constexpr Vec2 kCard{600, 600};
+  GameObject* card = FittedCard(w, &panel->transform(), kCard);
   Transform* c = &card->transform();
-  Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 228}, {560, 64}, 50, C::Gold, true);
+  SceneButtons(w, c, kCard, hud, panel);
+  Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 246}, {560, 64}, 50, C::Gold, true);
   const float xs[3] = {-140, 0, 140};
   const float sizes[3] = {104, 128, 104};
-  const float ys[3] = {118, 132, 118};
+  const float ys[3] = {130, 144, 130};
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = UiNode(w, c, "StarSlot", kCenter, {xs[i], ys[i]}, {sizes[i], sizes[i]});
     AddImage(*slot, kHudStarSlot, {1, 1, 1, 0.28f});
@@ -227,7 +242,7 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
     star->AddComponent<PopIn>()->from = 2.0f;
     display->Stars.push_back(star);
   }
-  display->SongName = Label(w, c, "SongName", "", kCenter, {0, 30}, {560, 42}, 32, C::Ink, true);
+  display->SongName = Label(w, c, "SongName", "", kCenter, {0, 44}, {560, 42}, 32, C::Ink, true);
   struct Tag {
     const char* name;
     const char* text;
@@ -238,23 +253,23 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
                        {"Medium_Tag", "MEDIUM", C::Orange, &display->Medium_Tag},
                        {"Hard_Tag", "HARD", C::Red, &display->Hard_Tag}};
   for (const Tag& t : tags) {
-    GameObject* pill = Hidden(UiNode(w, c, t.name, kCenter, {0, -18}, {150, 36}));
+    GameObject* pill = Hidden(UiNode(w, c, t.name, kCenter, {0, 0}, {150, 36}));
     AddImage(*pill, kHudPill, t.color);
     Label(w, &pill->transform(), "Text", t.text, kCenter, {0, 0}, {150, 36}, 19, C::Card, true);
     *t.field = pill;
   }
-  display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -74}, {560, 36}, 27, C::Ink);
-  GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -128}, {36, 36});
+  display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -50}, {560, 36}, 27, C::Ink);
+  GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -96}, {36, 36});
   AddImage(*coin, kHudCoin, Color::White());
-  display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -128}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
-  display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -160}, {200, 22}, 15, C::Dim, true);
-  GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -222}, {460, 58}));
+  display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -96}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
+  display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -128}, {200, 22}, 15, C::Dim, true);
+  GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -178}, {460, 52}));
   AddImage(*unlocked, kHudPill, C::Pink);
-  Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 58}, 25, C::Ink, true);
+  Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 52}, 25, C::Ink, true);
   unlocked->AddComponent<PopIn>()->from = 1.5f;
   display->ModeUnlockedPanel = unlocked;
   // Where the unlock would show: an assisted run never unlocks.
-  GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -222}, {540, 50}));
+  GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -178}, {540, 50}));
   AddImage(*assist, kHudPill, {0.35f, 0.95f, 1, 0.22f});
   display->AssistText = Label(w, &assist->transform(), "Text", "ASSISTED RUN", kCenter, {0, 0}, {540, 50}, 19, C::Ink, true);
   display->AssistPanel = assist;
@@ -274,17 +289,20 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   GameObject* panel = Hidden(UiStretch(w, overlay, "PausePanel"));
   pause.PausePanel = panel;
   Dim(w, &panel->transform());
-  GameObject* card = Card(w, &panel->transform(), {440, 380});  // room below RESUME for SETTINGS
-  Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 100}, {400, 70}, 58, C::Ink, true);
-  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, -22}, {260, 66}, C::Cyan, kHudPlay);
+  GameObject* card = FittedCard(w, &panel->transform(), kPauseCard);
+  Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 150}, {400, 70}, 58, C::Ink, true);
+  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, 52}, {260, 66}, C::Cyan, kHudPlay);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
-  // Beside the settings (which the app's dresser adds on the left of this row).
-  hud.chartButton = PillButton(w, &card->transform(), "ShapesButton", "SHAPES", kCenter, {105, -112}, {200, 56},
+  // The row above RETRY and MENU: SETTINGS (which the app's dresser adds) on the left, SHAPES here.
+  const ButtonSlot shapes = PauseToolRow()[1];
+  hud.chartButton = PillButton(w, &card->transform(), "ShapesButton", "SHAPES", kCenter, shapes.centre, shapes.size,
                                {0.16f, 0.42f, 0.52f, 1});
-  SceneButtons(w, &panel->transform(), {-120, -250}, {120, -250}, hud);  // below the card
+  SceneButtons(w, &card->transform(), kPauseCard, hud);
 }
 
 }  // namespace
+
+std::vector<ButtonSlot> PauseToolRow() { return ButtonRow(kPauseCard, 2, BottomRowY(kPauseCard, 1)); }
 
 RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const RunHudOptions& options) {
   RegisterHudSprites();
@@ -318,7 +336,9 @@ RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const R
   hud.chart = BuildShapeChart(w, over);
   ShapeChart* chart = hud.chart;
   hud.chartButton->onClick.Add([chart] { chart->Open(); });
-  hud.canvas->AddComponent<HudView>()->pauseButton = hud.pauseButton->gameObject();
+  auto* view = hud.canvas->AddComponent<HudView>();
+  view->pauseButton = hud.pauseButton->gameObject();
+  view->startPanel = run.StartPanel;
   return hud;
 }
 

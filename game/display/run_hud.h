@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "game/display/card_layout.h"
 
 namespace glyph {
 
@@ -55,6 +56,13 @@ struct RunHud {
   ShapeChart* chart = nullptr;             // the shapes, over the pause panel (its SHAPES button, H)
   Button* chartButton = nullptr;
 };
+
+// The pause panel's card, and its row above RETRY and MENU: SETTINGS (added by the app's dresser)
+// and SHAPES.
+inline constexpr Vec2 kPauseCard{480, 470};
+// The band along the bottom edge that the key hints' line keeps (the panels' cards stand above it).
+inline constexpr float kKeyHintBand = 72;
+std::vector<ButtonSlot> PauseToolRow();
 
 // Builds the run's displays for `run` and its `pause`, handing the run the parts it shows itself
 // (score, hearts, combo, panels). The scene's figure (tag "Player") may be built before or after.

@@ -89,6 +89,13 @@ void HudView::LateUpdate() {
     const bool show = !gameOverShown && !resultShown;
     if (drawingPanel->activeSelf() != show) drawingPanel->SetActive(show);
   }
+  if (startPanel && paused && startPanel->activeSelf()) {
+    startPanel->SetActive(false);
+    startPutAway_ = true;
+  } else if (startPanel && !paused && startPutAway_) {
+    startPanel->SetActive(true);
+    startPutAway_ = false;
+  }
 }
 
 }  // namespace glyph

@@ -35,7 +35,11 @@ class HudView : public Component {
  public:
   GameObject* pauseButton = nullptr;
   GameObject* drawingPanel = nullptr;
+  GameObject* startPanel = nullptr;  // put away while paused: the pause card stands over it
   void LateUpdate() override;
+
+ private:
+  bool startPutAway_ = false;
 };
 
 }  // namespace glyph

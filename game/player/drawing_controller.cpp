@@ -13,7 +13,7 @@
 #include "engine/time.h"
 #include "game/shell/audio_manager.h"
 #include "game/player/point_number.h"
-#include "game/run/game_controller.h"
+#include "game/core/run_events.h"
 
 namespace glyph {
 namespace {
@@ -38,8 +38,8 @@ float EntryAlong(Vec2 a, Vec2 b, Vec2 c, float r) {
 void DrawingController::Awake() {
   Instance = this;
   CurrentCam = Camera::main();
-  started_ = Subscription<>(GameController::OnGameStarted, [this] { startFrame_ = Time::frameCount(); });
-  revived_ = Subscription<>(GameController::OnRevive, [this] { startFrame_ = Time::frameCount(); });
+  started_ = Subscription<>(RunEvents::OnGameStarted, [this] { startFrame_ = Time::frameCount(); });
+  revived_ = Subscription<>(RunEvents::OnRevive, [this] { startFrame_ = Time::frameCount(); });
 }
 
 void DrawingController::Start() {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/backend.h"
 #include "engine/folders.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
@@ -54,9 +55,11 @@ SimulationReport AppTest::Run(const std::string& song, LEVEL_OBSTACLES mode, Bot
   return report ? *report : SimulationReport{};
 }
 
-World& AppTest::OpenScene(const std::string& scene, LEVEL_OBSTACLES mode) {
+World& AppTest::OpenScene(const std::string& scene, LEVEL_OBSTACLES mode, Vec2 screen) {
   RegisterGameContent();
-  world = std::make_unique<World>();
+  HeadlessOptions headless;
+  headless.screenSize = screen;
+  world = std::make_unique<World>(MakeHeadlessBackend(headless));
   CreateAppObjects(*world);
   if (const SongEntry* song = FindSongByScene(scene)) {
     EXPECT_TRUE(LoadSongAudio(song->key, GLYPH_TEST_SONG_CACHE));

@@ -29,7 +29,8 @@ class AppTest : public ::testing::Test {
 
   // The game's world with its kept objects and content, showing `scene` (a song's scene carries
   // that song's choice); nothing plays it.
-  World& OpenScene(const std::string& scene, LEVEL_OBSTACLES mode = LEVEL_OBSTACLES::PANEL);
+  // `screen`: the window's size in pixels.
+  World& OpenScene(const std::string& scene, LEVEL_OBSTACLES mode = LEVEL_OBSTACLES::PANEL, Vec2 screen = {1280, 720});
 
   // Steps frames until `done`, for at most `wallSeconds` of the machine's own time: a background
   // scene load finishes on a worker thread, which on a busy machine takes longer than any number

@@ -15,9 +15,9 @@ import time
 
 # Where the panels' buttons stand in the 1280 x 720 window (the window opens at the screen's top
 # left under a bare X server), as the panels lay them out.
-GAME_OVER_RETRY = (520, 556)
-RESULT_RETRY = (210, 590)
-PAUSE_RETRY = (520, 610)
+GAME_OVER_RETRY = (513, 516)
+RESULT_RETRY = (508, 566)
+PAUSE_RETRY = (528, 501)
 
 
 def short_song(path):
