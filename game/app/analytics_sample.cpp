@@ -5,6 +5,8 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/analytics/firebase_analytics_service.h"
+#include "game/analytics/google_service_checker.h"
 #include "game/analytics/i_analytics.h"
 #include "game/display/ui_kit.h"
 #include "game/pictures/hud_sprites.h"
@@ -25,6 +27,17 @@ std::string BackEndName(IAnalytics* analytics) {
   return "";
 }
 
+// Why the back end drops what it is given now; empty when it sends. Our suite's back end is off
+// until the dependency check reports the suite available.
+std::string WhyDropped(IAnalytics* analytics) {
+  auto* firebase = dynamic_cast<IFirebaseAnalytics*>(analytics);
+  if (!firebase || firebase->Enable()) return "";
+  const GoogleServiceChecker* checker = Bootstrap::GetService<GoogleServiceChecker>();
+  if (checker && checker->IsFinishedChecking() && checker->DependencyStatus() != 0)
+    return "the analytics suite is unavailable";
+  return "the dependency check has not finished";
+}
+
 }  // namespace
 
 void AnalyticsSample::Start() { SendTestEvents(); }
@@ -40,9 +53,12 @@ void AnalyticsSample::SendTestEvents() {
     if (display) display->LogError("No analytics service: the events were not sent");
     return;
   }
+  const std::string dropped = WhyDropped(analytics);
   analytics->LogEvent("fb_test_event");
   analytics->LogEvent("fb_test_event2", {{"message", std::string("hi")}});
-  if (display) {
+  if (display && !dropped.empty()) {
+    display->Log("fb_test_event and fb_test_event2 dropped: " + dropped + " (Space sends again)", "Analytics");
+  } else if (display) {
     const std::string via = BackEndName(analytics);
     display->Log("fb_test_event sent through " + via, "Analytics");
     display->Log("fb_test_event2 (message = hi) sent through " + via, "Analytics");

@@ -35,3 +35,34 @@ TEST(AnalyticsSample, SendsItsTwoEventsAndShowsWhereTheyWent) {
 
 }  // namespace
 }  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// Opened before the dependency check has reported, the back end drops the events: the sample says
+// so, and sends for real once the check is done.
+TEST(AnalyticsSample, EventsDroppedBeforeTheCheckIsDoneAreShownAsDropped) {
+  test::TempDir dir;
+  test::AnalyticsWorld::Options options;
+  options.start = false;
+  test::AnalyticsWorld world(dir.path(), options);
+  SceneManager::Register(AnalyticsSampleSceneDefinition());
+  ASSERT_TRUE(world.world().scenes().LoadSceneNow(std::string(AnalyticsSample::kSceneName)).ok());
+  world.Step();  // the start-up frame: the check has only begun
+  auto* display = world.world().FindObjectOfType<LogDisplay>();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display->m_stringBuilder.find("sent through"), std::string::npos) << display->m_stringBuilder;
+  EXPECT_NE(display->m_stringBuilder.find("[Analytics] fb_test_event and fb_test_event2 dropped: the dependency check has "
+                                          "not finished"),
+            std::string::npos)
+      << display->m_stringBuilder;
+  auto* sample = world.world().FindObjectOfType<AnalyticsSample>();
+  ASSERT_TRUE(world.StepUntil([&] {
+    sample->SendTestEvents();
+    return !world.EventsNamed("fb_test_event").empty();
+  }));
+  EXPECT_NE(display->m_stringBuilder.find("sent through FirebaseAnalyticsService"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glyph
