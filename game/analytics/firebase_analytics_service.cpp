@@ -30,7 +30,8 @@ void FirebaseAnalyticsService::Enable(bool value) {
   LogEvent("fb_analytics_initialize");
   // The run counter counts the runs in which analytics started; it is updated on the next drain.
   DoOnMainThread::QueueOnMainThread([] {
-    const int runs = PlayerPrefs::GetInt(qmrSession, 0, 0, INT_MAX) + 1;
+    const int before = PlayerPrefs::GetInt(qmrSession, 0, 0, INT_MAX);
+    const int runs = before < INT_MAX ? before + 1 : INT_MAX;  // the counter stops at its largest
     PlayerPrefs::SetInt(qmrSession, runs);
     AnalyticsSuite::SetUserProperty(qmrSession, std::to_string(runs));
   });

@@ -13,6 +13,7 @@ namespace {
 struct Received {
   std::string* body;
   size_t limit;
+  bool keep = true;
   bool cut = false;
   long retryAfter = -1;
 };
@@ -20,6 +21,7 @@ struct Received {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Received*>(user);
   const size_t n = size * count;
+  if (!r->keep) return n;
   if (r->body->size() + n > r->limit) {
     r->cut = true;
     return 0;  // stops the transfer: a response this large is not ours
@@ -47,6 +49,21 @@ long RetryAfterSeconds(std::string_view headerLine) {
   return end != line.c_str() + 12 && seconds >= 0 ? seconds : -1;
 }
 
+std::string UrlForLogs(const std::string& url) {
+  CURLU* parts = curl_url();
+  std::string shown;
+  char* text = nullptr;
+  if (parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT})
+      curl_url_set(parts, part, nullptr, 0);
+    if (curl_url_get(parts, CURLUPART_URL, &text, 0) == CURLUE_OK && text) shown = text;
+  }
+  curl_free(text);
+  curl_url_cleanup(parts);
+  if (shown.empty()) return "(an address that cannot be read)";  // never the raw text: it may hold a password
+  return shown;
+}
+
 bool IsHttpUrl(const std::string& source) {
   return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
 }
@@ -64,7 +81,7 @@ HttpExchange PerformHttp(const HttpRequest& request) {
     out.error = "the HTTP client could not start";
     return out;
   }
-  Received received{&out.body, request.maxResponseBytes};
+  Received received{&out.body, request.maxResponseBytes, request.keepBody};
   curl_slist* headers = nullptr;
   for (const std::string& h : request.headers) headers = curl_slist_append(headers, h.c_str());
   char errorText[CURL_ERROR_SIZE] = {0};

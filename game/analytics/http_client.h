@@ -22,12 +22,18 @@ struct HttpRequest {
   std::string body;
   long timeoutMs = 5000;
   size_t maxResponseBytes = 1 << 20;
+  // False when only the status matters (a collector's acknowledgement): the body is read and
+  // dropped, so an answer of any length is still an answer.
+  bool keepBody = true;
 };
 
 HttpExchange PerformHttp(const HttpRequest& request);
 
 // What one header line of an answer says of a retry: the seconds of a "Retry-After: N" line, else -1.
 long RetryAfterSeconds(std::string_view headerLine);
+
+// The address as a log line may show it: without user name, password, query or fragment.
+std::string UrlForLogs(const std::string& url);
 
 // Whether a source names a web address (else it is a file or a file:// URL).
 bool IsHttpUrl(const std::string& source);

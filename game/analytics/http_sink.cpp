@@ -128,6 +128,12 @@ Status HttpSink::Acknowledge(const Batch& batch) {
   return s;
 }
 
+Status HttpSink::CountAttempt(const Batch& batch) {
+  auto count = db_->Prepare("UPDATE sink_outbox SET attempts = attempts + 1 WHERE batch_id = ?1");
+  if (!count) return count.error();
+  return count->Bind(1, batch.id).Run();
+}
+
 void HttpSink::Run() {
   std::mt19937 jitter(std::random_device{}());
   int failures = 0;
@@ -162,7 +168,7 @@ void HttpSink::Run() {
     request.url = options_.url;
     request.timeoutMs = options_.timeoutMs;
     request.body = std::move(*body);
-    request.maxResponseBytes = 64 * 1024;
+    request.keepBody = false;  // only the status answers a batch
     request.headers = {"Content-Type: application/x-ndjson", std::string(kBatchHeader) + ": " + batch.id};
     const HttpExchange answer = PerformHttp(request);
     if (answer.reached && answer.status >= 200 && answer.status < 300) {
@@ -179,8 +185,11 @@ void HttpSink::Run() {
       continue;
     }
     const std::string why = answer.reached ? "HTTP " + std::to_string(answer.status) : answer.error;
-    if (why != lastError) Log::Warning("Analytics collector " + options_.url + ": " + why + " (the batch waits in the store)");
+    if (why != lastError)
+      Log::Warning("Analytics collector " + UrlForLogs(options_.url) + ": " + why + " (the batch waits in the store)");
     lastError = why;
+    if (Status counted = CountAttempt(batch); !counted)
+      Log::Warning("Analytics collector: the failed attempt of batch " + batch.id + " could not be counted: " + counted.message());
     {
       std::lock_guard lock(mutex_);
       ++stats_.failedAttempts;
@@ -190,8 +199,10 @@ void HttpSink::Run() {
                                               static_cast<int64_t>(options_.firstRetryMs) << std::min(failures - 1, 20));
     int64_t waitMs = backoff / 2 + std::uniform_int_distribution<int64_t>(0, backoff / 2)(jitter);
     // A collector may ask for a longer pause, but never longer than the ceiling.
-    if (answer.retryAfterSeconds > 0)
-      waitMs = std::min<int64_t>(options_.longestRetryMs, std::max<int64_t>(waitMs, answer.retryAfterSeconds * 1000));
+    if (answer.retryAfterSeconds > 0) {
+      const int64_t askedMs = std::min<int64_t>(answer.retryAfterSeconds, options_.longestRetryMs / 1000 + 1) * 1000;
+      waitMs = std::min<int64_t>(options_.longestRetryMs, std::max<int64_t>(waitMs, askedMs));
+    }
     // A nudge does not cut a back-off short: wait the whole time unless stopping.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     std::unique_lock lock(mutex_);

@@ -62,6 +62,7 @@ class HttpSink {
   Result<bool> NextBatch(Batch& batch);
   Result<std::string> BatchBody(const Batch& batch);
   Status Acknowledge(const Batch& batch);
+  Status CountAttempt(const Batch& batch);  // sink_outbox.attempts, for whoever reads the store
   bool WaitMs(int ms);  // false when stopping
 
   HttpSinkOptions options_;

@@ -144,7 +144,7 @@ FetchTaskOutcome Fetch(double expiryHours) {
     }
     std::string why;
     if (!RemoteConfig::ParseDocument(read.text, values, &why)) {
-      if (!why.empty()) Log::Warning("Remote configuration from " + source + " refused: " + why);
+      if (!why.empty()) Log::Warning("Remote configuration from " + (IsHttpUrl(source) ? UrlForLogs(source) : source) + " refused: " + why);
       std::lock_guard lock(s.mutex);
       s.info.status = LastFetchStatus::Failure;
       s.info.reason = FetchFailureReason::Error;

@@ -4,6 +4,7 @@
 // "af_count"; a suite that cannot open its store leaves the services off.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,21 @@ TEST(FirebaseAnalytics, TheThirdRunThatStartsAnalyticsCountsThree) {
                            "SELECT CAST(value AS INTEGER) FROM user_properties WHERE name = 'qmr_open_session' "
                            "AND value = '3'"),
             3);
+}
+
+// The run counter at its largest stays there instead of wrapping round.
+TEST(FirebaseAnalytics, TheRunCounterStopsAtItsLargest) {
+  test::TempDir dir;
+  Folders::SetPersistentDataPath(dir.path());
+  PlayerPrefs::Reload();
+  PlayerPrefs::SetInt("qmr_open_session", INT_MAX);
+  {
+    AnalyticsWorld world(dir.path());
+    ASSERT_TRUE(dynamic_cast<FirebaseAnalyticsService*>(Bootstrap::GetService<IAnalytics>())->Enable());
+    world.Step(2);  // the counter is written on the main thread's next drain
+  }
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("qmr_open_session"), INT_MAX);
 }
 
 TEST(FirebaseAnalytics, EventsBeforeTheCheckHasFinishedAreDroppedSilently) {

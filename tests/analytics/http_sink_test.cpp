@@ -133,6 +133,62 @@ TEST(HttpSink, WhatARunLeftUnsentIsSentByTheNextRun) {
   EXPECT_EQ(ReceivedTicks(collector).size(), 120u);
 }
 
+// A collector may answer a batch with a long body: its 2xx still takes the batch, once.
+TEST(HttpSink, ALongAnswerStillAcknowledgesItsBatchOnce) {
+  LogCapture quiet;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  test::LoopbackCollector collector;
+  collector.SetAnswer(200, std::string(100 * 1024, 'x'));
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, collector.url());
+  LogTicks(*store, 0, 30);
+  ASSERT_TRUE(WaitForAllAcknowledged(path));
+  EXPECT_EQ(ReceivedTicks(collector).size(), 30u);
+  for (const auto& [batch, acks] : collector.acknowledged()) EXPECT_EQ(acks, 1) << "batch " << batch;
+  EXPECT_EQ(sink->Stats().failedAttempts, 0);
+}
+
+// A batch that meets failures counts them in the store; the warning names the collector without
+// the credentials and the query of its address.
+TEST(HttpSink, FailedAttemptsAreCountedAndTheWarningHidesTheAddresssSecrets) {
+  LogCapture log;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  test::LoopbackCollector collector;
+  collector.SetOutage(true);
+  const std::string plain = collector.url();  // http://127.0.0.1:PORT/events
+  const std::string secret = "http://studio:hunter2@" + plain.substr(7) + "?key=letmein#top";
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, secret);
+  LogTicks(*store, 0, 10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (sink->Stats().failedAttempts < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(sink->Stats().failedAttempts, 3);
+  EXPECT_GE(test::QueryOne(path, "SELECT attempts FROM sink_outbox ORDER BY first_event LIMIT 1"), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics collector " + plain + ": "));
+  for (const char* hidden : {"studio", "hunter2", "letmein", "#top"}) EXPECT_FALSE(log.Contains(LogLevel::Warning, hidden)) << hidden;
+}
+
+// A Retry-After beyond any clock is held to the back-off's ceiling, and delivery goes on after it.
+TEST(HttpSink, ARetryAfterOfAnyLengthWaitsAtMostTheCeiling) {
+  LogCapture quiet;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  test::LoopbackCollector collector;
+  collector.SetAnswer(503, "", "Retry-After: 100000000000000000000\r\n");
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, collector.url());
+  LogTicks(*store, 0, 10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (sink->Stats().failedAttempts < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(sink->Stats().failedAttempts, 3);  // three answers within seconds: no wait past the 200 ms ceiling
+  collector.SetAnswer(200, "ok");
+  ASSERT_TRUE(WaitForAllAcknowledged(path));
+}
+
 TEST(HttpSink, OnlyWebAddressesAreCollectors) {
   test::TempDir dir;
   for (const char* url : {"file:///tmp/x", "ftp://host/x", "", "127.0.0.1:9/x"}) {
