@@ -127,6 +127,9 @@ void LevelButton::SelectThis() {
 
 void LevelButton::Unselect() {
   selected = false;
+  // Its preview goes on being made in the background, but this card no longer waits for it (a
+  // card left is not updated), so its line does not say it loads; a new selection asks again.
+  previewLoading_ = false;
   if (Disc)
     if (auto* spin = Disc->GetComponent<Rotation>()) spin->SetEnabled(false);
   MangeIconSprite();

@@ -18,6 +18,10 @@ namespace glyph {
 
 void SelectionControls::OpenModeSelectOnce() {
   if (modeOpened_ || !screen) return;
+  // On a song whose PATTERN mode is locked the carousel does not move: the player has not met
+  // the mode yet, and its notice waits for a song where it is open.
+  const LevelButton* card = screen->Selected();
+  if (!card || !card->patten_obstacle_unlocked) return;
   modeOpened_ = true;
   screen->OpenModeSelect();
 }

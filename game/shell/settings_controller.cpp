@@ -140,7 +140,11 @@ SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibra
   more->onClick.Add([settings] { settings->NudgeOffset(10); });
   if (calibrate) {
     Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, -48}, {260, 50}, {0.25f, 0.3f, 0.55f, 1});
-    calibrateButton->onClick.Add([] { TravelTo(kCalibrationScene); });
+    // Leaving for the calibration closes the panel as CLOSE does: the volume heard is the one kept.
+    calibrateButton->onClick.Add([settings] {
+      settings->CloseSettings();
+      TravelTo(kCalibrationScene);
+    });
   }
 
   settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter, {0, -116}, {420, 54}, settings->UnSelectedColor);

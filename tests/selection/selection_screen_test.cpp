@@ -409,6 +409,23 @@ TEST_F(SelectionTest, TheFirstOpeningOfTheModeSelectionIsRememberedOnce) {
   EXPECT_FALSE(std::filesystem::exists(prefs));
 }
 
+// A swipe on a song whose PATTERN mode is locked does not count as meeting the mode: the notice
+// still shows on the first song where it is open.
+TEST_F(SelectionTest, ASwipeOnALockedPatternModeLeavesItsNoticeForTheFirstOpenOne) {
+  Open([](PlayerData& p) { p.UpdateLevelScore("Level01", 30, 30, RANK::PERFECT, true); });
+  Card("Vidodi_Quennaro")->OnIconPress();
+  world->Step();
+  Press(KeyCode::Right);
+  EXPECT_EQ(screen->TutorialDisplayed(), 0);
+  EXPECT_FALSE(PlayerPrefs::HasKey(LevelSelectionManager::kTutorialKey));
+  Card("Level01")->OnIconPress();
+  world->Step();
+  EXPECT_TRUE(Shown(screen->modeNotice));
+  Press(KeyCode::Right);
+  EXPECT_EQ(screen->TutorialDisplayed(), 1);
+  EXPECT_FALSE(Shown(screen->modeNotice));
+}
+
 TEST_F(SelectionTest, WithUnlockAllEverySongAndPatternModeIsUnlockedAndSaved) {
   Open([](PlayerData& p) { p.unlock_all = true; });
   // The setting is the player data's own: set it for this start too.
@@ -675,6 +692,21 @@ TEST_F(SelectionTest, APlayersSongStillWaitingForItsMusicPlaysThroughTheLoadingS
   EXPECT_EQ(world->scenes().GetActiveScene().name, kOwnSongScene);
   EXPECT_NE(RunSceneParts::Instance->generator->LevelSong, nullptr);  // the music is there
   EXPECT_EQ(OwnSongLibrary::Get().Find("midi:waiting")->state, OwnSongState::Ready);
+}
+
+// A card left while its preview is still being made stops saying it loads.
+TEST_F(SelectionTest, ACardLeftBeforeItsPreviewIsReadyNoLongerSaysItLoadsIt) {
+  AudioClip::Register(PreviewClipName("Level01"), nullptr);  // no preview made yet for this one
+  HeldWorker worker;  // and none can be made while the test looks
+  Open();
+  LevelButton* first = Card("Level01");
+  first->OnIconPress();
+  world->Step();
+  EXPECT_EQ(first->StatusText->text, "loading the preview ...");
+  Card("Vidodi_Quennaro")->OnIconPress();
+  world->Step();
+  EXPECT_EQ(first->StatusText->text, "");
+  EXPECT_TRUE(Shown(first->ArtistNameText->gameObject()));
 }
 
 TEST_F(SelectionTest, PlayingCarriesTheChoiceAndTravelsToTheSongsSceneThroughTheLoadingScene) {

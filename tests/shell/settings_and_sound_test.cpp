@@ -73,6 +73,20 @@ TEST_F(SettingsTest, TheVolumeIsHeardWhileDraggingAndSavedOnlyOnClose) {
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
 }
 
+// CALIBRATE leaves the panel for another scene: the volume heard until then is the one saved.
+TEST_F(SettingsTest, LeavingThroughCalibrateSavesTheVolumeAsClosingDoes) {
+  LogCapture quiet;  // no navigator here: the travel itself only logs
+  settings->OpenSettingsPanel();
+  settings->VolumeSlider->SetValue(0.3f);
+  world->Step();
+  Button* calibrate = nullptr;
+  for (Button* b : world->FindObjectsOfType<Button>())
+    if (b->gameObject()->name == "CalibrateButton") calibrate = b;
+  ASSERT_NE(calibrate, nullptr);
+  calibrate->Click();
+  EXPECT_FLOAT_EQ(OnDisk().audio_volume, 0.3f);
+}
+
 TEST_F(SettingsTest, TheOffsetStepsAndClampsAndTheColourBlindCuesToggle) {
   settings->OpenSettingsPanel();
   EXPECT_EQ(settings->offsetText->text, "+0 ms");
