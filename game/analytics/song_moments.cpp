@@ -77,21 +77,11 @@ void ReportSongUnlock(const std::string& songKey, std::string_view method, int u
 void RunAnalytics::Start() {
   started_ = Subscription<>(RunEvents::OnGameStarted, [this] {
     startedAt_ = Time::unscaledTime();
-    clearReported_ = false;
     Report([](IEngagementAnalytics& e) { e.LogEventSongStart(); });
   });
   lost_ = Subscription<>(RunEvents::OnGameLost, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongFailed(); }); });
   revived_ = Subscription<>(RunEvents::OnRevive, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongRevive(); }); });
-}
-
-void RunAnalytics::LateUpdate() {
-  // A clear has no event of its own: the controller's flag is read late in every frame, after the
-  // routine that sets it, so the frame of the clear reports it.
-  RunState* run = RunState::Instance;
-  if (!clearReported_ && run && run->IS_GAME_CLEAR()) {
-    clearReported_ = true;
-    Report([](IEngagementAnalytics& e) { e.LogEventSongResult(); });
-  }
+  cleared_ = Subscription<>(RunEvents::OnGameCleared, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongResult(); }); });
 }
 
 void RunAnalytics::Report(void (*log)(IEngagementAnalytics&)) {

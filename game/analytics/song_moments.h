@@ -32,14 +32,12 @@ class RunAnalytics : public Component {
   static inline std::string itemSource = "song_list";
 
   void Start() override;
-  void LateUpdate() override;
 
  private:
   void Report(void (*log)(IEngagementAnalytics&));
   void FillRun(IEngagementAnalytics& engagement, RunState& run) const;
-  Subscription<> started_, lost_, revived_;
+  Subscription<> started_, lost_, revived_, cleared_;
   double startedAt_ = -1;  // real seconds at the first tap
-  bool clearReported_ = false;
 };
 
 // The dresser that puts RunAnalytics into every game scene.

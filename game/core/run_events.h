@@ -12,6 +12,7 @@ struct RunEvents {
   static inline Event<> OnGameLost;         // 0.5 s of game time after the last life went
   static inline Event<> OnRevive;           // the run continues after a revive
   static inline Event<> OnReviveBegin;      // a revive was granted; the run waits for a press
+  static inline Event<> OnGameCleared;      // the run was cleared: graded, paid and saved
   static inline Event<bool> OnAudioPaused;  // every pause (true) and every resume of a running run (false)
 };
 

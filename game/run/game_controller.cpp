@@ -281,6 +281,7 @@ void GameController::ClearGame() {
   AudioManager::Play("clear");
   if (pauseController) pauseController->FreezeTime();
   else Time::SetTimeScale(0);
+  OnGameCleared.Raise();
 }
 
 RANK GameController::CalculatePlayerRanking() const {

@@ -36,6 +36,7 @@ class GameController : public RunState {
   static inline Event<>& OnGameLost = RunEvents::OnGameLost;
   static inline Event<>& OnRevive = RunEvents::OnRevive;
   static inline Event<>& OnReviveBegin = RunEvents::OnReviveBegin;
+  static inline Event<>& OnGameCleared = RunEvents::OnGameCleared;
 
   // RunState's calls (the player's contacts, the revive control).
   void IncreaseScore(int amount) override;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/song_table.h"
+#include "game/run/game_controller.h"
 #include "tests/analytics/analytics_world.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,6 +37,28 @@ TEST(SongMoments, TheSongListsMomentsCarryTheSong) {
   for (auto& [k, v] : unlock.items()) order.push_back(k);
   EXPECT_EQ(order, (std::vector<std::string>{"song_id", "song_name", "type_song", "level", "unlock", "item_source",
                                              "num_accumulate"}));
+}
+
+// A run's clear is reported when the run raises it, once; the flag alone, set by anything else,
+// reports nothing.
+TEST(SongMoments, ARunsClearIsReportedFromItsEvent) {
+  test::TempDir dir;
+  test::AnalyticsWorld world(dir.path());
+  World& w = world.world();
+  GameController* run = w.CreateObject("GameController")->AddComponent<GameController>();
+  run->Level_Name = SongTable().front().key;
+  w.CreateObject("Level")->AddComponent<RunAnalytics>();
+  world.Step();
+  run->GameCleared = true;
+  world.Step(2);
+  EXPECT_TRUE(world.EventsNamed("song_result").empty());
+  run->GameCleared = false;
+  run->ClearGame();
+  world.Step(2);
+  run->ClearGame();
+  world.Step(2);
+  ASSERT_EQ(world.EventsNamed("song_result").size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(world.EventsNamed("song_result")[0].params)["song_id"], run->Level_Name);
 }
 
 }  // namespace

@@ -458,6 +458,30 @@ TEST_F(GameControllerTest, ClearUnderWayIsCalledOffByGameOver) {
   EXPECT_EQ(run->CalculatePlayerRanking(), RANK::BAD);
 }
 
+// The clear's event comes once, with the result: not at the goal of a run whose lives are gone,
+// not for the final step of a run that is over, and not again for a second clear.
+TEST_F(GameControllerTest, TheClearIsRaisedOnceWhenTheRunIsCleared) {
+  int cleared = 0;
+  Subscription<> heard(GameController::OnGameCleared, [&] {
+    ++cleared;
+    EXPECT_TRUE(run->IS_GAME_CLEAR());
+  });
+  Tap();
+  for (int i = 0; i < 3; ++i) Hit();
+  world->RunFor(0.2);
+  run->ClearGame(2);
+  world->RunFor(3);
+  run->ClearGame();
+  EXPECT_EQ(cleared, 0);
+  ReviveNow();
+  world->RunFor(2.1);
+  EXPECT_EQ(cleared, 1);
+  run->ClearGame();
+  run->ClearGame(2);
+  world->RunFor(3);
+  EXPECT_EQ(cleared, 1);
+}
+
 // At game over the card has its own buttons: the pause control does nothing there. Pausing and
 // resuming while a granted revive waits for its press must not restart the song: it goes on only
 // with the revive.
