@@ -77,7 +77,6 @@ std::string CodeOf(const std::vector<int>& stroke) {
 }  // namespace
 
 bool DrawPattern::CODE_MATCH(const std::vector<int32_t>& values) const { return CodeMatch(CODE, values); }
-bool PATTERN::CODE_MATCH(const std::vector<int32_t>& values) const { return CodeMatch(CODE, values); }
 
 const std::vector<DrawPattern>& DefaultPatterns() {
   static const std::vector<DrawPattern> patterns = [] {

@@ -34,16 +34,8 @@ struct DrawPattern {
   bool CODE_MATCH(const std::vector<int32_t>& values) const;
 };
 
-// The value-record twin of DrawPattern, with the same fields and the same rule.
-struct PATTERN {
-  std::string PatternName;
-  std::string CODE;
-  glyph::Sprite Sprite;
-  float Anagle = 0;
-  SHAPE MyShape = SHAPE::SEVEN;
-
-  bool CODE_MATCH(const std::vector<int32_t>& values) const;
-};
+// The value-record name of the same pattern: one type under both names, as the drawing rules use both.
+using PATTERN = DrawPattern;
 
 // The game's patterns in priority order (by shape number), one for every shape but COIN; this is
 // the drawing panel's table of possible combinations.
