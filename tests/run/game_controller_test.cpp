@@ -16,6 +16,7 @@
 #include "game/ads/video_add_unit.h"
 #include "game/services/bootstrap.h"
 #include "tests/support/headless_world.h"
+#include "tests/support/fake_video_service.h"
 
 namespace glyph {
 namespace {
@@ -37,25 +38,7 @@ struct RunListener : Component {
   }
 };
 
-// A rewarded-video service that the test drives, behind the scene's real trigger.
-struct FakeVideoService : PlainService, IVideoAds {
-  bool available = true;
-  int shown = 0;
-  AdsContext context;
-  Event<> opened, closed;
-  Event<std::string, std::string, int> rewarded;
-  Event<std::string> failed;
-  void ShowRewardedVideo() override { ++shown; }
-  void ShowRewardedVideo(const std::string&) override { ++shown; }
-  bool RewardedVideoAvailability() const override { return available; }
-  void LogVideoAds(const std::string&) override {}
-  AdsContext& Context() override { return context; }
-  Event<>& onVideoAdsOpenedEvent() override { return opened; }
-  Event<>& onVideoAdsClosedEvent() override { return closed; }
-  Event<std::string, std::string, int>& onVideoAdRewardedEvent() override { return rewarded; }
-  Event<std::string>& onVideoAdShowFailedEvent() override { return failed; }
-  std::unique_ptr<AdPlacement> GetPlacement(const std::string&) override { return nullptr; }
-};
+using test::FakeVideoService;
 
 class GameControllerTest : public ::testing::Test {
  protected:

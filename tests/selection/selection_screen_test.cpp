@@ -55,34 +55,12 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/midi_builder.h"
 #include "tests/support/click.h"
+#include "tests/support/fake_video_service.h"
 
 namespace glyph {
 namespace {
 
-// A rewarded-video service we hold in our hand, first in the container: available or not,
-// rewarding inside the show request or when the test says so. The scene's real VideoAddUnit asks it.
-struct FakeVideoService : PlainService, IVideoAds {
-  bool available = true;
-  bool rewardAtOnce = false;
-  int shown = 0;
-  AdsContext context;
-  Event<> opened, closed;
-  Event<std::string, std::string, int> rewarded;
-  Event<std::string> failed;
-  void ShowRewardedVideo() override {
-    ++shown;
-    if (rewardAtOnce) rewarded.Raise("DefaultRewardedVideo", "Song", 1);
-  }
-  void ShowRewardedVideo(const std::string&) override { ShowRewardedVideo(); }
-  bool RewardedVideoAvailability() const override { return available; }
-  void LogVideoAds(const std::string&) override {}
-  AdsContext& Context() override { return context; }
-  Event<>& onVideoAdsOpenedEvent() override { return opened; }
-  Event<>& onVideoAdsClosedEvent() override { return closed; }
-  Event<std::string, std::string, int>& onVideoAdRewardedEvent() override { return rewarded; }
-  Event<std::string>& onVideoAdShowFailedEvent() override { return failed; }
-  std::unique_ptr<AdPlacement> GetPlacement(const std::string&) override { return nullptr; }
-};
+using test::FakeVideoService;
 
 // The background worker held on a job of its own until Release() (or two minutes), so the jobs
 // queued behind it wait. The job keeps the state it waits on, so it may outlive the holder.
