@@ -10,7 +10,9 @@
 
 #include "engine/log.h"
 #include "game/analytics/analytics_report.h"
+#include "game/analytics/http_client.h"
 #include "game/analytics/http_sink.h"
+#include "game/analytics/remote_config.h"
 #include "game/analytics/sqlite_db.h"
 
 namespace glyph {
@@ -69,7 +71,7 @@ void SayStoreUnusable(const std::filesystem::path& path, std::string why) {
     if (auto read = OpenStoreForReading(path); !read) why = read.message();
   }
   if (why.find(path.string()) == std::string::npos) why = path.string() + ": " + why;
-  Log::Warning("Analytics are off for this run: " + why);
+  Log::Error("Analytics are off for this run: " + why);
 }
 
 SuiteDependencyStatus ProbeStore(const std::filesystem::path& path) {
@@ -178,6 +180,12 @@ EventStore* AnalyticsStorage::Current() {
 }
 
 const std::string& AnalyticsStorage::Session() { return Storage().session; }
+
+void AnalyticsStorage::CloseAtExit(std::chrono::milliseconds grace) {
+  AbandonHttpFrom(std::chrono::steady_clock::now() + grace);
+  RemoteConfig::StopFetches();
+  Close();
+}
 
 void AnalyticsStorage::Close() {
   std::unique_ptr<EventStore> store;

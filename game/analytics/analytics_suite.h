@@ -2,6 +2,7 @@
 // dependency check (the store opens and takes a write), analytics collection, events with typed
 // parameters and user properties. Everything lands in the one event store, analytics.sqlite.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +46,11 @@ class AnalyticsStorage {
   static const std::string& Session();  // this run's session id
   // Commits what is queued and closes the store (the end of the app, tests).
   static void Close();
+  // The game's end: a collector's request and a remote-configuration fetch still in flight get
+  // `grace` to be answered and are then abandoned (an unanswered batch waits in the store for the
+  // next start); then the store is closed. Whatever the collector does, this returns soon after.
+  static void CloseAtExit(std::chrono::milliseconds grace = kExitGrace);
+  static constexpr std::chrono::milliseconds kExitGrace{1000};
   // Tests: settings to use instead of the machine's on the next Acquire.
   static void UseSettings(const AnalyticsSettings& settings);
   static AnalyticsSettings Settings();

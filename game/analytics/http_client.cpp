@@ -3,7 +3,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 
@@ -37,7 +39,21 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+constexpr int kPollMs = 50;
+
+std::atomic<std::chrono::steady_clock::rep> g_abandonAt{std::chrono::steady_clock::time_point::max().time_since_epoch().count()};
+
+std::chrono::steady_clock::time_point AbandonTime() {
+  return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(g_abandonAt.load()));
+}
+
 }  // namespace
+
+void AbandonHttpFrom(std::chrono::steady_clock::time_point when) {
+  g_abandonAt.store(when.time_since_epoch().count());
+}
+
+void KeepHttpExchanges() { AbandonHttpFrom(std::chrono::steady_clock::time_point::max()); }
 
 long RetryAfterSeconds(std::string_view headerLine) {
   std::string line(headerLine);
@@ -103,8 +119,34 @@ HttpExchange PerformHttp(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
-  const CURLcode rc = curl_easy_perform(curl);
-  if (rc == CURLE_OK) {
+  // Driven a step at a time rather than in one blocking call, so an exchange still unanswered when
+  // the game ends can be abandoned within a poll's time.
+  CURLcode rc = CURLE_OK;
+  bool abandoned = false;
+  CURLM* multi = curl_multi_init();
+  if (!multi || curl_multi_add_handle(multi, curl) != CURLM_OK) {
+    rc = curl_easy_perform(curl);
+  } else {
+    int running = 1;
+    while (running > 0) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+      if (running == 0) break;
+      if (std::chrono::steady_clock::now() >= AbandonTime()) {
+        abandoned = true;
+        break;
+      }
+      curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+  }
+  if (multi) curl_multi_cleanup(multi);
+  if (abandoned) {
+    out.error = "no answer before the game ended; abandoned";
+  } else if (rc == CURLE_OK) {
     out.reached = true;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
     out.retryAfterSeconds = received.retryAfter;

@@ -1,6 +1,7 @@
 // http_client.h: one blocking HTTP exchange through libcurl, for the worker threads of the
 // remote configuration and the collector sink (never called on the main thread).
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ struct HttpRequest {
 };
 
 HttpExchange PerformHttp(const HttpRequest& request);
+
+// From `when` on, every exchange in flight (or started) ends at once without its answer: the game's
+// end gives the collector and the remote configuration this long, and no longer. KeepHttpExchanges
+// takes it back (tests, a new start in the same process).
+void AbandonHttpFrom(std::chrono::steady_clock::time_point when);
+void KeepHttpExchanges();
 
 // What one header line of an answer says of a retry: the seconds of a "Retry-After: N" line, else -1.
 long RetryAfterSeconds(std::string_view headerLine);

@@ -261,6 +261,15 @@ bool RemoteConfig::ParseDocument(const std::string& text, std::map<std::string, 
   return true;
 }
 
+void RemoteConfig::StopFetches() {
+  ConfigState& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    s.cancel = true;
+  }
+  s.JoinAll();
+}
+
 void RemoteConfig::Reset() {
   ConfigState& s = State();
   {

@@ -52,6 +52,8 @@ class RemoteConfig {
   static std::vector<std::string> Keys();  // the active keys, in order
   // Tests: wait for fetches in flight, forget values, source and the cache's place in memory.
   static void Reset();
+  // The game's end: fetches in flight are cancelled (what they fetch is not taken) and waited for.
+  static void StopFetches();
   // What a successful document holds; exposed for tests. A document past the size or nesting limit
   // is refused with `why` said.
   static bool ParseDocument(const std::string& text, std::map<std::string, std::string>& values,

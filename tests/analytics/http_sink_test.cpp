@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
 #include "engine/log.h"
 #include "game/analytics/event_store.h"
+#include "game/analytics/http_client.h"
 #include "tests/analytics/loopback_collector.h"
 #include "tests/analytics/store_reading.h"
 #include "tests/support/temp_dir.h"
@@ -187,6 +194,51 @@ TEST(HttpSink, ARetryAfterOfAnyLengthWaitsAtMostTheCeiling) {
   ASSERT_GE(sink->Stats().failedAttempts, 3);  // three answers within seconds: no wait past the 200 ms ceiling
   collector.SetAnswer(200, "ok");
   ASSERT_TRUE(WaitForAllAcknowledged(path));
+}
+
+// A collector that takes the connection and never answers, with a request timeout of a minute:
+// at the game's end the request is abandoned once its grace is over, the sink stops, and the batch
+// waits in the store for the next start, which sends it.
+TEST(HttpSink, AtTheEndARequestNeverAnsweredIsAbandonedAndItsBatchKept) {
+  LogCapture quiet;
+  test::TempDir dir;
+  const auto path = dir / "analytics.sqlite";
+  const int silent = ::socket(AF_INET, SOCK_STREAM, 0);  // listens, never accepts, never answers
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(silent, 16), 0);
+  socklen_t length = sizeof address;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  {
+    auto store = OpenStore(path);
+    HttpSinkOptions options;
+    options.storePath = path;
+    options.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/events";
+    options.timeoutMs = 60000;
+    options.idleMs = 20;
+    auto sink = HttpSink::Start(options);
+    ASSERT_TRUE(sink.ok());
+    LogTicks(*store, 0, 30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (test::QueryOne(path, "SELECT count(*) FROM sink_outbox") == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(test::QueryOne(path, "SELECT count(*) FROM sink_outbox"), 1);  // its request is out
+    AbandonHttpFrom(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    auto stopped = std::async(std::launch::async, [&] { sink->reset(); });
+    // Far inside the request's own minute: the stop did not wait for it.
+    EXPECT_EQ(stopped.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    stopped.get();
+    KeepHttpExchanges();
+  }
+  ::close(silent);
+  EXPECT_EQ(test::QueryOne(path, "SELECT count(*) FROM sink_outbox"), 1);
+  test::LoopbackCollector collector;
+  auto store = OpenStore(path);
+  auto sink = StartSink(path, collector.url());
+  ASSERT_TRUE(WaitForAllAcknowledged(path));
+  EXPECT_EQ(ReceivedTicks(collector).size(), 30u);
 }
 
 TEST(HttpSink, OnlyWebAddressesAreCollectors) {

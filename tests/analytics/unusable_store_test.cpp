@@ -55,8 +55,8 @@ TEST(UnusableStore, IsSaidOnceWithItsFileAndReasonAndPlayGoesOn) {
       analytics->LogEvent("played");  // dropped, not thrown
       world.Step(3);
     }
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Analytics are off for this run: "), 1) << c.name;
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics are off for this run: " + reason)) << c.name;
+    EXPECT_EQ(log.Count(LogLevel::Error, "Analytics are off for this run: "), 1) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Analytics are off for this run: " + reason)) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not resolve all Firebase dependencies: Unavailable")) << c.name;
   }
 }

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     // While what its jobs touch still lives; a render under way stops at its next block and
     // writes nothing, so quitting never waits for a song's music nor leaves half a cache file.
     glyph::BackgroundQueue::Get().Shutdown();
+    // The collector and the remote configuration get a second at most; the data folder's lock goes
+    // with the process right after.
+    glyph::AnalyticsStorage::CloseAtExit();
     return code;
   }
   std::fprintf(stderr, "glyphrun: unknown command '%s'\n%s", name.c_str(), kHelp);
