@@ -209,6 +209,10 @@ void RunSimulation::ChooseSong() {
       return;
     case LEVEL_BUTTON_STATUS::UNLOCKED: break;
   }
+  if (options_.mode == LEVEL_OBSTACLES::PATTERN && !card->patten_obstacle_unlocked) {
+    locked_ = patternLocked_ = true;  // the mode asked for is not there to play: PANEL would be another run
+    return;
+  }
   if (options_.mode == LEVEL_OBSTACLES::PATTERN && card->patten_obstacle_unlocked &&
       screen->ObstacleType() != LEVEL_OBSTACLES::PATTERN) {
     Tap(screen->PatternObstacleBtn);
@@ -235,9 +239,12 @@ void RunSimulation::Step() {
         WaitForAnalyticsCheck(kAnalyticsCheckSeconds);
         startCheckWaited_ = true;
       }
-      // While a song renders on the loading scene's worker, leave it the machine.
-      if (auto* loader = world_->FindObjectOfType<SceneLoader>(); loader && loader->loading())
+      // While a song renders on the loading scene's worker, leave it the machine; the frames it
+      // waits are the machine's time, not the run's, and --max-seconds does not count them.
+      if (auto* loader = world_->FindObjectOfType<SceneLoader>(); loader && loader->loading()) {
+        renderWaitSeconds_ += world_->clock().unscaledDeltaTime;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       return;
     }
   }
@@ -304,7 +311,7 @@ bool RunSimulation::finished() const {
 
 bool RunSimulation::RunToEnd() {
   while (!finished()) {
-    if (world_->clock().unscaledTime >= options_.maxSeconds) {
+    if (world_->clock().unscaledTime - renderWaitSeconds_ >= options_.maxSeconds) {
       timedOut_ = true;
       if (wallEnd_ < 0) wallEnd_ = WallSeconds();
       return false;
@@ -344,7 +351,11 @@ SimulationReport RunSimulation::Report() const {
   r.outcome = "game_over";
   r.rank = std::string(ToString(RANK::NONE));
   if (parts_) ReadRunFigures(*parts_, r);
-  if (locked_) r.outcome = "locked";
+  if (locked_) {
+    r.outcome = "locked";
+    r.mode = std::string(ToString(options_.mode));  // what was asked for, not what the screen showed
+    r.pattern_locked = patternLocked_;
+  }
   else if (timedOut_ && !finished()) r.outcome = "timeout";
   if (PlayerData::Instance) r.save_error = PlayerData::Instance->saveError;
   r.song_seconds = Rounded(songSeconds(), 0.001);

@@ -66,6 +66,7 @@ struct SimulationReport {
   int rewarded_rewarded = 0;  // of those, watched to the end
   int interstitials_shown = 0;
   std::string save_error;    // why the last save failed; empty when the progress is saved (not in the line)
+  bool pattern_locked = false;  // "locked": the song's PATTERN mode asked for is locked (not in the line)
   bool fromStart = false;    // the line then lists the scenes entered
   std::vector<std::string> scenes;  // in order; the first scene as "Splash"
 };
@@ -121,6 +122,8 @@ class RunSimulation {
   bool unlockTried_ = false;
   bool timedOut_ = false;
   bool startCheckWaited_ = false;  // from the start: the analytics check was waited for
+  bool patternLocked_ = false;     // the song is open but the PATTERN mode asked for is not
+  double renderWaitSeconds_ = 0;   // frames the loading scene spent waiting for a render: not the run's time
   std::unique_ptr<World> world_;
   RunSceneParts* parts_ = nullptr;
   std::unique_ptr<RunDriver> driver_;

@@ -26,9 +26,10 @@ class FromStart : public ::testing::Test {
     std::filesystem::create_directories(GLYPH_TEST_SONG_CACHE);
     std::filesystem::create_directory_symlink(GLYPH_TEST_SONG_CACHE, data / "cache");
   }
-  test::ProcessResult Simulate(const std::string& song) {
-    return test::RunProcess({GLYPH_GLYPHRUN, "simulate", "--from-start", "--song", song, "--data-dir", data.path().string()},
-                            "", scratch.path());
+  test::ProcessResult Simulate(const std::string& song, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {GLYPH_GLYPHRUN, "simulate", "--from-start", "--song", song, "--data-dir", data.path().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return test::RunProcess(args, "", scratch.path());
   }
   test::TempDir data, scratch;
 };
@@ -44,6 +45,24 @@ TEST_F(FromStart, WithoutTheCoinsTheSongStaysLockedAndTheRunStops) {
   auto save = LoadSaveFile(data / "glyphrun.save");
   ASSERT_TRUE(save);
   EXPECT_EQ(save->currency, 44);
+}
+
+// PATTERN asked of a song whose PATTERN mode is still locked stops as locked, saying why, instead
+// of playing PANEL; once the song is cleared PERFECT the same request plays PATTERN.
+TEST_F(FromStart, APatternModeStillLockedStopsTheRunAndSaysSo) {
+  Prepare(0);
+  auto run = Simulate("Level01", {"--mode", "PATTERN"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the PATTERN mode of Level01 is locked"), std::string::npos) << run.err;
+  auto line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["outcome"], "locked");
+  EXPECT_EQ(line["mode"], "PATTERN");
+  ASSERT_EQ(Simulate("Level01").exitCode, 0);  // a PERFECT clear in PANEL opens the mode
+  run = Simulate("Level01", {"--mode", "PATTERN"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["mode"], "PATTERN");
+  EXPECT_EQ(line["outcome"], "cleared");
 }
 
 TEST_F(FromStart, ASongIsBoughtWithTheSavedCoinsAndAVideoSongByAVideo) {

@@ -40,13 +40,15 @@ const char* const kSimulateUsage =
     "                  the selection scene. The line then ends with \"scenes\", the scenes entered.\n"
     "                  A locked KEY is bought when the save holds its price, a video-locked one is\n"
     "                  unlocked by a video (in test mode); else the line says \"outcome\":\"locked\"\n"
-    "                  and the exit status is 1\n"
+    "                  and the exit status is 1; so does --mode PATTERN on a song whose PATTERN\n"
+    "                  mode is still locked\n"
     "  --unlock-all    debug: the selection screen unlocks every song and its pattern mode (saved)\n"
     "  --assist        the assist is on for this run (your own choice in the settings is left as\n"
     "                  it is): in PANEL mode the next gate's pattern shows on the dots; an assisted\n"
     "                  run never unlocks pattern mode, and its line says \"assist\":true\n"
-    "  --max-seconds N simulated seconds before giving up (default 1800): the line then says\n"
-    "                  \"outcome\":\"timeout\" and the exit status is 1\n"
+    "  --max-seconds N simulated seconds before giving up (default 1800; frames spent waiting for\n"
+    "                  a song's render do not count): the line then says \"outcome\":\"timeout\" and\n"
+    "                  the exit status is 1\n"
     "  --prepare-music render every song's music into the cache in the background meanwhile, as\n"
     "                  the window's game does after start-up (off by default: a run's timing then\n"
     "                  depends on nothing else)\n"
@@ -90,6 +92,11 @@ int RunSimulate(const std::vector<std::string>& args) {
   if (!report) return Fail("simulate", report.message());
   std::printf("%s\n", ReportJson(*report).c_str());
   if (!report->save_error.empty()) return Fail("simulate", "the run's progress could not be saved: " + report->save_error);
+  if (report->outcome == "locked" && report->pattern_locked) {
+    std::fprintf(stderr, "glyphrun simulate: the PATTERN mode of %s is locked: clear the song PERFECT first\n",
+                 report->song.c_str());
+    return 1;
+  }
   if (report->outcome == "locked") {
     std::fprintf(stderr, "glyphrun simulate: %s is locked: not coins enough to buy it and no video to watch\n",
                  report->song.c_str());
