@@ -43,8 +43,15 @@ struct HeadlessOptions {
 };
 std::unique_ptr<Backend> MakeHeadlessBackend(const HeadlessOptions& options = {});
 
+// Who paints a window's frames: SDL's accelerated renderer, or the game's own software painter
+// (the picture painted in memory and copied to the window). Automatic takes the accelerated one
+// unless it turns out to be a rasteriser on the processor (OpenGL on llvmpipe and the like), which
+// costs a core where our own painter holds 60 fps for a fraction of one.
+enum class WindowPainter { Automatic, Accelerated, Own };
+
 struct SdlOptions {
   std::string title = "Glyph Runner";
+  WindowPainter painter = WindowPainter::Automatic;
   int width = 1280, height = 720;
   bool vsync = true;
   bool audio = true;  // open the sound card when there is one

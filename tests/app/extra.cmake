@@ -20,6 +20,8 @@ glyph_app_cli(unknown_command "-DCOMMAND=${_glyphrun}|frobnicate" -DEXIT_CODE=2 
 glyph_app_cli(simulate_unknown_song "-DCOMMAND=${_glyphrun}|simulate|--song|Nope" -DEXIT_CODE=2
               "-DSTDERR_REGEX=unknown song 'Nope'")
 glyph_app_cli(simulate_needs_a_song "-DCOMMAND=${_glyphrun}|simulate" -DEXIT_CODE=2 "-DSTDERR_REGEX=--song KEY is needed")
+glyph_app_cli(play_bad_renderer "-DCOMMAND=${_glyphrun}|play|--renderer|fast" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=unknown renderer 'fast' \\(accelerated or own\\)")
 glyph_app_cli(simulate_bad_bot "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--bot|lucky" -DEXIT_CODE=2
               "-DSTDERR_REGEX=unknown bot 'lucky'")
 glyph_app_cli(simulate_perfect
@@ -71,13 +73,16 @@ glyph_app_cli(no_display "-DCOMMAND=${_glyphrun}|--data-dir|${_work}/no-display"
 set_property(TEST app.cli.no_display APPEND PROPERTY ENVIRONMENT "DISPLAY=:9876")
 set_property(TEST app.cli.no_display PROPERTY ENVIRONMENT_MODIFICATION "WAYLAND_DISPLAY=unset:")
 
-# The window: the song list, a song going straight in with the perfect bot, and the ad sample with
-# a scripted click on its banner button.
-foreach(case list song adsample)
+# The window: the song list, a song going straight in with the perfect bot (painted as the machine
+# chooses, which under Xvfb is the game's own painter, and by SDL's accelerated renderer), and the
+# ad sample with a scripted click on its banner button.
+foreach(case list song song_accelerated adsample)
   if(case STREQUAL "list")
     set(_args "")
   elseif(case STREQUAL "song")
     set(_args --song Level01 --bot perfect)
+  elseif(case STREQUAL "song_accelerated")
+    set(_args --song Level01 --bot perfect --renderer accelerated)
   else()
     set(_args --scene AdSample --click-after 0.3 BannerBottomButton)
   endif()

@@ -77,6 +77,9 @@ const char* const kPlayUsage =
     "                                        such as MenuButton on a run's panel or BannerTopButton\n"
     "  --select KEY [--mode PATTERN]         select KEY's card on the selection screen (and its mode)\n"
     "  --unlock-all                          debug: the selection screen unlocks every song and mode\n"
+    "  --renderer accelerated|own            who paints the window: SDL's accelerated renderer, or the\n"
+    "                                        game's own painter (by default the accelerated one, unless\n"
+    "                                        it is a rasteriser on the processor, such as llvmpipe)\n"
     "  --no-prepare-music                    render no song's music in the background (by default\n"
     "                                        every song not yet in the cache is, one at a time, on a\n"
     "                                        worker at the lowest priority; S in the loading scene stops it)\n";
@@ -99,6 +102,7 @@ struct PlayOptions {
   double settingsAfter = -1;
   double quitAfter = -1;
   bool prepareMusic = true;        // every song's music rendered in the background after start-up
+  WindowPainter painter = WindowPainter::Automatic;
   double clickAfter = -1;          // on the game's own clock, from its first frame
   std::string clickButton;         // the button object's name
   std::string trace;               // the JSON-lines trace's file
@@ -227,6 +231,12 @@ int RunPlay(const std::vector<std::string>& args) {
       o.screenshotDrawing = true;
     } else if (a == "--screenshot-loading") {
       o.screenshotLoading = true;
+    } else if (a == "--renderer") {
+      auto name = ValueAfter(rest, i);
+      if (!name) return Usage("play", name.message(), kPlayUsage);
+      if (*name == "accelerated") o.painter = WindowPainter::Accelerated;
+      else if (*name == "own") o.painter = WindowPainter::Own;
+      else return Usage("play", "unknown renderer '" + *name + "' (accelerated or own)", kPlayUsage);
     } else if (a == "--no-prepare-music") {
       o.prepareMusic = false;
     } else if (a == "--trace") {
@@ -256,6 +266,7 @@ int RunPlay(const std::vector<std::string>& args) {
   const Status locked = LockDataFolder();
   SdlOptions window;
   window.icon = Folders::DataPath() / "icons" / "glyphrun.png";
+  window.painter = o.painter;
   auto backend = MakeSdlBackend(window);
   if (!backend) return RunHeadlessDemo(backend.message(), locked);
 

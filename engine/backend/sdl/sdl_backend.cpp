@@ -3,8 +3,10 @@
 // wall clock with a frame-rate throttle, the sound card (or a simulated clock without one) and
 // screenshots read back from the window.
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -289,6 +291,28 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
+namespace {
+// Whether SDL's accelerated renderer draws with the processor after all: an OpenGL driver that
+// names itself a software rasteriser. `name` gets the driver's name.
+bool RasterisesOnTheProcessor(SDL_Renderer* renderer, std::string& name) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return false;  // painted by our own painter anyway
+  const std::string driver = info.name ? info.name : "";
+  if (driver.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(GL_RENDERER) : nullptr;
+  if (!text) return false;
+  name = reinterpret_cast<const char*>(text);
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "swiftshader", "lavapipe"})
+    if (lower.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
   // With no display server named at all and no driver asked for, there is nothing to try (and
   // SDL's probing would only print warnings of its own before it gives up).
@@ -318,8 +342,23 @@ Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
     return MakeError("cannot open a window: " + why);
   }
   Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = nullptr;
+  if (options.painter != WindowPainter::Own) {
+    renderer = SDL_CreateRenderer(window, -1, flags);
+    std::string rasteriser;
+    if (renderer && options.painter == WindowPainter::Automatic && RasterisesOnTheProcessor(renderer, rasteriser)) {
+      Log::Info("The window is painted by the game's own painter: the accelerated renderer is " + rasteriser +
+                ", a rasteriser on the processor (glyphrun play --renderer accelerated takes it all the same)");
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+  }
+  if (!renderer) {
+    // The picture goes to the window's own surface (shared memory with the X server), not through
+    // an accelerated renderer SDL would otherwise put under that surface.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) {
     std::string why = SDL_GetError();
     SDL_DestroyWindow(window);
