@@ -50,6 +50,8 @@ std::string RunShortcuts::HintText() const {
   GameController* run = hud.controller;
   if (AtEndScreen()) return "R: retry   ·   M or Esc: song list";
   if (hud.chart && hud.chart->isOpen()) return "";  // the chart's card names its own keys
+  // The settings lie over the pause panel: only Escape does anything there.
+  if (hud.settings && hud.settings->isOpen()) return "Esc: close the settings";
   if (hud.pause && hud.pause->IS_PAUSED()) return "Esc or P: resume   ·   R: retry   ·   H: shapes   ·   M: song list";
   if (run && run->IS_GAME_OVER() && !run->IsWaitingForRevive()) return "Space: revive   ·   M: song list";
   if (run && !run->GameStarted) return "Click or press Space: start";

@@ -23,6 +23,7 @@
 #include "game/road/road_renderer.h"
 #include "game/run/game_controller.h"
 #include "game/shell/scene_loader.h"
+#include "game/shell/settings_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/display/revive_countdown.h"
 #include "tests/app/app_fixture.h"
@@ -233,6 +234,27 @@ TEST_F(RunSceneTest, WhilePausedRRetriesAndMOrBackspaceLeaveForTheSongList) {
     EXPECT_EQ(SceneLoader::TargetScene, key == KeyCode::R ? std::string("Level1") : std::string(kSelectionScene));
     EXPECT_EQ(Time::timeScale(), 1);
   }
+}
+
+// With the settings open over the pause panel the hint says what the keys do there: Escape closes
+// the settings (and the run stays paused), R and M do nothing.
+TEST_F(RunSceneTest, WithTheSettingsOpenTheHintNamesTheirKeys) {
+  Press(KeyCode::Space);
+  world->RunFor(1);
+  Press(KeyCode::P);
+  ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
+  ASSERT_NE(parts->hud.settings, nullptr);
+  parts->hud.settings->OpenSettingsPanel();
+  world->Step();
+  auto* shortcuts = world->FindObjectOfType<RunShortcuts>();
+  EXPECT_EQ(shortcuts->hint->text, "Esc: close the settings");
+  Press(KeyCode::R);
+  Press(KeyCode::M);
+  EXPECT_EQ(world->scenes().GetActiveScene().name, "Level1");
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(parts->hud.settings->isOpen());
+  EXPECT_TRUE(parts->hud.pause->IS_PAUSED());
+  EXPECT_EQ(shortcuts->hint->text, "Esc or P: resume   ·   R: retry   ·   H: shapes   ·   M: song list");
 }
 
 // The shape chart lies over the pause panel: H (or the panel's SHAPES button) opens it only while
