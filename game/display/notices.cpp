@@ -28,15 +28,14 @@ int g_cardsShowing = 0;
 int64_t g_dismissedFrame = -1;
 }  // namespace
 
-NoticeCard* NoticeCard::Build(World& world, Transform* parent, const std::string& title) {
+NoticeCard* NoticeCard::Build(World& world, Transform* parent, const std::string& title, const std::string& dismiss) {
   RegisterHudSprites();
   GameObject* card = UiNode(world, parent, "NoticeCard", {0.5f, 0.5f}, {0, 0}, {1040, 230});
   AddImage(*card, kHudPanel, {0.16f, 0.05f, 0.09f, 0.98f}, true);
   Label(world, &card->transform(), "Title", title, {0.5f, 0.5f}, {0, 72}, {1000, 44}, 30, C::Red, true);
   auto* notice = card->AddComponent<NoticeCard>();
   notice->message = Label(world, &card->transform(), "Message", "", {0.5f, 0.5f}, {0, -6}, {1000, 110}, 18, C::Ink);
-  Label(world, &card->transform(), "Dismiss", "any key or click to go on", {0.5f, 0.5f}, {0, -88}, {1000, 24}, 16,
-        C::Dim);
+  Label(world, &card->transform(), "Dismiss", dismiss, {0.5f, 0.5f}, {0, -88}, {1000, 24}, 16, C::Dim);
   card->SetActive(false);
   return notice;
 }
@@ -60,6 +59,7 @@ void NoticeCard::Show(const std::string& text) {
     start = end + 1;
   }
   if (message) message->text = wrapped + line;
+  shownFrame_ = Time::frameCount();
   if (!showing()) {
     gameObject()->SetActive(true);
     ++g_cardsShowing;
@@ -67,10 +67,13 @@ void NoticeCard::Show(const std::string& text) {
 }
 
 void NoticeCard::Update() {
+  if (Time::frameCount() == shownFrame_) return;  // the key that asked
   if (!Input::anyKeyDown() && !Input::GetMouseButtonDown(0)) return;
+  const bool yes = onConfirm && (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Return));
   g_dismissedFrame = Time::frameCount();
   gameObject()->SetActive(false);
   --g_cardsShowing;
+  if (yes) onConfirm();
 }
 
 void NoticeCard::OnDestroy() {

@@ -65,7 +65,10 @@ void SelectionControls::Update() {
       }
     }
   }
-  if (Input::GetKeyDown(KeyCode::Escape)) Application::Quit();
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (quitCard) quitCard->Show("The songs and your progress are kept.");
+    else Application::Quit();
+  }
   // The developer's checks of the services (F11 is the window's fullscreen switch).
   if (Input::GetKeyDown(KeyCode::F12)) TravelTo(std::string(kAnalyticsSampleScene));
   if (Input::GetKeyDown(KeyCode::F10)) TravelTo(std::string(kAdSampleScene));

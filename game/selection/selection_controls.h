@@ -8,12 +8,13 @@ namespace glyph {
 
 class CardList;
 class LevelSelectionManager;
+class NoticeCard;
 class SettingsController;
 class ShapeChart;
 
 // The screen's keys and the way to the song: Up/Down choose a card, Left/Right the mode, Space or
-// Return the selected card's action, H the shape chart, Escape quits (or closes the settings or the
-// chart); the first press on the mode carousel in a visit opens the mode selection, before the
+// Return the selected card's action, H the shape chart, Escape asks whether to quit (or closes the
+// settings or the chart); the first press on the mode carousel in a visit opens the mode selection, before the
 // swipe moves the cards.
 class SelectionControls : public Component {
  public:
@@ -22,6 +23,7 @@ class SelectionControls : public Component {
   RectTransform* carousel = nullptr;
   SettingsController* settings = nullptr;
   ShapeChart* chart = nullptr;
+  NoticeCard* quitCard = nullptr;  // "Quit?": Escape again or Enter quits
 
   void Update() override;
   // Whether a panel lies over the screen (a notice, the settings, the shape chart): the list and

@@ -179,6 +179,9 @@ void BuildSelectionScene(World& w) {
   list->inputBlocked = [controls] { return controls->OverlayOpen(); };
   // A song whose level cannot be played came back here from the loading scene: the card says why.
   NoticeCard* refused = NoticeCard::Build(w, top, "This song cannot be played");
+  // Escape on the list asks before the game closes, as desktop games do.
+  controls->quitCard = NoticeCard::Build(w, top, "Quit Glyph Runner?", "Escape or Enter: quit   ·   any other key or a click: stay");
+  controls->quitCard->onConfirm = [] { Application::Quit(); };
   if (!SceneLoader::Refusal.empty()) {
     refused->Show(SceneLoader::Refusal);
     SceneLoader::Refusal.clear();

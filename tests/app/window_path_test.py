@@ -161,6 +161,27 @@ def case_retry_key(glyphrun, work):
     game.close()
 
 
+def case_quit_asks(glyphrun, work):
+    """Escape on the song list asks first: another key stays, Escape again quits."""
+    game = Game(glyphrun, work, ["--scene", "LevelSelect"])
+    game.wait_for(scene("LevelSelect"), 60)
+    time.sleep(1.5)
+    game.key("Escape")
+    time.sleep(0.5)
+    game.key("Down")
+    time.sleep(1)
+    if game.proc.poll() is not None:
+        fail("the game quit at the first Escape", game)
+    game.key("Escape")
+    time.sleep(0.5)
+    game.key("Escape")
+    try:
+        game.proc.wait(15)
+    except subprocess.TimeoutExpired:
+        fail("Escape twice did not quit", game)
+    game.close()
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":

@@ -43,6 +43,9 @@
 #include "game/services/bootstrap.h"
 #include "engine/background_queue.h"
 #include "game/selection/level_button.h"
+#include "game/selection/selection_controls.h"
+#include "game/display/notices.h"
+#include "game/selection/card_list.h"
 #include "game/shell/level_select_sound_player.h"
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/on_swipe_listener.h"
@@ -563,6 +566,29 @@ TEST_F(SelectionTest, WhileTheChartOrTheSettingsAreOpenTheListWaits) {
     Press(KeyCode::Down);  // the list has its keys back
     EXPECT_EQ(list->SelectedIndex(), 1);
   }
+}
+
+// Escape on the list asks first: any other key (or a click) stays, and the list has its keys back;
+// Escape again, or Enter, quits.
+TEST_F(SelectionTest, EscapeAsksBeforeTheGameQuits) {
+  Open();
+  SelectionControls* controls = world->FindObjectOfType<SelectionControls>();
+  ASSERT_NE(controls, nullptr);
+  ASSERT_NE(controls->quitCard, nullptr);
+  const int selected = List()->SelectedIndex();
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(controls->quitCard->showing());
+  EXPECT_FALSE(Application::quitRequested());
+  Press(KeyCode::Down);  // stays: the card goes, the key moves nothing under it
+  EXPECT_FALSE(controls->quitCard->showing());
+  EXPECT_FALSE(Application::quitRequested());
+  EXPECT_EQ(List()->SelectedIndex(), selected);
+  Press(KeyCode::Down);
+  EXPECT_EQ(List()->SelectedIndex(), selected + 1);
+  Press(KeyCode::Escape);
+  ASSERT_TRUE(controls->quitCard->showing());
+  Press(KeyCode::Escape);
+  EXPECT_TRUE(Application::quitRequested());
 }
 
 TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
