@@ -24,6 +24,7 @@
 #include "engine/files.h"
 #include "engine/folders.h"
 #include "engine/log.h"
+#include "engine/quoted_bytes.h"
 #include "game/song/render_flights.h"
 
 namespace glyph {
@@ -497,7 +498,7 @@ Result<T> LoadThroughCache(const fs::path& midiPath, const fs::path& cacheDir, c
     if (!fs::exists(cacheFile, ec)) return std::nullopt;
     Result<T> cached = fromCache(cacheFile, key);
     if (!cached) {
-      Log::Warning(cached.message() + "; rendering " + midiPath.filename().string() + " again");
+      Log::Warning(cached.message() + "; rendering " + QuoteText(midiPath.filename().string()) + " again");
       return std::nullopt;
     }
     if (info) info->fromCache = true;
@@ -507,7 +508,7 @@ Result<T> LoadThroughCache(const fs::path& midiPath, const fs::path& cacheDir, c
   if (auto cached = tryCache()) return std::move(*cached);
   // One render of this song at a time: after another one ended, its file is looked at first.
   auto ticket = RenderFlights::Get().Claim(cacheFile, options.background, progress, options.cancelled);
-  if (!ticket) return MakeError(midiPath.string() + ": the render was cancelled");
+  if (!ticket) return MakeError(QuoteText(midiPath.string()) + ": the render was cancelled");
   if (ticket->waited()) {
     if (auto cached = tryCache()) return std::move(*cached);
   }
@@ -522,11 +523,11 @@ Result<T> LoadThroughCache(const fs::path& midiPath, const fs::path& cacheDir, c
   };
   TidyCache(cacheDir, cacheFile);
   RenderToCacheResult streamed = RenderToCache(*midi, cacheFile, key, run, report);
-  if (!streamed.status && !streamed.writeFailed) return MakeError(midiPath.string() + ": " + streamed.status.message());
+  if (!streamed.status && !streamed.writeFailed) return MakeError(QuoteText(midiPath.string()) + ": " + streamed.status.message());
   if (!streamed.status) SayCacheNotWritten(cacheDir, streamed.status);
   const auto inMemory = [&]() -> Result<PcmAudio> {
     auto audio = RenderSong(*midi, run, report);
-    if (!audio) return MakeError(midiPath.string() + ": " + audio.message());
+    if (!audio) return MakeError(QuoteText(midiPath.string()) + ": " + audio.message());
     return audio;
   };
   return fromRender(cacheFile, key, static_cast<bool>(streamed.status), inMemory);

@@ -249,6 +249,19 @@ TEST_F(SongCache, TheStreamedRenderWritesWhatTheMemoryRenderMakes) {
   EXPECT_EQ(files, 1);
 }
 
+// A song file's name reaches the log quoted: control characters never go to the terminal raw.
+TEST_F(SongCache, TheSongsFileNameIsQuotedInItsMessages) {
+  const fs::path odd = dir_ / "esc\x1b[2J.mid";
+  fs::copy_file(midiPath_, odd);
+  SongLoadInfo info;
+  ASSERT_TRUE(PrepareSongCache(odd, dir_ / "cache", {}, FastOptions(), &info).ok());
+  ASSERT_TRUE(WriteFileAtomic(info.cacheFile, "not a cache").ok());
+  LogCapture capture;
+  ASSERT_TRUE(PrepareSongCache(odd, dir_ / "cache", {}, FastOptions()).ok());
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "rendering esc\\x1b[2J.mid again"));
+  for (const LogLine& line : capture.Lines()) EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
+}
+
 TEST_F(SongCache, KeyFollowsTheSongAndTheSettings) {
   const auto song = ShortSong();
   const RenderOptions o = FastOptions();
