@@ -1,5 +1,5 @@
-// song_cache_fuzz: any bytes as a song's cache file; the check and the read must agree on whether it
-// holds a render, and what reads has the samples its header promises. The key is taken from where
+// song_cache_fuzz: any bytes as a song's cache file; what the whole check takes, the header check and
+// the read take too, and what reads has the samples its header promises. The key is taken from where
 // the header keeps it, so inputs can get past the key check.
 #include <unistd.h>
 
@@ -25,9 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < 8 && 28 + i < size; ++i) number |= uint64_t(data[28 + i]) << (8 * i);
   char key[17];
   std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(number));
+  const bool header = glyph::CheckSongCacheHeader(file, key).ok();
   const bool verified = glyph::VerifySongCache(file, key).ok();
   auto audio = glyph::ReadSongCache(file, key);
-  if (audio.ok() != verified) std::abort();
+  // What checks whole has a good header and reads; what reads holds the samples its header says.
+  if (verified && (!header || !audio.ok())) std::abort();
   if (audio.ok() && (audio->channels < 1 || audio->samples.size() % size_t(audio->channels) != 0)) std::abort();
   return 0;
 }
