@@ -44,7 +44,7 @@ class RunState : public Component {
   bool GameStarted = false;
 
   bool ReviveUsed = false;
-  int lives = 3;
+  int lives = GameConstants::StartingLives;
   int comboCount = 0;
   int maxComboCount = 0;
   int comboConstant = 5;  // every combo count divisible by it earns a praise prompt

@@ -4,6 +4,15 @@
 #include <array>
 
 namespace glyph {
+
+std::string CountWord(int count, bool capital) {
+  static constexpr const char* kWords[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
+                                           "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+  if (count < 0 || count > 12) return std::to_string(count);
+  std::string word = kWords[count];
+  if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return word;
+}
 namespace {
 constexpr std::array<std::string_view, kShapeCount> kShapeNames = {
     "SEVEN", "L_DOWN", "VERTICAL_LINE", "V", "HORIZONTAL_LINE", "SEVEN_INVERTED", "L",

@@ -71,7 +71,11 @@ struct TRANSFORMATION {
 struct GameConstants {
   static inline const float PlayerSpeed = 7.0f;         // world units per second; also seconds -> road distance
   static inline const float OcclusionDistance = 40.0f;  // hidden road objects show within this distance
+  static inline const int StartingLives = 3;            // a run's lives at its start and after a revive
 };
+
+// A count as a word for the game's texts ("Three fresh lives"), capitalised or not; past twelve, digits.
+std::string CountWord(int count, bool capital);
 
 // Tags and names components find each other by.
 inline constexpr std::string_view kTagPlayer = "Player";

@@ -30,6 +30,8 @@ namespace {
 
 using C = HudColors;
 constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kLeft{0, 0.5f}, kBottom{0.5f, 0};
+constexpr float kLastHeartX = -158;  // from the top right: the rightmost heart, clear of the pause button
+constexpr float kHeartStep = 52;
 
 // ---- HUD ----
 void BuildScore(World& w, Transform* hud, RunState& run) {
@@ -59,10 +61,20 @@ ProgressManager* BuildProgress(World& w, Transform* hud, GameObject& controllerO
   return progress;
 }
 
+}  // namespace
+
+Vec2 HeartSlotPosition(int index, int count) {
+  // The row ends left of the pause button and grows to the left, one slot a life.
+  return {kLastHeartX - kHeartStep * static_cast<float>(count - 1 - index), -46};
+}
+
+namespace {
+
 void BuildHearts(World& w, Transform* hud, RunState& run) {
   run.DisplayedLives.clear();
-  for (int i = 0; i < 3; ++i) {
-    const Vec2 at{-262.0f + 52.0f * static_cast<float>(i), -46};
+  const int count = GameConstants::StartingLives;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 at = HeartSlotPosition(i, count);
     GameObject* slot = UiNode(w, hud, "HeartSlot", kTopRight, at, {40, 40});
     AddImage(*slot, kHudHeartSlot, {1, 1, 1, 0.32f});
     GameObject* heart = UiNode(w, &slot->transform(), "Heart", kCenter, {0, 0}, {40, 40});

@@ -64,6 +64,10 @@ inline constexpr Vec2 kPauseCard{480, 470};
 inline constexpr float kKeyHintBand = 72;
 std::vector<ButtonSlot> PauseToolRow();
 
+// Where heart `index` of `count` sits (anchored at the top right, 40 × 40): a row that ends left
+// of the pause button and grows to the left.
+Vec2 HeartSlotPosition(int index, int count);
+
 // Builds the run's displays for `run` and its `pause`, handing the run the parts it shows itself
 // (score, hearts, combo, panels). The scene's figure (tag "Player") may be built before or after.
 RunHud BuildRunDisplays(World& world, RunState& run, PauseController& pause, const RunHudOptions& options);

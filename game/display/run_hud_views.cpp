@@ -39,7 +39,8 @@ void StartPanelView::Refresh() {
   if (title) title->text = reviving ? "Click or press Space to continue" : "Click or press Space to start";
   if (subtitle && run) {
     std::string line = run->Song_Name.empty() ? std::string() : run->Song_Name + "  ·  ";
-    subtitle->text = reviving ? "Three fresh lives" : line + DifficultyLabel(run->Current_Difficulty);
+    subtitle->text = reviving ? CountWord(GameConstants::StartingLives, true) + " fresh lives"
+                              : line + DifficultyLabel(run->Current_Difficulty);
   }
 }
 

@@ -217,7 +217,7 @@ void GameController::Revive() {
   waitingForRevive_ = false;
   ReviveUsed = true;
   ++revivesUsed;
-  lives = 3;
+  lives = GameConstants::StartingLives;
   ManageLivesOnScreen();
   IsGameOver = false;
   OnRevive.Raise();
@@ -263,7 +263,7 @@ void GameController::ClearGame() {
   } else if (PlayerData::Instance) {
     PlayerData::Instance->AddCurrency(static_cast<float>(obtainedCurrency));
   }
-  const bool unlocks = lives > 2 && !ReviveUsed && !pattern_mode_unlocked;
+  const bool unlocks = lives >= GameConstants::StartingLives && !ReviveUsed && !pattern_mode_unlocked;
   if (unlocks && !assisted) {
     pattern_mode_unlocked = true;
     if (display) display->StartCoroutine(display->ShowPatternModeUnlocked());
@@ -286,7 +286,7 @@ void GameController::ClearGame() {
 
 RANK GameController::CalculatePlayerRanking() const {
   if (ReviveUsed) return RANK::BAD;
-  return lives < 3 ? RANK::GOOD : RANK::PERFECT;
+  return lives < GameConstants::StartingLives ? RANK::GOOD : RANK::PERFECT;
 }
 
 }  // namespace glyph

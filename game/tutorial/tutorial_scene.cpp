@@ -30,7 +30,7 @@ using C = HudColors;
 // What each panel teaches, in order: starting, drawing, a wrong shape, coins.
 struct PanelText {
   const char* title;
-  const char* body;
+  std::string body;
   SHAPE picture;  // a pattern on the dots beside the words; COIN shows a coin
   bool picturePattern;
 };
@@ -42,7 +42,8 @@ const PanelText kPanels[] = {
      "shown on the dots together and let go.",
      SHAPE::HORIZONTAL_LINE, true},
     {"Wrong shape?",
-     "Meet a gate in another shape and you go back\nto try it again. In a song it costs one of\nyour three lives.",
+     "Meet a gate in another shape and you go back\nto try it again. In a song it costs one of\nyour " +
+         CountWord(GameConstants::StartingLives, false) + " lives.",
      SHAPE::L, true},
     {"Coins", "Run through the coins to collect them.\nCoins buy new songs.", SHAPE::COIN, false},
 };

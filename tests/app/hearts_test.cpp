@@ -40,7 +40,7 @@ TEST_F(HeartsTest, TheHeartsShowTheLivesOfTheRunThroughEveryHitAndRevive) {
   while (!sim->finished() && sim->runSeconds() < 80) {
     sim->Step();
     const int shown = HeartsOnScreen(*run);
-    const int lives = run->IsWaitingForRevive() ? 3 : std::clamp(run->LIVES(), 0, 3);
+    const int lives = run->IsWaitingForRevive() ? GameConstants::StartingLives : std::clamp(run->LIVES(), 0, GameConstants::StartingLives);
     if (shown != lives && mismatches++ == 0)
       firstMismatch = "at " + std::to_string(sim->runSeconds()) + " s: " + std::to_string(shown) +
                       " hearts for " + std::to_string(lives) + " lives";

@@ -142,7 +142,7 @@ TEST_F(RunSceneTest, AtGameOverSpaceAsksForTheReviveAndThenRunsOn) {
   EXPECT_EQ(HouseAdNetwork::stats().rewardedRewarded, 1);
   Press(KeyCode::Space);
   EXPECT_FALSE(run->IS_GAME_OVER());
-  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_EQ(run->LIVES(), GameConstants::StartingLives);
   EXPECT_TRUE(run->ReviveUsed);
 }
 

@@ -38,7 +38,7 @@ TEST_P(EverySong, ThePerfectBotClearsItPerfectWithThreeLives) {
   EXPECT_EQ(r.mode, ToString(mode()));
   EXPECT_EQ(r.outcome, "cleared");
   EXPECT_EQ(r.rank, "PERFECT");
-  EXPECT_EQ(r.lives, 3);
+  EXPECT_EQ(r.lives, GameConstants::StartingLives);
   EXPECT_EQ(r.obstacles_hit, 0);
   EXPECT_EQ(r.revives, 0);
   EXPECT_GT(r.obstacles_passed, 50);
@@ -53,7 +53,7 @@ TEST_P(EverySong, DrawingNothingEndsInGameOverAfterExactlyThreeHits) {
   EXPECT_EQ(r.outcome, "game_over");
   EXPECT_EQ(r.rank, "NONE");
   EXPECT_EQ(r.lives, 0);
-  EXPECT_EQ(r.obstacles_hit, 3);
+  EXPECT_EQ(r.obstacles_hit, GameConstants::StartingLives);
   EXPECT_EQ(r.revives, 0);
   EXPECT_LT(r.song_seconds, 60);  // the song stops where the run ended
 }
@@ -68,8 +68,8 @@ TEST_P(EverySong, TakingEveryReviveStillClearsItAsBad) {
   EXPECT_GT(r.lives, 0);
   EXPECT_GE(r.revives, 1);
   // Every game over took three hits; the hits of the last stretch left at least a life.
-  EXPECT_GE(r.obstacles_hit, 3 * r.revives);
-  EXPECT_LT(r.obstacles_hit, 3 * (r.revives + 1));
+  EXPECT_GE(r.obstacles_hit, GameConstants::StartingLives * r.revives);
+  EXPECT_LT(r.obstacles_hit, GameConstants::StartingLives * (r.revives + 1));
 }
 
 std::vector<SongMode> SongsAndModes() {

@@ -39,6 +39,30 @@ class RunHudTest : public ::testing::Test {
   RunHud hud;
 };
 
+// The hearts are laid out from the count of lives: any count stays in one row left of the pause
+// button (a fixed start once put a fifth heart under it), and three stand where they always stood.
+TEST_F(RunHudTest, HeartsAreLaidOutFromTheCountLeftOfThePauseButton) {
+  auto* pause = hud.pauseButton->GetComponent<RectTransform>();
+  const float pauseLeft = pause->anchoredPosition.x - pause->sizeDelta.x / 2;
+  constexpr float kHalfHeart = 20;
+  for (int count = 1; count <= 7; ++count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec2 at = HeartSlotPosition(i, count);
+      EXPECT_LT(at.x + kHalfHeart, pauseLeft) << "heart " << i << " of " << count;
+      if (i > 0) EXPECT_GE(at.x - HeartSlotPosition(i - 1, count).x, 2 * kHalfHeart) << "heart " << i << " of " << count;
+    }
+  }
+  EXPECT_EQ(HeartSlotPosition(0, 3).x, -262);
+  EXPECT_EQ(HeartSlotPosition(2, 3).x, -158);
+  const std::vector<Image*>& hearts = hud.controller->DisplayedLives;
+  for (size_t i = 0; i < hearts.size(); ++i) {
+    auto* slot = hearts[i]->transform().parent()->gameObject()->GetComponent<RectTransform>();
+    const Vec2 expected = HeartSlotPosition(static_cast<int>(i), GameConstants::StartingLives);
+    EXPECT_EQ(slot->anchoredPosition.x, expected.x);
+    EXPECT_EQ(slot->anchoredPosition.y, expected.y);
+  }
+}
+
 TEST_F(RunHudTest, EverythingTheRunNeedsIsWired) {
   GameController* run = hud.controller;
   ASSERT_EQ(GameController::Instance, run);
@@ -47,7 +71,7 @@ TEST_F(RunHudTest, EverythingTheRunNeedsIsWired) {
   EXPECT_EQ(run->pauseController, hud.pause);
   EXPECT_EQ(run->messagesController, hud.messages);
   EXPECT_EQ(run->GetComponent<ProgressManager>(), hud.progress);
-  ASSERT_EQ(run->DisplayedLives.size(), 3u);
+  ASSERT_EQ(run->DisplayedLives.size(), static_cast<size_t>(GameConstants::StartingLives));
   for (Image* heart : run->DisplayedLives) EXPECT_NE(heart->transform().Find("HeartGlow"), nullptr);
   EXPECT_NE(run->ComboAnimator, nullptr);
   EXPECT_EQ(run->ScoreCounter->text, "0");
@@ -89,7 +113,7 @@ TEST_F(RunHudTest, ReviveControlGrantsTheReviveAndThePressOnTheRoadContinues) {
   EXPECT_TRUE(run->StartPanel->activeSelf());
   Press({400, 500});
   EXPECT_FALSE(run->IS_GAME_OVER());
-  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_EQ(run->LIVES(), GameConstants::StartingLives);
 }
 
 // The game-over card's dim layer covers the whole screen; the pause button stays out of it (it

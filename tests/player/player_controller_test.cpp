@@ -91,7 +91,7 @@ TEST_F(PlayerControllerTest, RightShapeScoresAndShowsThePassEffectAtTheSpawnPoin
   EXPECT_FALSE(gate);
   EXPECT_EQ(run->score, 1);
   EXPECT_EQ(run->comboCount, 1);
-  EXPECT_EQ(run->lives, 3);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives);
   auto effects = ShownEffects("correct");
   ASSERT_EQ(effects.size(), 1u);
   EXPECT_EQ(effects[0]->transform().localScale, Vec3(2, 2, 2));
@@ -111,7 +111,7 @@ TEST_F(PlayerControllerTest, WrongShapeCostsALifeAndGivesTwoSecondsOfInvulnerabi
   run->comboCount = 4;
   RunUnits(1.2);
   EXPECT_FALSE(first);
-  EXPECT_EQ(run->lives, 2);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives - 1);
   EXPECT_EQ(run->comboCount, 0);
   EXPECT_TRUE(player->invulnerable);
   EXPECT_TRUE(animator->GetBool("Invulnerable"));
@@ -123,17 +123,17 @@ TEST_F(PlayerControllerTest, WrongShapeCostsALifeAndGivesTwoSecondsOfInvulnerabi
   EXPECT_EQ(world->FindObjectsOfType<ParticleSystem>().size(), 1u);
   RunUnits(4);
   EXPECT_FALSE(wrong);
-  EXPECT_EQ(run->lives, 2);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives - 1);
   EXPECT_EQ(run->score, 0);
   // After two seconds of game time the window is over.
   RunUnits(8);
   EXPECT_FALSE(player->invulnerable);
   EXPECT_FALSE(animator->GetBool("Invulnerable"));
   EXPECT_EQ(animator->speed, 1);
-  EXPECT_EQ(run->lives, 2);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives - 1);
   RunUnits(2.5);
   EXPECT_FALSE(later);
-  EXPECT_EQ(run->lives, 1);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives - 2);
   EXPECT_EQ(player->contacts.hit, 2);
   EXPECT_EQ(player->contacts.swept, 2);
   EXPECT_EQ(player->contacts.passed, 0);
@@ -181,7 +181,7 @@ TEST_F(PlayerControllerTest, GodModeScoresAWrongShapeLikeARightOne) {
   RunUnits(4);
   EXPECT_EQ(run->score, 2);
   EXPECT_EQ(run->comboCount, 2);
-  EXPECT_EQ(run->lives, 3);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives);
   EXPECT_FALSE(player->invulnerable);
 }
 
@@ -207,7 +207,7 @@ TEST_F(PlayerControllerTest, TutorialObstacles) {
   EXPECT_TRUE(wrong);  // the obstacle stays to be met again
   EXPECT_TRUE(lesson->fading());  // the tutorial's fade took over the figure
   EXPECT_FALSE(panel->activeSelf());  // and every panel is hidden
-  EXPECT_EQ(run->lives, 3);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives);
   EXPECT_FALSE(player->invulnerable);
   EXPECT_EQ(Haptics::pulsesDelivered(), 1);
 }
@@ -273,7 +273,7 @@ TEST_F(PlayerControllerTest, NoHapticPulseWithVibrationsOff) {
   Start();
   Gate(SHAPE::X, 1);
   RunUnits(1.5);
-  EXPECT_EQ(run->lives, 2);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives - 1);
   EXPECT_EQ(Haptics::pulsesDelivered(), 0);
 }
 
@@ -314,7 +314,7 @@ TEST_F(PlayerControllerTest, ObstacleWithoutItsTagIsReportedAndIgnored) {
   world->Destroy(o->GetComponent<EnemyTag>());
   RunUnits(1.5);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "carries no EnemyTag"));
-  EXPECT_EQ(run->lives, 3);
+  EXPECT_EQ(run->lives, GameConstants::StartingLives);
 }
 
 // A whole shipped level with the game's own obstacles, figure and displays.
@@ -354,7 +354,7 @@ TEST_F(ShippedLevelRunTest, DrawingNothingEndsTheRunAfterExactlyThreeHits) {
   Build(false);
   GameController* run = hud.controller;
   ASSERT_TRUE(world->RunUntil([run] { return run->IS_GAME_OVER(); }, 300));
-  EXPECT_EQ(player->contacts.hit, 3);
+  EXPECT_EQ(player->contacts.hit, GameConstants::StartingLives);
   EXPECT_EQ(run->LIVES(), 0);
   EXPECT_TRUE(run->GameOverPanel->activeSelf());
   const float share = hud.progress->GetDistancePercentage();
@@ -364,7 +364,7 @@ TEST_F(ShippedLevelRunTest, DrawingNothingEndsTheRunAfterExactlyThreeHits) {
   world->RunFor(6);  // the offer runs out; the figure stands
   EXPECT_TRUE(hud.countdown->GameOverPanel->activeSelf());
   EXPECT_FALSE(run->IS_GAME_CLEAR());
-  EXPECT_EQ(player->contacts.hit, 3);
+  EXPECT_EQ(player->contacts.hit, GameConstants::StartingLives);
 }
 
 TEST_F(ShippedLevelRunTest, EveryGatePassedClearsThePerfectRunAndSavesIt) {

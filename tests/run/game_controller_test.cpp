@@ -77,7 +77,7 @@ class GameControllerTest : public ::testing::Test {
     run->Level_Name = "Level01";
     run->pauseController = pause;
     run->messagesController = messages;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < GameConstants::StartingLives; ++i) {
       GameObject* heart = w.CreateObject("Heart", &canvas->transform());
       run->DisplayedLives.push_back(heart->AddComponent<Image>());
       w.CreateObject("HeartGlow", &heart->transform())->AddComponent<Image>();
@@ -125,7 +125,7 @@ class GameControllerTest : public ::testing::Test {
     return run->DisplayedLives[static_cast<size_t>(i)]->transform().Find("HeartGlow")->gameObject()->GetComponent<Image>()->enabled();
   }
   void LoseAllLives() {
-    for (int i = 0; i < 3; ++i) Hit();
+    for (int i = 0; i < GameConstants::StartingLives; ++i) Hit();
     world->RunFor(0.6);
   }
   // Grants the revive as a watched video does, then the player's press continues the run.
@@ -264,7 +264,7 @@ TEST_F(GameControllerTest, ReviveGivesThreeLivesAndAClearRanksBad) {
   Tap();
   EXPECT_EQ(listener->revived, 1);
   EXPECT_FALSE(run->IS_GAME_OVER());
-  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_EQ(run->LIVES(), GameConstants::StartingLives);
   EXPECT_TRUE(HeartShown(0) && HeartShown(1) && HeartShown(2));
   EXPECT_TRUE(run->ReviveUsed);
   EXPECT_EQ(run->CalculatePlayerRanking(), RANK::BAD);
@@ -281,8 +281,8 @@ TEST_F(GameControllerTest, RankingTable) {
     bool revived;
     RANK rank;
   };
-  for (const Case& c : {Case{3, false, RANK::PERFECT}, Case{2, false, RANK::GOOD}, Case{1, false, RANK::GOOD},
-                        Case{3, true, RANK::BAD}, Case{1, true, RANK::BAD}}) {
+  for (const Case& c : {Case{GameConstants::StartingLives, false, RANK::PERFECT}, Case{GameConstants::StartingLives - 1, false, RANK::GOOD}, Case{1, false, RANK::GOOD},
+                        Case{GameConstants::StartingLives, true, RANK::BAD}, Case{1, true, RANK::BAD}}) {
     run->lives = c.lives;
     run->ReviveUsed = c.revived;
     EXPECT_EQ(run->CalculatePlayerRanking(), c.rank) << c.lives << " lives, revived " << c.revived;
@@ -399,7 +399,7 @@ TEST_F(GameControllerTest, GoalReachedWithNoLivesLeftIsNotClearedUntilARevive) {
   PlayerData* data = MakePlayerData();
   Tap();
   run->AddCurrencyInLevel(3);
-  for (int i = 0; i < 3; ++i) Hit();
+  for (int i = 0; i < GameConstants::StartingLives; ++i) Hit();
   world->RunFor(0.2);
   run->ClearGame(2);  // the goal contact, 0.2 s after the last life
   EXPECT_FALSE(run->FinishPanel->activeSelf());
@@ -419,7 +419,7 @@ TEST_F(GameControllerTest, GoalReachedWithNoLivesLeftIsNotClearedUntilARevive) {
   EXPECT_EQ(data->GetLevelBestRank("Level01"), RANK::BAD);
   EXPECT_EQ(data->GetCurrency(), 3);
   // A clear after a revive never unlocks the pattern mode, whatever the lives after the revive.
-  EXPECT_EQ(run->LIVES(), 3);
+  EXPECT_EQ(run->LIVES(), GameConstants::StartingLives);
   EXPECT_FALSE(run->pattern_mode_unlocked);
   EXPECT_FALSE(data->GetPatternObstacleUnlocked("Level01"));
   world->RunFor(1.5);
@@ -430,7 +430,7 @@ TEST_F(GameControllerTest, GoalReachedWithNoLivesLeftIsNotClearedUntilARevive) {
 TEST_F(GameControllerTest, ClearUnderWayIsCalledOffByGameOver) {
   Tap();
   run->ClearGame(2);
-  for (int i = 0; i < 3; ++i) Hit();
+  for (int i = 0; i < GameConstants::StartingLives; ++i) Hit();
   world->RunFor(2.5);
   EXPECT_TRUE(run->IS_GAME_OVER());
   EXPECT_FALSE(run->IS_GAME_CLEAR());
@@ -450,7 +450,7 @@ TEST_F(GameControllerTest, TheClearIsRaisedOnceWhenTheRunIsCleared) {
     EXPECT_TRUE(run->IS_GAME_CLEAR());
   });
   Tap();
-  for (int i = 0; i < 3; ++i) Hit();
+  for (int i = 0; i < GameConstants::StartingLives; ++i) Hit();
   world->RunFor(0.2);
   run->ClearGame(2);
   world->RunFor(3);

@@ -807,7 +807,7 @@ TEST_F(SelectionTest, ASecondRunFromTheScreenStartsFresh) {
   GameController* second = GameController::Instance;
   EXPECT_EQ(second->LIVES(), 0);
   EXPECT_EQ(second->CurrentScore(), 0);
-  EXPECT_EQ(RunSceneParts::Instance->player->contacts.hit, 3);
+  EXPECT_EQ(RunSceneParts::Instance->player->contacts.hit, GameConstants::StartingLives);
   EXPECT_TRUE(second->pattern_mode_unlocked);  // read from the first run's save
 }
 
