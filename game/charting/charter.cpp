@@ -270,27 +270,28 @@ Result<ChartedLevel> FromMelody(const MidiFile& file, DIFFICULTY_TAG difficulty)
   return out;
 }
 
-// The file's own chart: its tab for the difficulty (else the nearest tab that has notes), with
+// The file's own chart: its tab for the difficulty (else the nearest tab with enough notes), with
 // room to draw between its notes, shapes dealt as for a melody's.
 Result<ChartedLevel> FromChartTrack(const MidiFile& file, DIFFICULTY_TAG difficulty) {
   const int wanted = static_cast<int>(DensityOf(difficulty).tab);
-  std::vector<NoteData> notes;
-  for (int distance = 0; distance < kNoteTabCount && notes.empty(); ++distance) {
+  std::vector<NoteData> kept;
+  size_t most = 0;
+  for (int distance = 0; distance < kNoteTabCount && kept.size() < kFewestEntries; ++distance) {
     for (int tab : {wanted - distance, wanted + distance}) {
-      if (tab < 0 || tab >= kNoteTabCount || !notes.empty()) continue;
-      auto read = NoteGeneration::NotesOf(file, static_cast<NoteTab>(tab));
-      if (!read) return read.error();
-      notes = std::move(*read);
+      if (tab < 0 || tab >= kNoteTabCount || kept.size() >= kFewestEntries) continue;
+      auto notes = NoteGeneration::NotesOf(file, static_cast<NoteTab>(tab));
+      if (!notes) return notes.error();
+      kept.clear();
+      for (const NoteData& n : *notes) {
+        if (Status time = CheckNoteTime(n.timeAppear, "a note at"); !time) return time.error();
+        if (!kept.empty() && n.timeAppear - kept.back().timeAppear < kChartTrackGap) continue;
+        kept.push_back(n);
+      }
+      most = std::max(most, kept.size());
     }
   }
-  std::vector<NoteData> kept;
-  for (const NoteData& n : notes) {
-    if (Status time = CheckNoteTime(n.timeAppear, "a note at"); !time) return time.error();
-    if (!kept.empty() && n.timeAppear - kept.back().timeAppear < kChartTrackGap) continue;
-    kept.push_back(n);
-  }
   if (kept.size() < kFewestEntries)
-    return MakeError("too few notes to make a level of (" + std::to_string(kept.size()) + " in its chart)");
+    return MakeError("too few notes to make a level of (" + std::to_string(most) + " on a tab of its chart)");
   ChartedLevel out;
   out.fromChartTrack = true;
   const double phrase = kBarsPerPhrase * 4 * 60.0 / std::max(file.tempoMap.BpmAt(0), 1.0);

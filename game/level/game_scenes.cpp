@@ -135,7 +135,7 @@ void AddGameSceneDresser(GameSceneDresser dresser) { Dressers().push_back(std::m
 void SetGameSceneAudio(bool load) { g_loadAudio = load; }
 bool GameSceneAudio() { return g_loadAudio; }
 
-std::string SongClipName(const SongEntry& song) { return "Songs/" + song.key; }
+std::string SongClipName(const SongEntry& song) { return "Songs/" + (song.music.empty() ? song.key : song.music); }
 
 LevelGenerator* AddLevelGenerator(World& world, GameObject* parent, GameObject* worldParent) {
   RegisterShapeSprites();

@@ -19,6 +19,8 @@ struct SongEntry {
   LEVEL_BUTTON_STATUS lock = LEVEL_BUTTON_STATUS::UNLOCKED;
   int price = 0;            // currency for CURRENCY_LOCKED songs
   std::string artist = "Glyph Runner";  // shown on the song's card
+  std::string music;        // the key its music is kept under when not its own (one player's song
+                            // in three difficulties has one music); "" = `key`
 };
 
 // In the order the selection screen lists them.

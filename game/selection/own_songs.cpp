@@ -76,29 +76,35 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
     song.title = chart->title;
     song.lengthSeconds = chart->lengthSeconds;
     song.state = OwnSongState::Charted;
-    Resources::Register<LevelData>(LevelResourceName(key), std::move(chart->level));
+    for (size_t d = 0; d < kChartDifficulties.size(); ++d)
+      Resources::Register<LevelData>(LevelResourceName(OwnSongCardKey(key, kChartDifficulties[d])),
+                                     std::move(chart->levels[d]));
   } else {
     song.state = OwnSongState::Unreadable;
     song.error = chart.message();
     Log::Warning("The song file " + QuoteText(file.string()) + " cannot be played: " + song.error);
   }
-  SongEntry& entry = record->entry;
-  entry.key = key;
-  entry.displayName = song.title;
-  entry.scene = std::string(kOwnSongScene);
-  entry.midiFile = file.string();  // absolute paths stay as they are under StreamingAssets/
-  entry.levelFile = key;
-  entry.difficulty = DIFFICULTY_TAG::MEDIUM;
-  entry.lock = LEVEL_BUTTON_STATUS::UNLOCKED;
-  entry.artist = std::string(kOwnSongArtist);
-  GameSceneSettings& settings = record->settings;
-  settings.scene = std::string(kOwnSongScene);
-  settings.tab = NoteTab::Medium;
-  settings.lines = AllLines();
-  settings.filter = FILTER_MODE::SELECTED;
-  settings.obstacleColors = {Color::FromHex(0x80deea), Color::FromHex(0xffe082), Color::FromHex(0xf48fb1),
-                             Color::FromHex(0xb39ddb)};
-  settings.entry = &record->entry;
+  // A card for each difficulty, each with its own key (and bests), one music for all three.
+  for (size_t d = 0; d < kChartDifficulties.size(); ++d) {
+    SongEntry& entry = record->entries[d];
+    entry.key = OwnSongCardKey(key, kChartDifficulties[d]);
+    entry.displayName = song.title;
+    entry.scene = std::string(kOwnSongScene);
+    entry.midiFile = file.string();  // absolute paths stay as they are under StreamingAssets/
+    entry.levelFile = entry.key;
+    entry.difficulty = kChartDifficulties[d];
+    entry.lock = LEVEL_BUTTON_STATUS::UNLOCKED;
+    entry.artist = std::string(kOwnSongArtist);
+    entry.music = key;
+    GameSceneSettings& settings = record->settings[d];
+    settings.scene = std::string(kOwnSongScene);
+    settings.tab = DensityOf(kChartDifficulties[d]).tab;
+    settings.lines = AllLines();
+    settings.filter = FILTER_MODE::SELECTED;
+    settings.obstacleColors = {Color::FromHex(0x80deea), Color::FromHex(0xffe082), Color::FromHex(0xf48fb1),
+                               Color::FromHex(0xb39ddb)};
+    settings.entry = &entry;
+  }
   record->inFolder = inFolder;
   Record& kept = *record;
   records_[key] = std::move(record);
@@ -168,25 +174,33 @@ std::vector<OwnSong> OwnSongLibrary::Songs() const {
   return out;
 }
 
+OwnSongLibrary::Found OwnSongLibrary::FindRecord(const std::string& key) const {
+  if (auto it = records_.find(key); it != records_.end()) return {it->second.get(), 1};
+  const OwnSongCardOf card = SplitOwnSongCardKey(key);
+  auto it = records_.find(card.song);
+  if (it == records_.end()) return {};
+  return {it->second.get(), size_t(card.difficulty)};
+}
+
 std::optional<OwnSong> OwnSongLibrary::Find(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  auto it = records_.find(key);
-  if (it == records_.end()) return std::nullopt;
-  return it->second->song;
+  const Found found = FindRecord(key);
+  if (!found.record) return std::nullopt;
+  return found.record->song;
 }
 
 const SongEntry* OwnSongLibrary::Entry(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  auto it = records_.find(key);
-  if (it == records_.end() || it->second->song.state == OwnSongState::Unreadable) return nullptr;
-  return &it->second->entry;
+  const Found found = FindRecord(key);
+  if (!found.record || found.record->song.state == OwnSongState::Unreadable) return nullptr;
+  return &found.record->entries[found.difficulty];
 }
 
 const GameSceneSettings* OwnSongLibrary::Settings(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  auto it = records_.find(key);
-  if (it == records_.end() || it->second->song.state == OwnSongState::Unreadable) return nullptr;
-  return &it->second->settings;
+  const Found found = FindRecord(key);
+  if (!found.record || found.record->song.state == OwnSongState::Unreadable) return nullptr;
+  return &found.record->settings[found.difficulty];
 }
 
 void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
@@ -259,12 +273,12 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
   std::string clip;
   {
     std::lock_guard lock(mutex_);
-    auto it = records_.find(key);
-    if (it == records_.end()) return MakeError("unknown song '" + key + "'");
-    if (it->second->song.state == OwnSongState::Unreadable)
-      return MakeError(QuoteText(it->second->song.path.string()) + ": " + it->second->song.error);
-    path = it->second->song.path;
-    clip = SongClipName(it->second->entry);
+    const Found found = FindRecord(key);
+    if (!found.record) return MakeError("unknown song '" + key + "'");
+    if (found.record->song.state == OwnSongState::Unreadable)
+      return MakeError(QuoteText(found.record->song.path.string()) + ": " + found.record->song.error);
+    path = found.record->song.path;
+    clip = SongClipName(found.record->entries[found.difficulty]);
   }
   if (!AudioClip::Find(clip)) {
     RenderOptions render;
@@ -276,9 +290,9 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     AudioClip::Register(clip, std::move(*loaded));
   }
   std::lock_guard lock(mutex_);
-  if (auto it = records_.find(key); it != records_.end() && it->second->song.state != OwnSongState::Unreadable) {
-    it->second->song.state = OwnSongState::Ready;
-    it->second->song.progress = 1;
+  if (const Found found = FindRecord(key); found.record && found.record->song.state != OwnSongState::Unreadable) {
+    found.record->song.state = OwnSongState::Ready;
+    found.record->song.progress = 1;
   }
   if (progress) progress(1);
   return {};

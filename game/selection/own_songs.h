@@ -1,9 +1,11 @@
 // own_songs.h: the player's own songs: every MIDI file in the persistent-data folder's songs/, and
-// any file opened with `glyphrun play FILE.mid`. Each is charted when it is found (title, level on
-// the Medium tab, registered in the resource store as "Levels/midi:<name>"); its music is rendered
+// any file opened with `glyphrun play FILE.mid`. Each is charted when it is found (title, a level
+// for each of EASY, MEDIUM and HARD, registered in the resource store under its card's key,
+// "Levels/midi:<name>/EASY", "Levels/midi:<name>", "Levels/midi:<name>/HARD"); its music is rendered
 // with FluidSynth into the song cache on the background queue; the one generic game scene
 // ("OwnSong") plays whichever was chosen last. Thread-safe: the screen reads while the queue works.
 #pragma once
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -56,8 +58,9 @@ class OwnSongLibrary {
 
   // Every song known, in screen order (the songs/ folder's by name, then files added on their own).
   std::vector<OwnSong> Songs() const;
+  // A key here is a song's ("midi:NAME", its MEDIUM card) or one of its cards' ("midi:NAME/EASY").
   std::optional<OwnSong> Find(const std::string& key) const;
-  // The song's table entry and scene settings for the game scene; null when unknown or unreadable.
+  // The card's table entry and scene settings for the game scene; null when unknown or unreadable.
   const SongEntry* Entry(const std::string& key) const;
   const GameSceneSettings* Settings(const std::string& key) const;
 
@@ -82,10 +85,16 @@ class OwnSongLibrary {
  private:
   struct Record {
     OwnSong song;
-    SongEntry entry;
-    GameSceneSettings settings;
+    std::array<SongEntry, 3> entries;  // a card a difficulty: EASY, MEDIUM, HARD
+    std::array<GameSceneSettings, 3> settings;
     bool inFolder = false;
   };
+  struct Found {
+    Record* record = nullptr;
+    size_t difficulty = 1;  // index into the record's entries
+  };
+  // The record of a song's key or of one of its cards' keys; with mutex_ held.
+  Found FindRecord(const std::string& key) const;
   // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread.
   Record& Chart(const std::filesystem::path& file, bool inFolder, const std::string& key, const std::string& refusal = {});
   void Render(const std::string& key, const std::filesystem::path& cacheDir, const MusicPreparation::WelcomeState& welcome);

@@ -49,17 +49,21 @@ std::vector<SongCard> SelectionSongs(const SaveData& save) {
   }
   OwnSongLibrary& library = OwnSongLibrary::Get();
   for (const OwnSong& own : library.Songs()) {
-    SongCard card;
-    card.key = own.key;
-    card.title = own.title;
-    card.artist = std::string(kOwnSongArtist);
-    card.difficulty = DIFFICULTY_TAG::MEDIUM;
-    card.source = own.path.string();
-    card.error = own.error;
-    card.entry = library.Entry(own.key);
-    card.own = own;
-    ReadProgress(save, card);
-    cards.push_back(std::move(card));
+    // A card for each difficulty; a file that cannot be played has the one card that says why.
+    for (DIFFICULTY_TAG difficulty : kChartDifficulties) {
+      if (!own.error.empty() && difficulty != DIFFICULTY_TAG::MEDIUM) continue;
+      SongCard card;
+      card.key = OwnSongCardKey(own.key, difficulty);
+      card.title = own.title;
+      card.artist = std::string(kOwnSongArtist);
+      card.difficulty = difficulty;
+      card.source = own.path.string();
+      card.error = own.error;
+      card.entry = library.Entry(card.key);
+      card.own = own;
+      ReadProgress(save, card);
+      cards.push_back(std::move(card));
+    }
   }
   return cards;
 }

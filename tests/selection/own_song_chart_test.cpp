@@ -1,10 +1,11 @@
-// A player's own MIDI file made into a song: its title as the card shows it, its Medium-tab notes
-// (from a chart track, else from the melody) placed with room to draw, and the files that cannot be
-// played, each with one line that says why.
+// A player's own MIDI file made into a song: its title as the card shows it, its cards' keys, its
+// levels in three difficulties (from a chart track, else charted from the melody) placed with room
+// to draw, and the files that cannot be played, each with one line that says why.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "game/charting/charter.h"
 #include "game/song/note_generation.h"
 #include "game/selection/own_song_chart.h"
 #include "tests/support/midi_builder.h"
@@ -78,6 +79,24 @@ TEST(OwnSongKey, IsQuotedUTF8AndOneToEachName) {
   for (const auto& [name, key] : cases) EXPECT_EQ(OwnSongKey(name), key) << key;
 }
 
+TEST(OwnSongKey, EachDifficultyHasItsCardsKeyAndMediumKeepsTheSongs) {
+  const struct {
+    DIFFICULTY_TAG difficulty;
+    const char* key;
+  } cards[] = {{DIFFICULTY_TAG::EASY, "midi:Walk/EASY"}, {DIFFICULTY_TAG::MEDIUM, "midi:Walk"}, {DIFFICULTY_TAG::HARD, "midi:Walk/HARD"}};
+  for (const auto& c : cards) {
+    EXPECT_EQ(OwnSongCardKey("midi:Walk", c.difficulty), c.key);
+    const OwnSongCardOf back = SplitOwnSongCardKey(c.key);
+    EXPECT_EQ(back.song, "midi:Walk") << c.key;
+    EXPECT_EQ(back.difficulty, c.difficulty) << c.key;
+  }
+  // Keys that name no card of a difficulty are songs' keys as they are.
+  for (const char* key : {"midi:Walk/MEDIUM", "midi:Walk/easy", "Level01/HARD", "midi:/HARD/x"}) {
+    EXPECT_EQ(SplitOwnSongCardKey(key).song, key);
+    EXPECT_EQ(SplitOwnSongCardKey(key).difficulty, DIFFICULTY_TAG::MEDIUM) << key;
+  }
+}
+
 // A chart track's Medium notes (pitches 72-76) come a quarter of a second apart: every second
 // one stays, so two placed objects are always half a second apart.
 TEST(OwnSongChart, TakesTheChartTracksMediumTabWithHalfASecondBetweenNotes) {
@@ -87,32 +106,33 @@ TEST(OwnSongChart, TakesTheChartTracksMediumTabWithHalfASecondBetweenNotes) {
   auto song = ChartOwnSong(ChartSong("Charted", 120, Melody(24), chart), "charted");
   ASSERT_TRUE(song) << song.message();
   EXPECT_TRUE(song->fromChartTrack);
-  ASSERT_EQ(song->level.Obstacles.size(), 20u);
-  for (size_t i = 0; i < song->level.Obstacles.size(); ++i) {
-    const NoteData& n = *song->level.Obstacles[i].note_data;
+  const LevelData& medium = song->levels[size_t(DIFFICULTY_TAG::MEDIUM)];
+  ASSERT_EQ(medium.Obstacles.size(), 20u);
+  for (size_t i = 0; i < medium.Obstacles.size(); ++i) {
+    const NoteData& n = *medium.Obstacles[i].note_data;
     EXPECT_FLOAT_EQ(n.timeAppear, 0.5f * static_cast<float>(i));
     EXPECT_EQ(n.stringIndex, static_cast<int>(2 * i) % 5);
   }
 }
 
-TEST(OwnSongChart, WithoutAChartTheMelodyGivesTheNotes) {
-  auto song = ChartOwnSong(ChartSong("Plain", 120, Melody(60), {}), "plain");
+TEST(OwnSongChart, WithoutAChartEachDifficultyIsChartedFromTheMelody) {
+  const auto bytes = ChartSong("Plain", 120, Melody(160), {});
+  auto song = ChartOwnSong(bytes, "plain");
   ASSERT_TRUE(song) << song.message();
   EXPECT_FALSE(song->fromChartTrack);
-  auto expected = NoteGeneration::ReadNotes(ChartSong("Plain", 120, Melody(60), {}), NoteTab::Medium);
-  ASSERT_TRUE(expected);
-  ASSERT_EQ(song->level.Obstacles.size(), expected->size());
-  std::set<int> lines;
-  std::set<SHAPE> shapes;
-  for (size_t i = 0; i < expected->size(); ++i) {
-    EXPECT_EQ(*song->level.Obstacles[i].note_data, (*expected)[i]);
-    EXPECT_FALSE(song->level.Obstacles[i].skip);
-    lines.insert((*expected)[i].stringIndex);
-    shapes.insert(song->level.Obstacles[i].Obstacle);
+  auto file = ReadMidi(bytes);
+  ASSERT_TRUE(file);
+  size_t fewer = 0;
+  for (size_t d = 0; d < kChartDifficulties.size(); ++d) {
+    auto expected = ChartLevel(*file, kChartDifficulties[d]);
+    ASSERT_TRUE(expected) << expected.message();
+    EXPECT_TRUE(SameEntries(song->levels[d], expected->level)) << ToString(kChartDifficulties[d]);
+    std::set<int> lines;
+    for (const ObstacleData& e : song->levels[d].Obstacles) lines.insert(e.note_data->stringIndex);
+    EXPECT_EQ(lines.size(), 5u) << ToString(kChartDifficulties[d]);
+    EXPECT_GT(song->levels[d].Obstacles.size(), fewer) << "a harder difficulty has more gates";
+    fewer = song->levels[d].Obstacles.size();
   }
-  EXPECT_EQ(lines.size(), 5u);
-  EXPECT_GE(shapes.size(), 5u);     // shapes vary with the line and the phrase
-  EXPECT_TRUE(shapes.count(SHAPE::COIN));  // the top line gives coins
 }
 
 // When most of a song sits on the top line, turning it into coins would leave little to draw.
@@ -121,7 +141,8 @@ TEST(OwnSongChart, ATopLineThatCarriesTheSongStaysObstacles) {
   for (int i = 0; i < 12; ++i) chart.push_back({i % 2 ? 76 : 72, double(i), 0.5});  // half on line 4
   auto song = ChartOwnSong(ChartSong("Top", 120, Melody(12), chart), "top");
   ASSERT_TRUE(song) << song.message();
-  for (const ObstacleData& e : song->level.Obstacles) EXPECT_NE(e.Obstacle, SHAPE::COIN);
+  for (const LevelData& level : song->levels)
+    for (const ObstacleData& e : level.Obstacles) EXPECT_NE(e.Obstacle, SHAPE::COIN);
 }
 
 struct BadCase {

@@ -62,30 +62,36 @@ TEST_F(OwnSongsCli, SongsListsTheBuiltInSongsThenThePlayersFiles) {
   std::vector<nlohmann::json> lines;
   std::istringstream out(run.out);
   for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
-  ASSERT_EQ(lines.size(), 6u + 3u);
+  ASSERT_EQ(lines.size(), 6u + 1u + 3u + 3u);
   EXPECT_EQ(lines[0]["key"], "Level01");
   EXPECT_EQ(lines[0]["source"], "built-in");
   EXPECT_EQ(lines[0]["status"], "UNLOCKED");
   EXPECT_EQ(lines[3]["status"], "CURRENCY_LOCKED");
   EXPECT_GT(lines[3]["price"].get<int>(), 0);
   EXPECT_EQ(lines[4]["status"], "VIDEO_LOCKED");
-  // The player's files by name: broken, charted, plain.
+  // The player's files by name: broken (one card, that says why), charted and plain (a card for
+  // each difficulty).
   struct Expected {
     const char* key;
     const char* title;
     const char* file;
     bool readable;
+    const char* difficulty;
   };
-  const Expected own[] = {{"midi:broken", "broken", "broken.mid", false},
-                          {"midi:charted", "My Charted Song", "charted.mid", true},
-                          {"midi:plain", "plain", "plain.midi", true}};
-  for (size_t i = 0; i < 3; ++i) {
+  const Expected own[] = {{"midi:broken", "broken", "broken.mid", false, "MEDIUM"},
+                          {"midi:charted/EASY", "My Charted Song", "charted.mid", true, "EASY"},
+                          {"midi:charted", "My Charted Song", "charted.mid", true, "MEDIUM"},
+                          {"midi:charted/HARD", "My Charted Song", "charted.mid", true, "HARD"},
+                          {"midi:plain/EASY", "plain", "plain.midi", true, "EASY"},
+                          {"midi:plain", "plain", "plain.midi", true, "MEDIUM"},
+                          {"midi:plain/HARD", "plain", "plain.midi", true, "HARD"}};
+  for (size_t i = 0; i < std::size(own); ++i) {
     const nlohmann::json& line = lines[6 + i];
     EXPECT_EQ(line["key"], own[i].key);
     EXPECT_EQ(line["title"], own[i].title);
     EXPECT_EQ(line["artist"], "Your song");
     EXPECT_EQ(line["status"], "UNLOCKED");
-    EXPECT_EQ(line["difficulty"], "MEDIUM");
+    EXPECT_EQ(line["difficulty"], own[i].difficulty);
     EXPECT_EQ(line["best"], "NONE");
     EXPECT_EQ(line["source"], (data / "songs" / own[i].file).string());
     if (own[i].readable) EXPECT_TRUE(line["error"].is_null()) << line.dump();
@@ -94,7 +100,8 @@ TEST_F(OwnSongsCli, SongsListsTheBuiltInSongsThenThePlayersFiles) {
 }
 
 TEST_F(OwnSongsCli, TheBotsPlayEachReadableSongAndTheBestsAreSavedUnderItsKey) {
-  for (const char* key : {"midi:charted", "midi:plain"}) {
+  for (const char* key : {"midi:charted/EASY", "midi:charted", "midi:charted/HARD", "midi:plain/EASY", "midi:plain",
+                          "midi:plain/HARD"}) {
     SCOPED_TRACE(key);
     for (const char* mode : {"PANEL", "PATTERN"}) {
       const nlohmann::json run = Simulate(key, mode, "perfect");
@@ -109,6 +116,11 @@ TEST_F(OwnSongsCli, TheBotsPlayEachReadableSongAndTheBestsAreSavedUnderItsKey) {
   auto list = Glyphrun({"songs"});
   EXPECT_NE(list.out.find("\"key\":\"midi:charted\",\"title\":\"My Charted Song\",\"artist\":\"Your song\",\"status\":"
                           "\"UNLOCKED\",\"price\":0,\"difficulty\":\"MEDIUM\",\"best\":\"PERFECT\",\"pattern_unlocked\":true"),
+            std::string::npos)
+      << list.out;
+  // Each difficulty keeps its own bests.
+  EXPECT_NE(list.out.find("\"key\":\"midi:plain/HARD\",\"title\":\"plain\",\"artist\":\"Your song\",\"status\":"
+                          "\"UNLOCKED\",\"price\":0,\"difficulty\":\"HARD\",\"best\":\"PERFECT\""),
             std::string::npos)
       << list.out;
 }

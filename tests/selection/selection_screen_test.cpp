@@ -452,12 +452,12 @@ TEST_F(SelectionTest, SelectingPlaysThePreviewSpinsTheDiscAndPulsesUnlessVibrati
 }
 
 TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
-  // Four songs of the player's make ten cards: five show at a time.
+  // Four songs of the player's, a card for each difficulty, make eighteen cards: five show at a time.
   for (int i = 0; i < 4; ++i)
     WriteSong("songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), 12, [](int b) { return 60 + b % 7; });
   Open();
   CardList* list = List();
-  ASSERT_EQ(list->cards.size(), SongTable().size() + 4);
+  ASSERT_EQ(list->cards.size(), SongTable().size() + 4 * 3);
   auto visible = [list] {
     int n = 0;
     for (LevelButton* c : list->cards) n += c->gameObject()->activeSelf();
@@ -597,7 +597,7 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   Open();
   LevelButton* broken = Card("midi:broken");
   LevelButton* quick = Card("midi:quick");
-  List()->ScrollTo(3);  // both in view
+  List()->ScrollTo(5);  // both in view: broken, then quick's EASY, MEDIUM and HARD
   EXPECT_EQ(broken->StatusText->text.rfind("cannot be played: not a Standard MIDI", 0), 0u) << broken->StatusText->text;
   EXPECT_EQ(quick->ArtistNameText->text, "Your song");
   EXPECT_EQ(quick->SongNameText->text, "Quick One");
