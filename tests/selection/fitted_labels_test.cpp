@@ -66,6 +66,7 @@ TEST_F(FittedLabelsTest, AWideTitleAndAHugeBalanceStayInsideTheirPlaces) {
   bool inPanel = false;
   for (const DrawCommand& c : frame.commands) {
     if (c.kind != DrawCommand::Kind::Text || c.text.rfind("WWW", 0) != 0 || &c == title) continue;
+    if (Left(c) == Left(*title)) continue;  // the song's other cards (one a difficulty) show it too
     const Rect panel = ScreenRect(*screen->SongName);
     EXPECT_GE(Left(c), panel.x - 0.5f);
     EXPECT_LE(Right(c), panel.x + panel.w + 0.5f);
