@@ -1,4 +1,4 @@
-// Fuzz target of the MIDI reader and the song-content reader: any bytes give a file or an error, never
+// Fuzz target of the MIDI reader, the song-content reader and the charter: any bytes give a file or an error, never
 // a crash, an out-of-bounds read or a hang; what is read keeps the reader's promises.
 #include <cmath>
 #include <cstdint>
@@ -6,6 +6,8 @@
 #include <functional>
 #include <span>
 
+#include "game/charting/chart_difficulty.h"
+#include "game/charting/charter.h"
 #include "game/song/midi_file.h"
 #include "game/song/note_generation.h"
 #include "game/song/song_render.h"
@@ -45,6 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const NoteData& n = (*notes)[i];
         Check(n.stringIndex >= 0 && n.stringIndex < kNoteLineCount && n.noteOrder == int32_t(i));
         if (i > 0) Check((*notes)[i - 1].timeAppear <= n.timeAppear);
+      }
+    }
+    // Each difficulty's chart: entries in time order on the five lines, never more than the limit.
+    for (DIFFICULTY_TAG d : kChartDifficulties) {
+      auto chart = ChartLevel(*file, d);
+      if (!chart.ok()) continue;
+      const auto& entries = chart->level.Obstacles;
+      Check(entries.size() >= 3 && entries.size() <= 100000);
+      for (size_t i = 0; i < entries.size(); ++i) {
+        const NoteData& n = *entries[i].note_data;
+        Check(std::isfinite(n.timeAppear) && n.timeAppear >= 0 && n.stringIndex >= 0 && n.stringIndex < kNoteLineCount);
+        if (i > 0) Check(entries[i - 1].note_data->timeAppear <= n.timeAppear);
       }
     }
     // The renderer's copy without the chart track is still a readable file with one track less.

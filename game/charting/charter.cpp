@@ -19,6 +19,8 @@ constexpr double kLeadIn = 1.5;        // seconds before the first gate: the run
 constexpr double kGoalAfter = 2.0;     // seconds from the last gate to the goal, as the song allows
 constexpr double kChartTrackGap = 0.5; // a file's own chart: room to draw between its notes
 constexpr int kBarsPerPhrase = 4;      // a phrase without a rest still ends after four bars
+constexpr double kFinestFill = 0.25;   // seconds between two beats that may carry a gate
+constexpr size_t kMostPlaces = 1'000'000;  // places a gate may stand: far more than any song has
 
 // One place a gate may stand.
 struct Candidate {
@@ -35,22 +37,34 @@ struct Candidate {
 // The bar and beat grid from the file's time signatures (4/4 until the first).
 class Meter {
  public:
-  explicit Meter(const MidiFile& file) : tpq_(std::max(1, file.ticksPerQuarter)), signatures_(file.timeSignatures) {}
+  explicit Meter(const MidiFile& file) {
+    const uint32_t tpq = uint32_t(std::max(1, file.ticksPerQuarter));
+    segments_.push_back({0, tpq, 4 * tpq, 0});
+    for (const MidiTimeSignature& sig : file.timeSignatures) {
+      const Signature& last = segments_.back();
+      Signature next;
+      next.start = sig.tick;
+      next.beat = std::max<uint32_t>(1, tpq * 4 / std::max<uint32_t>(1, sig.denominator));
+      next.bar = std::max<uint32_t>(1, next.beat * std::max<uint32_t>(1, sig.numerator));
+      next.barsBefore = last.barsBefore + (int64_t(sig.tick) - last.start + last.bar - 1) / last.bar;
+      if (sig.tick == last.start) next.barsBefore = last.barsBefore, segments_.back() = next;
+      else segments_.push_back(next);
+    }
+  }
 
   // 3 on a bar's first beat, 2 on its middle, 1.5 on another beat, 1 between beats on the half,
   // 0 elsewhere.
   double Strength(uint32_t tick) const {
-    const Signature s = At(tick);
+    const Signature& s = At(tick);
     const uint32_t pos = (tick - s.start) % s.bar;
     if (pos == 0) return 3;
     if (pos % s.beat != 0) return pos % std::max<uint32_t>(1, s.beat / 2) == 0 ? 1 : 0;
     return s.bar % 2 == 0 && pos * 2 == s.bar ? 2 : 1.5;
   }
   uint32_t Beat(uint32_t tick) const { return At(tick).beat; }
-  uint32_t Bar(uint32_t tick) const { return At(tick).bar; }
   // The index of the bar that holds the tick, counted across changes of signature.
   int64_t BarIndex(uint32_t tick) const {
-    const Signature s = At(tick);
+    const Signature& s = At(tick);
     return s.barsBefore + (tick - s.start) / s.bar;
   }
 
@@ -59,22 +73,12 @@ class Meter {
     uint32_t start = 0, beat = 480, bar = 1920;
     int64_t barsBefore = 0;
   };
-  Signature At(uint32_t tick) const {
-    Signature s;
-    s.beat = uint32_t(tpq_);
-    s.bar = 4 * s.beat;
-    for (const MidiTimeSignature& sig : signatures_) {
-      if (sig.tick > tick) break;
-      const uint32_t beat = std::max<uint32_t>(1, uint32_t(tpq_) * 4 / std::max<uint32_t>(1, sig.denominator));
-      s.barsBefore += (sig.tick - s.start + s.bar - 1) / s.bar;
-      s.start = sig.tick;
-      s.beat = beat;
-      s.bar = std::max<uint32_t>(1, beat * std::max<uint32_t>(1, sig.numerator));
-    }
-    return s;
+  const Signature& At(uint32_t tick) const {
+    auto it = std::upper_bound(segments_.begin(), segments_.end(), tick,
+                               [](uint32_t t, const Signature& s) { return t < s.start; });
+    return *std::prev(it);
   }
-  int tpq_;
-  std::vector<MidiTimeSignature> signatures_;
+  std::vector<Signature> segments_;  // by start; the first at 0
 };
 
 // Rank of each distinct pitch among `pitches`, as a place from 0 (lowest) to 1 (highest).
@@ -121,7 +125,7 @@ std::vector<Candidate> Candidates(const MidiFile& file, const NoteGeneration::Me
     c.phrase = phrase;
     c.priority = 2 + meter.Strength(n.startTick);
     if (k == 0 || afterRest) c.priority += 3;  // a phrase starts: the ear waits for it
-    if (n.duration >= file.tempoMap.SecondsAt(n.startTick + beat) - n.time - 1e-9) c.priority += 0.5;  // held
+    if (n.duration >= file.tempoMap.SecondsAt(double(n.startTick) + beat) - n.time - 1e-9) c.priority += 0.5;  // held
     if (n.velocity >= meanVelocity + 10) c.priority += 0.5;  // an accent
     if (k > 0 && k + 1 < line.size()) {  // a turn of the contour
       const int before = notes[line[k - 1]].pitch, after = notes[line[k + 1]].pitch;
@@ -137,15 +141,20 @@ std::vector<Candidate> Candidates(const MidiFile& file, const NoteGeneration::Me
     const MidiNote& n = notes[line[j]];
     const MidiNote& next = notes[line[j + 1]];
     if (out[j].phraseEnd) continue;  // a phrase's end keeps its rest
-    const uint32_t beat = meter.Beat(n.startTick);
-    for (uint32_t t = (n.startTick / beat + 1) * beat; t + beat / 8 < next.startTick; t += beat) {
+    // Beats, not finer than an eighth nor closer than a quarter of a second: a file's odd tempo or
+    // resolution never makes more places than there is time for.
+    uint64_t step = std::max<uint64_t>(meter.Beat(n.startTick), uint64_t(std::max(1, file.ticksPerQuarter / 2)));
+    while (file.tempoMap.SegmentAt(n.startTick).secondsPerTick * double(step) < kFinestFill && step < (1ull << 40))
+      step *= 2;
+    for (uint64_t t = (n.startTick / step + 1) * step; t + step / 8 < next.startTick; t += step) {
+      if (out.size() + beats.size() >= kMostPlaces) break;
       Candidate c;
-      c.tick = t;
-      c.time = file.tempoMap.SecondsAt(t);
+      c.tick = uint32_t(t);
+      c.time = file.tempoMap.SecondsAt(c.tick);
       c.pitch = t < n.endTick ? n.pitch : (n.pitch + next.pitch) / 2;
       c.nodeId = out[j].nodeId;
       c.phrase = out[j].phrase;
-      c.priority = 0.5 * meter.Strength(t);
+      c.priority = 0.5 * meter.Strength(c.tick);
       beats.push_back(c);
     }
   }
