@@ -82,33 +82,15 @@ void StrokeDriver::Lift(RunSceneParts& parts) {
   active_ = false;
 }
 
-GameObject* ObstacleQueue::Next(RunSceneParts& parts) {
-  if (!parts.generator || !parts.player) return nullptr;
-  if (!read_) {
-    for (const Ref<GameObject>& item : parts.generator->SpawnedItems) {
-      GameObject* o = item.get();
-      if (!o || !o->CompareTag(kTagObstacle)) continue;
-      auto* tag = o->GetComponent<EnemyTag>();
-      if (!tag || IsCoin(tag->Shape)) continue;
-      entries_.push_back({o->transform().position().z, item});
-    }
-    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
-    read_ = !entries_.empty();  // placed at the generator's start: ask again next frame
-  }
-  // Met ones are gone (at the end of their frame); ones left behind were swept or skipped past.
-  const float here = parts.player->transform().position().z;
-  while (next_ < entries_.size() && (!entries_[next_].object || entries_[next_].z + 0.5f < here)) ++next_;
-  return next_ < entries_.size() ? entries_[next_].object.get() : nullptr;
-}
-
 void PerfectBot::BeforeFrame(RunSceneParts& parts, bool running) {
   if (!running) {
     if (stroke_.active()) stroke_.Lift(parts);
     return;
   }
   if (stroke_.Advance(parts)) return;
-  GameObject* next = obstacles_.Next(parts);
-  if (!next || !parts.player) return;
+  if (!parts.generator || !parts.player) return;
+  GameObject* next = gates_.Next(parts.player->world(), parts.player->transform().position().z);
+  if (!next) return;
   const SHAPE wanted = next->GetComponent<EnemyTag>()->Shape;
   if (parts.player->CompareShape(wanted)) return;
   if (drawnFor_.get() != next) {

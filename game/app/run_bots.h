@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "game/obstacles/gates_ahead.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -50,29 +51,13 @@ class StrokeDriver {
 // frame: {1, 3} becomes {1, 2, 3}.
 std::vector<int> DotByDot(const std::vector<int>& stroke);
 
-// The obstacles (not coins) of the scene's level in road order, read once they are placed; Next
-// is the first one the figure has still to meet.
-class ObstacleQueue {
- public:
-  GameObject* Next(RunSceneParts& parts);
-
- private:
-  struct Entry {
-    float z;
-    Ref<GameObject> object;
-  };
-  std::vector<Entry> entries_;
-  size_t next_ = 0;
-  bool read_ = false;
-};
-
 // Draws each obstacle's shape after passing the one before, and lifts with frames to spare.
 class PerfectBot : public RunBot {
  public:
   void BeforeFrame(RunSceneParts& parts, bool running) override;
 
  private:
-  ObstacleQueue obstacles_;
+  GatesAhead gates_;  // the gates in road order; the first is the one to draw for
   StrokeDriver stroke_;
   Ref<GameObject> drawnFor_;  // the obstacle the last stroke was drawn for
   int attempts_ = 0;

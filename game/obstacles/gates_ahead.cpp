@@ -33,6 +33,11 @@ std::vector<GameObject*> GatesAhead::From(World& world, float z, size_t count) {
   return out;
 }
 
+GameObject* GatesAhead::Next(World& world, float z) {
+  const std::vector<GameObject*> ahead = From(world, z, 1);
+  return ahead.empty() ? nullptr : ahead.front();
+}
+
 const std::vector<SpriteRenderer*>& GatesAhead::SpritesOf(size_t k) {
   Entry& entry = entries_[returned_.at(k)];
   if (!entry.spritesFound) {

@@ -18,6 +18,8 @@ class GatesAhead {
   // The gates not yet met from `z` on (one passed by more than half a unit is behind), nearest
   // first, at most `count`. The scene's gates are read at the first call that finds any.
   std::vector<GameObject*> From(World& world, float z, size_t count);
+  // The first of them, if any: the gate the figure at `z` meets next.
+  GameObject* Next(World& world, float z);
   // The sprite renderers of the `k`-th gate the last From returned, its children's included: found
   // once for each gate, so a frame that marks the gates ahead searches nothing.
   const std::vector<SpriteRenderer*>& SpritesOf(size_t k);
