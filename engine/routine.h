@@ -11,7 +11,7 @@
 //     co_await Other();                        // run another routine to its end first
 //   }
 #pragma once
-#include <coroutine>
+#include "engine/portable.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,13 +27,13 @@ class [[nodiscard]] Routine {
  public:
   struct promise_type {
     RoutineRecord* record = nullptr;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coroutine_handle<promise_type>::from_promise(*this)); }
+    suspend_always initial_suspend() noexcept { return {}; }
+    suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <type_traits>
 
+#include "engine/portable.h"
+
 namespace glyph {
 
 std::string AnalyticsValueText(const AnalyticsValue& value) {
@@ -18,7 +20,7 @@ std::string AnalyticsValueText(const AnalyticsValue& value) {
           return v ? "true" : "false";
         } else if constexpr (std::is_floating_point_v<T>) {
           char buffer[64];
-          auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+          auto [end, ec] = glyph::to_chars(buffer, buffer + sizeof buffer, v);
           return ec == std::errc() ? std::string(buffer, end) : std::string();
         } else {
           return std::to_string(v);

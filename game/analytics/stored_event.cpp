@@ -8,6 +8,8 @@
 #include <ctime>
 #include <random>
 
+#include "engine/portable.h"
+
 namespace glyph {
 
 std::string ParamsJson(const std::vector<StoredParam>& params) {
@@ -61,7 +63,7 @@ Result<int64_t> ParseTimeArgument(const std::string& text) {
   const bool numeric = text.find_first_not_of("0123456789.") == std::string::npos;
   if (numeric) {
     double seconds = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    auto [end, ec] = glyph::from_chars(text.data(), text.data() + text.size(), seconds);
     if (ec != std::errc() || end != text.data() + text.size()) return bad();
     return static_cast<int64_t>(seconds * 1000.0 + 0.5);
   }

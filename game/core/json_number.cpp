@@ -13,6 +13,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/portable.h"
+
 namespace glyph {
 namespace {
 
@@ -32,7 +34,7 @@ struct Bounds {
 };
 
 Bounds BoundsOf(double value) {
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t bits = glyph::bit_cast<uint64_t>(value);
   constexpr uint64_t kHidden = uint64_t{1} << 52;
   constexpr int kBias = 1023 + 52;
   const uint64_t biased = bits >> 52, fraction = bits & (kHidden - 1);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/portable.h"
 #include "game/core/level_limits.h"
 
 namespace glyph {
@@ -16,9 +17,9 @@ namespace {
 // The shortest decimal that reads back to the same 32-bit float, stored as the double it spells.
 Json FloatValue(float v) {
   char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  auto res = glyph::to_chars(buf, buf + sizeof buf, v);
   double d = 0;
-  std::from_chars(buf, res.ptr, d);
+  glyph::from_chars(buf, res.ptr, d);
   return Json(d);
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/portable.h"
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -32,7 +33,7 @@ constexpr Vec3 kWellDonePosition{0.5f, 0.65f, 0};
 // A float the way the log has always written it: the shortest text that reads back the same.
 std::string FloatText(float value) {
   char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = glyph::to_chars(buffer, buffer + sizeof buffer, value);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/portable.h"
 #include "engine/quoted_bytes.h"
 
 namespace glyph::nrbf {
@@ -85,7 +86,7 @@ int PrimitiveSize(PrimitiveType type) {
   }
 }
 
-float Primitive::AsSingle() const { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
+float Primitive::AsSingle() const { return glyph::bit_cast<float>(static_cast<uint32_t>(bits)); }
 
 // ---------------------------------------------------------------------------------------------------------
 // Graph lookups

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/portable.h"
+
 namespace glyph::nrbf {
 
 void RecordWriter::Extend(size_t n) {
@@ -16,7 +18,7 @@ void RecordWriter::Bits(uint64_t bits, int bytes) {
   for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-void RecordWriter::Single(float v) { Put32(Room(4), std::bit_cast<uint32_t>(v)); }
+void RecordWriter::Single(float v) { Put32(Room(4), glyph::bit_cast<uint32_t>(v)); }
 
 void RecordWriter::Lps(std::string_view text) {
   uint8_t length[5];

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "engine/portable.h"
+
 namespace glyph {
 
 void LevelScores::UpdateLevelScore(int _best_combo, int _best_score, RANK _higest_rank, bool unlock_pattern_mode) {
@@ -14,9 +16,9 @@ void LevelScores::UpdateLevelScore(int _best_combo, int _best_score, RANK _higes
 }
 
 bool SaveData::SameValues(const SaveData& other) const {
-  return std::bit_cast<uint32_t>(currency) == std::bit_cast<uint32_t>(other.currency) &&
+  return glyph::bit_cast<uint32_t>(currency) == glyph::bit_cast<uint32_t>(other.currency) &&
          vibrationsOff == other.vibrationsOff &&
-         std::bit_cast<uint32_t>(audio_volume) == std::bit_cast<uint32_t>(other.audio_volume) &&
+         glyph::bit_cast<uint32_t>(audio_volume) == glyph::bit_cast<uint32_t>(other.audio_volume) &&
          LevelScores == other.LevelScores;
 }
 
