@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs every test (release, sanitizers, fuzz)
 # and `make package` makes the Debian package glyphrun_VERSION_ARCH.deb here (apt install ./glyphrun_*.deb).
 JOBS ?= $(shell nproc)
-.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan bench clean
+.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan test-web web bench clean
 
 setup:
 	@bash scripts/setup
@@ -47,7 +47,16 @@ test-tsan: setup
 	@cmake --build --preset tsan -j $(JOBS) --target engine_tests services_thread_tests song_thread_tests
 	@ctest --preset tsan -R '$(TSAN_TESTS)' -j $(JOBS)
 
-test: test-release test-asan test-tsan test-fuzz
+# The web build (emscripten, build/web/): docs/web.md. Its test plays songs under node against the
+# desktop's simulate line.
+web: setup
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+test-web: build web
+	@bash web/tests/same_simulate_line.sh build/release build/web
+
+test: test-release test-asan test-tsan test-fuzz test-web
 
 bench: build
 	@for b in build/release/bin/*_bench; do $$b; done

@@ -2,6 +2,7 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -252,6 +253,34 @@ Result<std::vector<uint8_t>> ReadFileBytes(const fs::path& path) {
   auto text = ReadFileText(path);
   if (!text) return text.error();
   return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+  ec.clear();
+#if defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) {
+    ec = std::error_code(errno, std::generic_category());
+    return false;
+  }
+#endif
+  // A file system without the flag: a hard link never replaces either.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  // Nor links (the web's file systems): look first, then rename.
+  if (std::filesystem::exists(to, ec) || ec) {
+    if (!ec) ec = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  ec = std::error_code(errno, std::generic_category());
+  return false;
 }
 
 }  // namespace glyph

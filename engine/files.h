@@ -66,6 +66,9 @@ Result<int> OpenRegularFile(const std::filesystem::path& path);
 std::string SizeText(uint64_t bytes);
 // The whole file; one larger than `limit` bytes is an error ("it is larger than 1 MiB") and is not
 // read past the limit.
+// Renames `from` to `to` unless `to` exists (then false with ec = file_exists): never replaces a
+// file, even one made meanwhile, where the system can say so (renameat2 or a hard link).
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 Result<std::string> ReadFileText(const std::filesystem::path& path, size_t limit = SIZE_MAX);
 Result<std::vector<uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 

@@ -77,7 +77,7 @@ void FirebaseAnalyticsService::LogEvent(const std::string& eventName, const Anal
     }
     std::string paramName = ValidateFirebaseName(key);
     std::visit(
-        [&](const auto& v) {
+        [&, &value = value](const auto& v) {  // a binding named by an init-capture (clang 14 captures none)
           using T = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<T, std::monostate>) {
           } else if constexpr (std::is_same_v<T, int64_t>) {

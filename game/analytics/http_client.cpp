@@ -55,16 +55,6 @@ void AbandonHttpFrom(std::chrono::steady_clock::time_point when) {
 
 void KeepHttpExchanges() { AbandonHttpFrom(std::chrono::steady_clock::time_point::max()); }
 
-long RetryAfterSeconds(std::string_view headerLine) {
-  std::string line(headerLine);
-  std::string lower;
-  for (char c : line) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.rfind("retry-after:", 0) != 0) return -1;
-  char* end = nullptr;
-  const long seconds = std::strtol(line.c_str() + 12, &end, 10);
-  return end != line.c_str() + 12 && seconds >= 0 ? seconds : -1;
-}
-
 std::string UrlForLogs(const std::string& url) {
   CURLU* parts = curl_url();
   std::string shown;
@@ -78,10 +68,6 @@ std::string UrlForLogs(const std::string& url) {
   curl_url_cleanup(parts);
   if (shown.empty()) return "(an address that cannot be read)";  // never the raw text: it may hold a password
   return shown;
-}
-
-bool IsHttpUrl(const std::string& source) {
-  return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
 }
 
 HttpExchange PerformHttp(const HttpRequest& request) {

@@ -32,7 +32,7 @@ std::string Stamp() {
 }
 
 // Moves (or, with `copy`, copies) `file` to "<file><tag><stamp>[-n]", a name no file has yet: the
-// move never replaces a file (RENAME_NOREPLACE), so an earlier one kept aside in the same second
+// move never replaces a file (RenameNoReplace), so an earlier one kept aside in the same second
 // stays. Returns the new name, or empty with `ec` set.
 fs::path KeepAside(const fs::path& file, const std::string& tag, bool copy, std::error_code& ec) {
   const std::string stamp = Stamp();
@@ -42,13 +42,8 @@ fs::path KeepAside(const fs::path& file, const std::string& tag, bool copy, std:
     ec.clear();
     if (copy) {
       if (fs::copy_file(file, candidate, fs::copy_options::none, ec)) return candidate;
-    } else if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+    } else if (RenameNoReplace(file, candidate, ec)) {
       return candidate;
-    } else if (errno == EINVAL && ::link(file.c_str(), candidate.c_str()) == 0) {
-      ::unlink(file.c_str());  // a file system without the flag: a hard link never replaces either
-      return candidate;
-    } else {
-      ec = std::error_code(errno, std::generic_category());
     }
     if (ec != std::errc::file_exists) return {};
   }

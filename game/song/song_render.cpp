@@ -1,7 +1,6 @@
-// song_render.cpp: fluid_player driven by the synth's own sample clock, written block by block.
+// song_render.cpp: a song's MIDI file made ready for the synthesiser (its length, the chart track left
+// out, the soundfont found), the scale of a render and the WAV encoder.
 #include "game/song/song_render.h"
-
-#include <fluidsynth.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "game/core/level_limits.h"
 #include "game/song/midi_file.h"
 #include "game/song/note_generation.h"
+#include "game/song/song_synth.h"
 
 namespace glyph {
 namespace fs = std::filesystem;
@@ -25,37 +25,6 @@ float PcmAudio::Peak() const {
 }
 
 namespace {
-
-void FluidLog(int level, const char* message, void*) {
-  switch (level) {
-    case FLUID_PANIC:
-    case FLUID_ERR: Log::Error(std::string("FluidSynth: ") + message); break;
-    case FLUID_WARN: Log::Warning(std::string("FluidSynth: ") + message); break;
-    case FLUID_INFO: Log::Info(std::string("FluidSynth: ") + message); break;
-    default: break;  // debug lines are dropped
-  }
-}
-
-void RouteFluidLog() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-      fluid_set_log_function(level, FluidLog, nullptr);
-  });
-}
-
-struct SettingsDeleter {
-  void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
-};
-struct SynthDeleter {
-  void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
-};
-struct PlayerDeleter {
-  void operator()(fluid_player_t* p) const {
-    fluid_player_stop(p);
-    delete_fluid_player(p);
-  }
-};
 
 uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 
@@ -112,7 +81,6 @@ Result<std::vector<uint8_t>> WithoutChartTrack(std::span<const uint8_t> midi) {
 
 Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress) {
-  RouteFluidLog();
   auto file = ReadMidi(midi, {.notes = true, .texts = false});
   if (!file) return MakeError("cannot render: " + file.message());
   const int chart = options.skipChart ? NoteGeneration::FindChartTrack(*file) : -1;
@@ -132,50 +100,9 @@ Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink,
   if (options.sampleRate < 8000 || options.sampleRate > 192000)
     return MakeError("sample rate " + std::to_string(options.sampleRate) + " is out of range");
 
-  std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
-  if (!settings) return MakeError("FluidSynth: cannot create settings");
-  fluid_settings_setnum(settings.get(), "synth.sample-rate", options.sampleRate);
-  fluid_settings_setnum(settings.get(), "synth.gain", std::clamp(options.gain, 0.0, 10.0));
-  fluid_settings_setint(settings.get(), "synth.lock-memory", 0);
-  fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
-  fluid_settings_setint(settings.get(), "synth.reverb.active", 1);
-  fluid_settings_setint(settings.get(), "synth.chorus.active", 1);
-  fluid_settings_setstr(settings.get(), "player.timing-source", "sample");  // the synth's clock, no timer thread
-  std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-  if (!synth) return MakeError("FluidSynth: cannot create the synthesizer");
-  if (fluid_synth_sfload(synth.get(), soundfont.c_str(), 1) == FLUID_FAILED)
-    return MakeError("FluidSynth cannot load the soundfont " + soundfont.string());
-  std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.get()));
-  if (!player) return MakeError("FluidSynth: cannot create the MIDI player");
-  if (fluid_player_add_mem(player.get(), playable.data(), playable.size()) != FLUID_OK)
-    return MakeError("FluidSynth cannot read the song");
-  if (fluid_player_play(player.get()) != FLUID_OK) return MakeError("FluidSynth cannot play the song");
-
   const double seconds = LastNoteEnd(*file, chart) + std::max(0.0, options.tailSeconds);
   const size_t frames = size_t(std::llround(seconds * options.sampleRate));
-  if (Status begun = sink.Begin(options.sampleRate, 2, frames); !begun) return begun.error();
-  // Block by block into the sink, so a failure comes where the render got to and the memory
-  // stays one block whatever the song's length.
-  constexpr int kBlock = 1024;
-  float block[kBlock * 2];
-  float peak = 0;
-  int reported = -1;
-  for (size_t done = 0; done < frames;) {
-    if (options.cancelled && options.cancelled()) return MakeError("the render was cancelled");
-    const int n = int(std::min<size_t>(kBlock, frames - done));
-    if (fluid_synth_write_float(synth.get(), n, block, 0, 2, block, 1, 2) != FLUID_OK)
-      return MakeError("FluidSynth failed while rendering");
-    for (int i = 0; i < n * 2; ++i) peak = std::max(peak, std::fabs(block[i]));
-    if (Status taken = sink.Block(block, size_t(n)); !taken) return taken.error();
-    done += size_t(n);
-    const int percent = int(done * 100 / std::max<size_t>(frames, 1));
-    if (progress && percent != reported) {
-      reported = percent;
-      progress(double(done) / double(frames));
-    }
-  }
-  if (frames == 0 && progress) progress(1.0);
-  return peak;
+  return SynthesizeInto(playable, soundfont, frames, sink, options, progress);
 }
 
 float RenderScale(float peak, double peakLimit) {

@@ -70,6 +70,23 @@ TEST(Files, AWriteIntoAFolderThatCannotBeMadeIsAnError) {
 // One writer per data folder: the holder may take it again; while it holds it, any other open of
 // the lock file (another process, or here another descriptor) cannot lock it, and only the holder
 // or nobody may tidy the folder.
+TEST(Files, RenameNoReplaceNeverReplacesAFile) {
+  test::TempDir dir;
+  std::ofstream(dir / "a") << "first";
+  std::ofstream(dir / "taken") << "kept";
+  std::error_code ec;
+  EXPECT_FALSE(RenameNoReplace(dir / "a", dir / "taken", ec));
+  EXPECT_EQ(ec, std::errc::file_exists);
+  EXPECT_EQ(*ReadFileText(dir / "taken"), "kept");
+  EXPECT_EQ(*ReadFileText(dir / "a"), "first");
+  EXPECT_TRUE(RenameNoReplace(dir / "a", dir / "b", ec)) << ec.message();
+  EXPECT_FALSE(ec);
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_EQ(*ReadFileText(dir / "b"), "first");
+  EXPECT_FALSE(RenameNoReplace(dir / "missing", dir / "c", ec));
+  EXPECT_EQ(ec, std::errc::no_such_file_or_directory);
+}
+
 TEST(DataFolderLock, OneHolderAtATime) {
   test::TempDir dir;
   const fs::path folder = dir / "data";

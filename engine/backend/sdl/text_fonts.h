@@ -12,12 +12,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/font_files.h"
+
 namespace glyph {
 
 // SDL2_ttf is started once per process; false (with a log line) when it cannot start.
 bool EnsureTtf();
-// The font's bytes (regular or bold) from the content folder's fonts/, read once.
-const std::string* FontBytes(bool bold);
 
 // Fonts by pixel size and weight, opened on first use.
 class FontShelf {

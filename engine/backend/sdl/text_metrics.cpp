@@ -1,26 +1,14 @@
-// text_metrics.cpp: widths measured with SDL2_ttf on the shipped fonts (the painters' own), with
+// text_metrics.cpp: TextWidth measured with SDL2_ttf on the shipped fonts (the painters' own), with
 // an estimate when the fonts cannot be had.
 #include "engine/text_metrics.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <vector>
 
 #include "engine/backend/sdl/text_fonts.h"
 
 namespace glyph {
-namespace {
-
-// Where each UTF-8 character of the line starts (a stray byte counts as one).
-std::vector<size_t> CharacterStarts(std::string_view s) {
-  std::vector<size_t> starts;
-  for (size_t i = 0; i < s.size(); ++i)
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
-  return starts;
-}
-
-}  // namespace
 
 float TextWidth(std::string_view line, float fontSize, bool bold) {
   if (line.empty() || !(fontSize > 0)) return 0;
@@ -32,32 +20,7 @@ float TextWidth(std::string_view line, float fontSize, bool bold) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h) == 0) return static_cast<float>(w) * fontSize / pixels;
   }
-  return 0.6f * fontSize * static_cast<float>(CharacterStarts(line).size());  // no font: an average letter
-}
-
-std::string FitTextToWidth(std::string_view line, float width, float fontSize, bool bold) {
-  if (TextWidth(line, fontSize, bold) <= width) return std::string(line);
-  static constexpr std::string_view kEllipsis = "\u2026";
-  const std::vector<size_t> starts = CharacterStarts(line);
-  // The most characters whose start and the ellipsis fit (widths grow with the characters kept).
-  size_t lo = 0, hi = starts.size();
-  while (lo < hi) {
-    const size_t mid = (lo + hi + 1) / 2;
-    const std::string cut(line.substr(0, mid < starts.size() ? starts[mid] : line.size()));
-    if (TextWidth(cut + std::string(kEllipsis), fontSize, bold) <= width) lo = mid;
-    else hi = mid - 1;
-  }
-  std::string out(line.substr(0, lo < starts.size() ? starts[lo] : line.size()));
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out + std::string(kEllipsis);
-}
-
-float FontSizeToFit(std::string_view line, float width, float fontSize, bool bold, float smallest) {
-  const float w = TextWidth(line, fontSize, bold);
-  if (w <= width || w <= 0) return fontSize;
-  float size = std::max(smallest, std::floor(fontSize * width / w));
-  while (size > smallest && TextWidth(line, size, bold) > width) size -= 1;  // hinting is not linear
-  return std::max(size, smallest);
+  return 0.6f * fontSize * static_cast<float>(CharacterCount(line));  // no font: an average letter
 }
 
 }  // namespace glyph

@@ -1,0 +1,25 @@
+// prerendered_music.h: songs' music rendered ahead by the desktop tools for a build that has no
+// synthesiser (the web's): one file per playable MIDI file (its chart track left out) and rate, in
+// the song cache's format, found by a digest of those bytes alone.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "engine/result.h"
+#include "game/song/song_render.h"
+
+namespace glyph {
+
+// The key of a playable file's music at a rate (16 hex digits), and its file name "music-<key>.pcm".
+std::string PrerenderedMusicKey(std::span<const uint8_t> playable, int sampleRate);
+std::string PrerenderedMusicName(std::span<const uint8_t> playable, int sampleRate);
+// GLYPHRUN_MUSIC_DIR when set, else the content folder's music/.
+std::filesystem::path PrerenderedMusicDir();
+
+// Renders a song file (as a song's load does, default settings) into `dir`; returns the file written.
+Result<std::filesystem::path> WritePrerenderedMusic(const std::filesystem::path& midiFile,
+                                                    const std::filesystem::path& dir);
+
+}  // namespace glyph

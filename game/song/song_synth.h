@@ -1,0 +1,20 @@
+// song_synth.h: the synthesiser behind RenderSongInto: a playable MIDI file (its chart track left
+// out) into `frames` stereo frames of the sink at the options' rate, with a General MIDI soundfont.
+// The desktop's is FluidSynth; a build without it puts its own file in this one's place.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/result.h"
+#include "game/song/song_render.h"
+
+namespace glyph {
+
+// Begins the sink with `frames` and fills it block by block; returns the render's peak.
+Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
+                             size_t frames, RenderSink& sink, const RenderOptions& options,
+                             const ProgressFn& progress);
+
+}  // namespace glyph

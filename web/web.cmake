@@ -1,0 +1,62 @@
+# The web build (emscripten): the same engine and game sources as the desktop, less the SDL back
+# end, with the few files that call desktop libraries (libpng, SQLite, libcurl, FluidSynth) replaced
+# by their namesakes under web/ports/ (web/ports/game/song/song_synth.cpp stands in for
+# game/song/song_synth.cpp). Header-only libraries come from Debian's /usr/include through links in
+# the build folder, so the rest of the host's headers stay out of the compiler's view.
+set(GLYPH_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host_include)
+file(MAKE_DIRECTORY ${GLYPH_WEB_HOST_INCLUDE})
+foreach(header nlohmann xxhash.h fast_float stb)
+  if(NOT EXISTS /usr/include/${header})
+    message(FATAL_ERROR "web build: /usr/include/${header} is missing (scripts/setup installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${header} ${GLYPH_WEB_HOST_INCLUDE}/${header} SYMBOLIC)
+endforeach()
+
+# Threads run on the page's workers; exceptions are caught as on the desktop.
+set(GLYPH_WEB_FLAGS -pthread -fexceptions)
+add_compile_options(-Wno-deprecated-experimental-coroutine)  # libc++ 13 has only <experimental/coroutine>
+add_compile_options(${GLYPH_WEB_FLAGS})
+add_link_options(${GLYPH_WEB_FLAGS})
+
+file(GLOB_RECURSE GLYPH_WEB_PORTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/ports/*.cpp)
+# Drops from `list_name` every source a port stands in for, and adds those ports.
+function(glyph_web_apply_ports list_name)
+  set(sources ${${list_name}})
+  foreach(port ${GLYPH_WEB_PORTS})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/web/ports ${port})
+    list(FIND sources ${CMAKE_SOURCE_DIR}/${relative} at)
+    if(at GREATER -1)
+      list(REMOVE_AT sources ${at})
+      list(APPEND sources ${port})
+    endif()
+  endforeach()
+  set(${list_name} ${sources} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/backend/sdl/")
+glyph_web_apply_ports(ENGINE_SOURCES)
+add_library(glyph_engine STATIC ${ENGINE_SOURCES})
+glyph_target_defaults(glyph_engine)
+target_include_directories(glyph_engine SYSTEM PUBLIC ${GLYPH_WEB_HOST_INCLUDE})
+target_compile_definitions(glyph_engine PRIVATE GLYPH_SOURCE_CONTENT_DIR="${GLYPH_SOURCE_CONTENT_DIR}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/version.cpp PROPERTIES
+  COMPILE_DEFINITIONS "GLYPH_VERSION=\"${PROJECT_VERSION}\"")
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+glyph_web_apply_ports(GAME_SOURCES)
+add_library(glyph_game STATIC ${GAME_SOURCES})
+glyph_target_defaults(glyph_game)
+target_link_libraries(glyph_game PUBLIC glyph_engine)
+
+# glyphrun for node: the command line of the desktop's glyphrun (simulate, songs, paths) on the
+# machine's own files (NODERAWFS), one .js with its .wasm beside it.
+file(GLOB GLYPHRUN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/glyphrun/*.cpp)
+add_executable(glyphrun ${GLYPHRUN_SOURCES})
+glyph_target_defaults(glyphrun)
+target_link_libraries(glyphrun PRIVATE glyph_game)
+set_target_properties(glyphrun PROPERTIES SUFFIX ".js")
+target_link_options(glyphrun PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
+  -Wno-pthreads-mem-growth --pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js)
+set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_env.js)
