@@ -1,5 +1,6 @@
-// Every JSON document the game reads from outside meets the same limits: one nested 50,000 deep
-// (100 KB) is refused with its reason instead of exhausting the stack of the code that walks it,
+// Every JSON document the game reads from outside meets the same limits: one nested 500,000 deep
+// (1 MB, within the size limit) is refused with its reason instead of exhausting the stack of the
+// code that walks it,
 // and a settings file past 1 MiB is refused by name before it is read.
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace glyph {
 namespace {
 
 const std::string& DeepValue() {
-  static const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+  static const std::string deep = std::string(500000, '[') + std::string(500000, ']');
   return deep;
 }
 
