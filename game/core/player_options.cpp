@@ -33,4 +33,8 @@ void SetAssistHints(bool on) { PlayerPrefs::SetInt(std::string(kAssistKey), on ?
 
 void OverrideAssistHints(std::optional<bool> on) { assistOverride = on; }
 
+uint64_t MusicCacheLimitBytes() {
+  return uint64_t(PlayerPrefs::GetInt(std::string(kMusicCacheKey), 2048, 64, 1 << 20)) << 20;
+}
+
 }  // namespace glyph

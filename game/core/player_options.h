@@ -3,6 +3,7 @@
 // calibration found it), the colour-blind-safe cue colours and the assist. The save keeps its
 // format: these never go into it.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,7 @@ namespace glyph {
 inline constexpr std::string_view kAudioOffsetKey = "audio_offset_ms";
 inline constexpr std::string_view kColourBlindKey = "colour_blind_cues";
 inline constexpr std::string_view kAssistKey = "assist_hints";
+inline constexpr std::string_view kMusicCacheKey = "music_cache_mb";
 inline constexpr int kMaxAudioOffsetMs = 300;
 
 // Milliseconds, clamped to ±300 (a store edited by hand cannot push the run off the music).
@@ -28,5 +30,8 @@ void SetAssistHints(bool on);
 // A bot's run (the simulator, pictures) sets the assist for the process without reading or
 // changing the player's choice; nullopt gives the choice back.
 void OverrideAssistHints(std::optional<bool> on);
+
+// The music cache's total bound in bytes: the setting in MB (64 to 1,048,576), 2 GB without one.
+uint64_t MusicCacheLimitBytes();
 
 }  // namespace glyph

@@ -11,6 +11,7 @@
 #include "engine/quoted_bytes.h"
 #include "engine/scene_manager.h"
 #include "engine/resources.h"
+#include "game/core/player_options.h"
 #include "game/level/level_store.h"
 #include "game/progress/player_data.h"
 #include "engine/background_queue.h"
@@ -214,6 +215,7 @@ void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
   // wait for it; pushed last to first, so they keep their order.
   // None when the run declined renders nobody asked for, or they were stopped: a card then renders
   // its song when it is chosen.
+  cacheLimit_ = MusicCacheLimitBytes();
   auto welcome = (preparation_ ? *preparation_ : MusicPreparation::Get()).welcome();
   if (!welcome->welcome()) return;
   for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
@@ -222,6 +224,30 @@ void OwnSongLibrary::RenderInBackground(const fs::path& cacheDir) {
       Render(key, cacheDir, *welcome);
       --welcome->others;
     });
+  }
+}
+
+void OwnSongLibrary::BoundCache(const fs::path& cacheDir, const std::string& keep) {
+  std::vector<fs::path> removable;
+  const Record* chosen = FindRecord(chosen_).record;
+  for (const auto& [key, record] : records_) {
+    if (key == keep || record.get() == chosen || record->song.state != OwnSongState::Ready || record->cacheFile.empty())
+      continue;
+    // A clip still registered streams from its file: the music of a card in use stays.
+    const bool inUse = std::any_of(record->entries.begin(), record->entries.end(),
+                                   [](const SongEntry& entry) { return AudioClip::Find(SongClipName(entry)) != nullptr; });
+    if (!inUse) removable.push_back(record->cacheFile);
+  }
+  const auto removed = BoundSongCache(cacheDir, cacheLimit_, removable);
+  for (const fs::path& file : removed) {
+    for (auto& [key, record] : records_) {
+      if (record->cacheFile != file) continue;
+      Log::Info("The music of " + record->song.path.filename().string() +
+                " left the song cache to keep it within its bound; it is rendered again when chosen");
+      record->cacheFile.clear();
+      record->song.state = OwnSongState::Charted;
+      record->song.progress = 0;
+    }
   }
 }
 
@@ -258,6 +284,8 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir,
   song.progress = 1;
   if (audio) {
     song.state = OwnSongState::Ready;
+    it->second->cacheFile = info.cacheFile;
+    if (!info.fromCache) BoundCache(cacheDir, key);
   } else if (BackgroundQueue::Stopping() || !preparation.welcome()) {  // stopped: rendered when chosen
     song.state = OwnSongState::Charted;
     song.progress = 0;
@@ -280,12 +308,13 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     path = found.record->song.path;
     clip = SongClipName(found.record->entries[found.difficulty]);
   }
+  SongLoadInfo info;
   if (!AudioClip::Find(clip)) {
     RenderOptions render;
     render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
     auto loaded = LoadSongClip(path, cacheDir, clip, [&progress](double f) {
       if (progress) progress(static_cast<float>(f));
-    }, render);
+    }, render, &info);
     if (!loaded) return MakeError("the music of " + key + " could not be rendered: " + loaded.message());
     AudioClip::Register(clip, std::move(*loaded));
   }
@@ -293,6 +322,9 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
   if (const Found found = FindRecord(key); found.record && found.record->song.state != OwnSongState::Unreadable) {
     found.record->song.state = OwnSongState::Ready;
     found.record->song.progress = 1;
+    if (!info.cacheFile.empty()) found.record->cacheFile = info.cacheFile;
+    if (!found.record->cacheFile.empty()) MarkSongCachePlayed(found.record->cacheFile);  // played now: kept longest
+    if (!info.cacheFile.empty() && !info.fromCache) BoundCache(cacheDir, found.record->song.key);
   }
   if (progress) progress(1);
   return {};

@@ -20,6 +20,7 @@
 #include "game/level/game_scenes.h"
 #include "game/level/song_table.h"
 #include "game/song/music_preparation.h"
+#include "game/song/song_cache.h"
 
 namespace glyph {
 
@@ -68,6 +69,10 @@ class OwnSongLibrary {
   // nobody asked for are not welcome (MusicPreparation::Welcome); each stops between its blocks
   // when they stop being welcome, and its card waits to be chosen.
   void RenderInBackground(const std::filesystem::path& cacheDir);
+  // The music cache's total bound (MusicCacheLimitBytes, read on the main thread): after each
+  // render of a song of the player's, the music of the others played longest ago goes first, and
+  // their cards wait to be chosen again.
+  void SetCacheLimit(uint64_t bytes) { cacheLimit_ = bytes; }
   // The preparation whose welcome these renders follow (MusicPreparation::Get(); tests give another).
   void FollowPreparation(MusicPreparation& preparation);
   // Loads (or renders, with progress) the song's music and registers its clip: what the game
@@ -88,6 +93,7 @@ class OwnSongLibrary {
     std::array<SongEntry, 3> entries;  // a card a difficulty: EASY, MEDIUM, HARD
     std::array<GameSceneSettings, 3> settings;
     bool inFolder = false;
+    std::filesystem::path cacheFile;  // its music, once rendered or found
   };
   struct Found {
     Record* record = nullptr;
@@ -95,12 +101,15 @@ class OwnSongLibrary {
   };
   // The record of a song's key or of one of its cards' keys; with mutex_ held.
   Found FindRecord(const std::string& key) const;
+  // With mutex_ held: the cache kept within its bound, sparing `keep` and the chosen song.
+  void BoundCache(const std::filesystem::path& cacheDir, const std::string& keep);
   // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread.
   Record& Chart(const std::filesystem::path& file, bool inFolder, const std::string& key, const std::string& refusal = {});
   void Render(const std::string& key, const std::filesystem::path& cacheDir, const MusicPreparation::WelcomeState& welcome);
 
   mutable std::mutex mutex_;
   std::atomic<MusicPreparation*> preparation_{nullptr};
+  std::atomic<uint64_t> cacheLimit_{kDefaultMusicCacheBytes};
   std::map<std::string, std::unique_ptr<Record>> records_;  // never erased but by Clear: entries stay put
   std::vector<std::string> order_;
   std::string chosen_;

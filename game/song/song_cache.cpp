@@ -416,6 +416,45 @@ Result<SongCacheExcerpt> ReadSongCacheExcerpt(const fs::path& path, const std::s
   return out;
 }
 
+std::vector<fs::path> BoundSongCache(const fs::path& cacheDir, uint64_t limit, const std::vector<fs::path>& removable) {
+  std::error_code ec;
+  uint64_t total = 0;
+  for (fs::directory_iterator it(cacheDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("song-", 0) == 0 && it->path().extension() == ".pcm" && it->is_regular_file(ec))
+      total += it->file_size(ec);
+  }
+  std::vector<fs::path> removed;
+  if (total <= limit) return removed;
+  struct Candidate {
+    fs::file_time_type played;
+    fs::path file;
+    uint64_t size;
+  };
+  std::vector<Candidate> candidates;
+  for (const fs::path& file : removable) {
+    std::error_code fileEc;
+    if (!fs::is_regular_file(file, fileEc)) continue;
+    const auto played = fs::last_write_time(file, fileEc);
+    const uint64_t size = fs::file_size(file, fileEc);
+    if (!fileEc) candidates.push_back({played, file, size});
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.played < b.played; });
+  for (const Candidate& c : candidates) {
+    if (total <= limit) break;
+    std::error_code removeEc;
+    if (!fs::remove(c.file, removeEc)) continue;
+    total -= std::min(total, c.size);
+    removed.push_back(c.file);
+  }
+  return removed;
+}
+
+void MarkSongCachePlayed(const fs::path& cacheFile) {
+  std::error_code ec;  // a cache that cannot be touched only forgets when it was played
+  fs::last_write_time(cacheFile, fs::file_time_type::clock::now(), ec);
+}
+
 namespace {
 // The cache's temporaries are the data folder's writer's to tidy (the lock's holder).
 void TidyCache(const fs::path& cacheDir, const fs::path& cacheFile) {

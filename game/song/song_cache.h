@@ -59,6 +59,16 @@ Result<SongCacheExcerpt> ReadSongCacheExcerpt(const std::filesystem::path& path,
                                               const std::function<double(const SongCacheSummary&)>& pick,
                                               double seconds);
 
+// The music cache's total bound: 2 GB unless the settings say otherwise.
+inline constexpr uint64_t kDefaultMusicCacheBytes = uint64_t(2) << 30;
+// Keeps the song files of the cache folder (song-*.pcm) within `limit` bytes in all by removing
+// files of `removable` (the player's own songs' music, which is rendered again when chosen), the
+// least recently played first; the rest are never removed. Returns the files removed.
+std::vector<std::filesystem::path> BoundSongCache(const std::filesystem::path& cacheDir, uint64_t limit,
+                                                  const std::vector<std::filesystem::path>& removable);
+// Marks a cache file as played now (its modification time, which BoundSongCache orders by).
+void MarkSongCachePlayed(const std::filesystem::path& cacheFile);
+
 struct SongLoadInfo {
   bool fromCache = false;
   std::filesystem::path cacheFile;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/files.h"
+#include "game/song/song_cache.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -669,6 +671,37 @@ TEST_F(SelectionTest, APlayersSongIsNotRenderedInTheBackgroundWhenPreparationIsD
     EXPECT_EQ(preparation.OtherRendersPending(), 0) << declined;
     OwnSongLibrary::Get().Clear();
   }
+}
+
+// The music cache keeps within its bound: a song of the player's rendered when chosen pushes out
+// the music of the others (least recently played first), whose cards then wait for it again.
+TEST_F(SelectionTest, OverTheCachesBoundAnotherOwnSongsMusicGoesAndItsCardWaitsAgain) {
+  WriteSong("songs/first.mid", "First", 8, [](int b) { return 60 + (b * 5) % 12; });
+  WriteSong("songs/second.mid", "Second", 8, [](int b) { return 65 + (b * 7) % 12; });
+  Open();
+  BackgroundQueue::Get().Drain();
+  OwnSongLibrary& library = OwnSongLibrary::Get();
+  ASSERT_EQ(library.Find("midi:first")->state, OwnSongState::Ready);
+  ASSERT_EQ(library.Find("midi:second")->state, OwnSongState::Ready);
+  const auto songFiles = [] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(DefaultSongCacheDir())) n += e.path().extension() == ".pcm";
+    return n;
+  };
+  EXPECT_EQ(songFiles(), 2);
+  // The second song's music is gone (say a damaged block removed it); chosen, it renders again,
+  // and a bound of one byte leaves room for it alone.
+  auto second = ReadFileBytes(data / "songs" / "second.mid");
+  ASSERT_TRUE(second.ok());
+  std::filesystem::remove(SongCachePath(DefaultSongCacheDir(), SongCacheKey(*second, RenderOptions{})));
+  library.SetCacheLimit(1);
+  ASSERT_TRUE(library.Prepare("midi:second", DefaultSongCacheDir()).ok());
+  EXPECT_EQ(library.Find("midi:second")->state, OwnSongState::Ready);
+  EXPECT_EQ(library.Find("midi:first")->state, OwnSongState::Charted);
+  EXPECT_EQ(songFiles(), 1);
+  List()->ScrollTo(4);  // both in view
+  world->Step();
+  EXPECT_EQ(Card("midi:first")->StatusText->text, "charted: waiting for its music");
 }
 
 // A player's song whose music is not made yet is playable as a built-in song is: its card says

@@ -262,6 +262,34 @@ TEST_F(SongCache, TheSongsFileNameIsQuotedInItsMessages) {
   for (const LogLine& line : capture.Lines()) EXPECT_EQ(line.text.find('\x1b'), std::string::npos) << line.text;
 }
 
+// The cache's total bound removes only the files it may (the player's own songs' music), the
+// least recently played first, and only as many as the bound needs.
+TEST(SongCacheBound, TheLeastRecentlyPlayedRemovableMusicGoesFirst) {
+  test::TempDir dir;
+  const auto file = [&](const std::string& name, int ageSeconds) {
+    const fs::path path = dir.path() / ("song-" + name + ".pcm");
+    EXPECT_TRUE(WriteFileAtomic(path, std::string(100, 'x')).ok());
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(ageSeconds));
+    return path;
+  };
+  struct Case {
+    uint64_t limit;
+    std::vector<std::string> removed;
+  };
+  // Four files of 100 bytes: "other" is played last, "builtin" is not the bound's to remove.
+  for (const Case& c : {Case{400, {}}, Case{300, {"old"}}, Case{250, {"old", "new"}}, Case{150, {"old", "new", "other"}},
+                        Case{0, {"old", "new", "other"}}}) {
+    const fs::path old = file("old", 300), recent = file("new", 100), builtIn = file("builtin", 900), other = file("other", 50);
+    ASSERT_TRUE(WriteFileAtomic(dir.path() / "notes.txt", std::string(1000, 'y')).ok());  // not a song file: not counted
+    MarkSongCachePlayed(other);
+    const auto removed = BoundSongCache(dir.path(), c.limit, {recent, old, other});
+    std::vector<std::string> names;
+    for (const fs::path& p : removed) names.push_back(p.stem().string().substr(5));
+    EXPECT_EQ(names, c.removed) << c.limit;
+    EXPECT_TRUE(fs::exists(builtIn)) << "never removable";
+  }
+}
+
 TEST_F(SongCache, KeyFollowsTheSongAndTheSettings) {
   const auto song = ShortSong();
   const RenderOptions o = FastOptions();
