@@ -48,6 +48,20 @@ void InterstitialManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+bool InterstitialManager::ShowsAt(InterstitialPlacement placement) {
+  switch (placement) {
+    case InterstitialPlacement::RunPaused:
+    case InterstitialPlacement::RunOver:
+    case InterstitialPlacement::RunCleared: return true;
+    case InterstitialPlacement::None: break;
+  }
+  return false;
+}
+
+void InterstitialManager::DisplayInterstitial(InterstitialPlacement placement) {
+  if (ShowsAt(placement)) DisplayInterstitial();
+}
+
 void InterstitialManager::DisplayInterstitial() {
   IInterstitialAds* service = interstitial_service.get();
   if (!service) return;

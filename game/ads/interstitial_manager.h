@@ -1,6 +1,7 @@
 // interstitial_manager.h: the one interstitial trigger, living for the whole app: it asks for one
-// interstitial when it starts and shows it when a scene button marked to show ads is pressed, if
-// one is ready. The game's audio holds while the interstitial is on screen.
+// interstitial when it starts and shows it when a scene button leaves from a place its rules name,
+// if one is ready. The game's audio holds while the interstitial is on screen. Its rules are all
+// here: a scene button only says where it stands (GoToSceneButton::placement).
 #pragma once
 #include <string>
 
@@ -11,10 +12,23 @@
 
 namespace glyph {
 
+// Where a scene change that may show an interstitial starts.
+enum class InterstitialPlacement {
+  None,        // a button with no ad (the ad sample's, the song list's)
+  RunPaused,   // RETRY or MENU on a run's pause panel
+  RunOver,     // RETRY or MENU on a run's final game-over panel
+  RunCleared,  // RETRY or MENU on a run's result
+};
+
 class InterstitialManager : public Component {
  public:
   static inline InterstitialManager* Instance = nullptr;
 
+  // The rule: leaving a run, from its pause panel, its game over or its result, shows an
+  // interstitial (when one is ready); nothing else does.
+  static bool ShowsAt(InterstitialPlacement placement);
+  // For a scene change from `placement`: shows the interstitial if the rule says so and one is ready.
+  void DisplayInterstitial(InterstitialPlacement placement);
   // Shows the interstitial if one is ready; never waits, never asks again.
   void DisplayInterstitial();
   // The song its ads are about from now on (a game scene says which it plays), for their events.

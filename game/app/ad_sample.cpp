@@ -208,7 +208,6 @@ SceneDefinition AdSampleSceneDefinition() {
     // Back to the song list through the navigator, with no interstitial on the way.
     Button* back = button("BackButton", "BACK", 0, -196, 150, C::Green, {});
     auto* go = back->gameObject()->AddComponent<GoToSceneButton>();
-    go->display_ad = false;
     back->onClick.Add([go] { go->GoToScene(std::string(kLevelSelectScene)); });
     Label(w, top, "Hint", "Esc: back to the songs (closes an ad first)", left, {kColumn + 90, -196}, {350, 30}, 18, C::Dim,
           false, TextAnchor::MiddleLeft);

@@ -43,6 +43,23 @@ RunSceneParts::~RunSceneParts() {
   if (Instance == this) Instance = nullptr;
 }
 
+namespace {
+
+// Where a RETRY or MENU button stands, for the interstitial's rules: the pause panel, the result,
+// or the final game-over panel.
+InterstitialPlacement PlacementOf(Button* button, const RunHud& hud) {
+  auto under = [button](GameObject* panel) {
+    for (Transform* t = &button->transform(); t && panel; t = t->parent())
+      if (t == &panel->transform()) return true;
+    return false;
+  };
+  if (hud.pause && under(hud.pause->PausePanel)) return InterstitialPlacement::RunPaused;
+  if (hud.controller && under(hud.controller->GameClearPanel)) return InterstitialPlacement::RunCleared;
+  return InterstitialPlacement::RunOver;
+}
+
+}  // namespace
+
 void DressGameSceneForRun(World& world, GameSceneContext& context) {
   // The scene's own camera and flat road stand in for a scene without a run; the rig and the road
   // pieces replace them.
@@ -101,10 +118,10 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
     if (InterstitialManager::Instance) InterstitialManager::Instance->SetSong(song.key, song.displayName);
   }
   video->purpose = AdsContext::ADS_TYPE_CONTINUE;
-  // Retry and Menu travel through the navigator, an interstitial first when one is ready.
-  auto travelOn = [&world](Button* button, std::function<std::string()> target) {
+  // Retry and Menu travel through the navigator, an interstitial first where its rules say so.
+  auto travelOn = [&hud](Button* button, std::function<std::string()> target) {
     auto* go = button->gameObject()->AddComponent<GoToSceneButton>();
-    go->display_ad = true;
+    go->placement = PlacementOf(button, hud);
     button->onClick.Add([go, target] { go->GoToScene(target()); });
   };
   World* w = &world;  // the scene shown when the button is pressed: this one again

@@ -8,7 +8,7 @@
 namespace glyph {
 
 void GoToSceneButton::GoToScene(const std::string& _scene) {
-  if (display_ad && InterstitialManager::Instance) InterstitialManager::Instance->DisplayInterstitial();
+  if (InterstitialManager::Instance) InterstitialManager::Instance->DisplayInterstitial(placement);
   if (SceneNavigator::Instance) {
     SceneNavigator::Instance->TravelToScene(_scene);
   } else {

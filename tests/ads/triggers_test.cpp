@@ -173,7 +173,7 @@ class GoToSceneButtonTest : public test::AdTest {
 };
 
 TEST_F(GoToSceneButtonTest, WithoutDisplayAdItOnlyTravels) {
-  button->display_ad = false;
+  button->placement = InterstitialPlacement::None;
   button->GoToScene("LevelSelect");
   EXPECT_EQ(SceneLoader::TargetScene, "LevelSelect");
   w().RunFor(1);
@@ -184,7 +184,7 @@ TEST_F(GoToSceneButtonTest, WithoutDisplayAdItOnlyTravels) {
 // The interstitial is asked for and the travel goes in the same call; the ad, on the network's
 // kept object, comes up over whatever scene follows.
 TEST_F(GoToSceneButtonTest, WithDisplayAdAReadyInterstitialShowsAndTheTravelDoesNotWait) {
-  button->display_ad = true;
+  button->placement = InterstitialPlacement::RunOver;
   button->GoToScene("LevelSelect");
   EXPECT_EQ(SceneLoader::TargetScene, "LevelSelect");
   ASSERT_TRUE(RunUntil([] { return HouseAdNetwork::showing(); }, 1));

@@ -22,6 +22,7 @@
 #include "game/road/road_piece.h"
 #include "game/road/road_renderer.h"
 #include "game/run/game_controller.h"
+#include "game/shell/go_to_scene_button.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/settings_controller.h"
 #include "game/core/pause_controller.h"
@@ -65,6 +66,35 @@ TEST_F(RunSceneTest, TheSceneHoldsOneRunWithItsCameraRoadPanelAndDisplays) {
   EXPECT_NE(world->Find("GameCanvas"), nullptr);
   EXPECT_EQ(run->shakeController, parts->shake);
   EXPECT_EQ(run->Level_Name, "Level01");
+}
+
+// Each RETRY and MENU says where it stands; the interstitial's rules (which show one from every
+// panel of a run) decide from that.
+TEST_F(RunSceneTest, EveryWayOutOfTheRunSaysItsPanelToTheInterstitialRules) {
+  struct Panel {
+    GameObject* panel;
+    InterstitialPlacement placement;
+  };
+  const Panel panels[] = {{parts->hud.pause->PausePanel, InterstitialPlacement::RunPaused},
+                          {run->GameClearPanel, InterstitialPlacement::RunCleared},
+                          {parts->hud.countdown->GameOverPanel, InterstitialPlacement::RunOver}};
+  std::vector<Button*> buttons = parts->hud.retryButtons;
+  buttons.insert(buttons.end(), parts->hud.menuButtons.begin(), parts->hud.menuButtons.end());
+  ASSERT_EQ(buttons.size(), 6u);
+  for (Button* button : buttons) {
+    auto* go = button->GetComponent<GoToSceneButton>();
+    ASSERT_NE(go, nullptr);
+    int found = 0;
+    for (const Panel& p : panels) {
+      for (Transform* t = &button->transform(); t; t = t->parent()) {
+        if (t != &p.panel->transform()) continue;
+        ++found;
+        EXPECT_EQ(go->placement, p.placement) << p.panel->name;
+      }
+    }
+    EXPECT_EQ(found, 1) << button->gameObject()->name;
+    EXPECT_TRUE(InterstitialManager::ShowsAt(go->placement));
+  }
 }
 
 TEST_F(RunSceneTest, SpaceStartsTheRunAndEscapeOrPPausesAndResumes) {
