@@ -18,6 +18,30 @@ void PopIn::OnEnable() {
   transform().localScale = rest_ * from;
 }
 
+void PopIn::Replay() {
+  if (!restKnown_) OnEnable();
+  t_ = 0;
+  transform().localScale = rest_ * from;
+}
+
+void Nudge::Play() {
+  auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  if (!playing()) rest_ = rect->anchoredPosition;
+  t_ = 0;
+}
+
+void Nudge::Update() {
+  if (!playing()) return;
+  auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  t_ += Time::unscaledDeltaTime();
+  const float k = Clamp01(t_ / duration);
+  // Toward the locked side first, then back, dying away.
+  const float offset = -amplitude * std::sin(k * 3 * 3.14159265f) * (1 - k);
+  rect->anchoredPosition = playing() ? Vec2{rest_.x + offset, rest_.y} : rest_;
+}
+
 void PopIn::Update() {
   if (t_ >= duration) return;
   t_ += Time::unscaledDeltaTime();

@@ -16,6 +16,7 @@ class PopIn : public Component {
   float from = 1.6f;
   float duration = 0.28f;  // real seconds
   void OnEnable() override;
+  void Replay();  // the pop again, on an element already shown
   void Update() override;
 
  private:
@@ -35,6 +36,20 @@ class Pulse : public Component {
  private:
   Vec3 rest_{1, 1, 1};
   bool restKnown_ = false;
+};
+
+// Shakes its element sideways for a moment and brings it back to rest: "not this way".
+class Nudge : public Component {
+ public:
+  float amplitude = 14;    // canvas units
+  float duration = 0.36f;  // real seconds
+  void Play();
+  bool playing() const { return t_ < duration; }
+  void Update() override;
+
+ private:
+  float t_ = 1e9f;
+  Vec2 rest_;
 };
 
 // Fades every graphic under its object together, keeping each one's own colour.

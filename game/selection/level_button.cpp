@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/game_object.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 #include "game/analytics/song_moments.h"
 #include "game/display/display_player_rank.h"
@@ -149,6 +150,10 @@ void LevelButton::UnlockLevel() {
   }
   CheckUnlockStatus();
   MangeIconSprite();
+  if (UnlockedFlash && Button_status == LEVEL_BUTTON_STATUS::UNLOCKED) {
+    UnlockedFlash->SetActive(true);  // pops in
+    flashLeft_ = 1.6f;
+  }
 }
 
 void LevelButton::PurchaseLevelUnlock() {
@@ -161,7 +166,13 @@ void LevelButton::PurchaseLevelUnlock() {
   MangeIconSprite();
 }
 
-void LevelButton::Update() { ShowStatus(); }
+void LevelButton::Update() {
+  ShowStatus();
+  if (flashLeft_ > 0) {
+    flashLeft_ -= Time::unscaledDeltaTime();
+    if (flashLeft_ <= 0 && UnlockedFlash) UnlockedFlash->SetActive(false);
+  }
+}
 
 void LevelButton::UpdatePreview() {
   if (previewLoading_ && !my_Clip) {

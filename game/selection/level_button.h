@@ -60,6 +60,7 @@ class LevelButton : public Component {
   std::filesystem::path preview_song;  // the MIDI file whose music the preview is taken from
   bool own_song = false;               // a file of the player's: unlocked from the start
   std::string unreadable;              // why an own song cannot be played ("" when it can)
+  GameObject* UnlockedFlash = nullptr;  // "UNLOCKED!" over the card for a moment after a purchase or a video
   Text* StatusText = nullptr;          // the preview loading, an own song being prepared, an error
 
   void Start() override;
@@ -88,6 +89,7 @@ class LevelButton : public Component {
   bool selected = false;
   RANK max_rank = RANK::NONE;
   bool previewLoading_ = false;
+  float flashLeft_ = 0;  // real seconds the unlocked moment still shows
   void ShowStatus();
 };
 

@@ -8,10 +8,12 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/time.h"
 #include "engine/ui.h"
 #include "game/ads/ads_context.h"
 #include "game/ads/video_add_unit.h"
 #include "game/analytics/song_moments.h"
+#include "game/display/ui_motion.h"
 #include "game/level/level_customization_manager.h"
 #include "game/progress/player_data.h"
 #include "game/selection/level_button.h"
@@ -60,13 +62,27 @@ void LevelSelectionManager::Update() {
   if (WatchVideoButton && WatchVideoButton->activeInHierarchy() && VideoButtonComponent)
     VideoButtonComponent->interactable = AddManager && AddManager->ServiceAvailable();
   if (SelectedLevel) SelectedLevel->UpdatePreview();  // a preview that was being made plays when ready
+  if (buyNoteLeft_ > 0) {
+    buyNoteLeft_ -= Time::unscaledDeltaTime();
+    if (buyNoteLeft_ <= 0 && BuyNote) BuyNote->gameObject()->SetActive(false);
+  }
   if (modeNotice) {
     const bool patternOpen = SelectedLevel && SelectedLevel->patten_obstacle_unlocked;
     Show(modeNotice, tutorial_displayed == 0 && patternOpen);
   }
 }
 
+void LevelSelectionManager::PatternLocked() {
+  if (obstacleInstructions) {
+    Show(obstacleInstructions, true);
+    if (auto* pop = obstacleInstructions->GetComponent<PopIn>()) pop->Replay();
+  }
+  if (carouselNudge) carouselNudge->Play();
+}
+
 void LevelSelectionManager::SelectLevel(LevelButton* level) {
+  if (BuyNote) BuyNote->gameObject()->SetActive(false);
+  buyNoteLeft_ = 0;
   if (SelectedLevel && SelectedLevel != level) SelectedLevel->Unselect();
   SelectedLevel = level;
   Obstacle_Type = LEVEL_OBSTACLES::PANEL;
@@ -122,6 +138,19 @@ void LevelSelectionManager::UnlockSong() {
 }
 
 void LevelSelectionManager::PurchaseSong() {
+  PlayerData* data = PlayerData::Instance;
+  if (SelectedLevel && data && SelectedLevel->Button_status == LEVEL_BUTTON_STATUS::CURRENCY_LOCKED) {
+    const int short_ = static_cast<int>(std::ceil(static_cast<double>(SelectedLevel->unlock_price) - data->GetCurrency()));
+    if (short_ > 0) {
+      if (BuyNote) {
+        BuyNote->text = std::to_string(short_) + (short_ == 1 ? " more coin needed" : " more coins needed");
+        BuyNote->gameObject()->SetActive(true);
+        if (auto* pop = BuyNote->GetComponent<PopIn>()) pop->Replay();
+      }
+      buyNoteLeft_ = kBuyNoteSeconds;
+      return;
+    }
+  }
   if (SelectedLevel) SelectedLevel->PurchaseLevelUnlock();
   UpdateCurrencyText();
   ManageUIStatus();

@@ -16,6 +16,8 @@
 
 namespace glyph {
 
+class Nudge;
+
 class Button;
 class GameObject;
 class LevelButton;
@@ -49,6 +51,8 @@ class LevelSelectionManager : public Component {
   LevelSelectSoundPlayer* Sound_Player = nullptr;
   // Ours: the mode-change notice, shown until it has been seen.
   GameObject* modeNotice = nullptr;
+  Text* BuyNote = nullptr;             // under BUY: how many more coins the song needs
+  Nudge* carouselNudge = nullptr;      // the mode carousel's "not this way"
   // How the chosen song's scene is reached (the scene change through the loading scene).
   std::function<void(const std::string& scene)> travel;
 
@@ -64,6 +68,9 @@ class LevelSelectionManager : public Component {
   void OnAdWatched();
   void UnlockSong();
   void PurchaseSong();
+  // A swipe or Right toward PATTERN on a song whose PATTERN mode is locked: the note saying how
+  // to unlock it pulses and the carousel nudges back.
+  void PatternLocked();
   void UpdateCurrencyText();
   void ManageUIStatus();
   void ManageObstacleButtons();
@@ -84,6 +91,8 @@ class LevelSelectionManager : public Component {
   LevelButton* VideoRequestedFor() const { return videoRequest_; }
 
  private:
+  static constexpr float kBuyNoteSeconds = 2.5f;  // real seconds the coins note stays
+  float buyNoteLeft_ = 0;
   LevelButton* SelectedLevel = nullptr;
   LEVEL_OBSTACLES Obstacle_Type = LEVEL_OBSTACLES::PANEL;
   int32_t tutorial_displayed = 0;

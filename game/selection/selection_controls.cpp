@@ -31,6 +31,15 @@ void SelectionControls::SwipeMode(SWIPE_DIRECTIONS direction) {
   DragZone::OnSwipe.Raise(direction);
 }
 
+void SelectionControls::Start() {
+  // Toward PATTERN (a swipe to the left, or Right) on a song whose PATTERN mode is locked.
+  swiped_ = Subscription<SWIPE_DIRECTIONS>(DragZone::OnSwipe, [this](SWIPE_DIRECTIONS direction) {
+    const LevelButton* card = screen ? screen->Selected() : nullptr;
+    if (direction == SWIPE_DIRECTIONS::LEFT && card && card->unreadable.empty() && !card->patten_obstacle_unlocked)
+      screen->PatternLocked();
+  });
+}
+
 bool SelectionControls::OverlayOpen() const {
   return NoticeCard::AnyShowing() || (settings && settings->isOpen()) || (chart && chart->isOpen());
 }

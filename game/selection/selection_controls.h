@@ -1,6 +1,7 @@
 // selection_controls.h: the selection screen's keys and the way to the song.
 #pragma once
 #include "engine/component.h"
+#include "engine/event.h"
 #include "engine/ui.h"
 #include "game/core/vocabulary.h"
 
@@ -25,6 +26,7 @@ class SelectionControls : public Component {
   ShapeChart* chart = nullptr;
   NoticeCard* quitCard = nullptr;  // "Quit?": Escape again or Enter quits
 
+  void Start() override;
   void Update() override;
   // Whether a panel lies over the screen (a notice, the settings, the shape chart): the list and
   // the screen's keys wait.
@@ -35,6 +37,7 @@ class SelectionControls : public Component {
 
  private:
   bool modeOpened_ = false;
+  Subscription<SWIPE_DIRECTIONS> swiped_;
 };
 
 }  // namespace glyph

@@ -13,6 +13,7 @@
 #include "game/display/shape_chart.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
+#include "game/display/ui_motion.h"
 #include "game/player/camera_rig.h"
 #include "game/player/drag_zone.h"
 #include "game/road/road_piece.h"
@@ -127,6 +128,7 @@ void BuildSelectionScene(World& w) {
   GameObject* carousel = UiNode(w, p, "ModeCarousel", kCenter, {0, 70}, {420, 190});
   AddImage(*carousel, kHudFlat, {0, 0, 0, 0.0f}, true);  // the swipe zone: the carousel only
   carousel->AddComponent<DragZone>()->min_distance = 40;
+  screen->carouselNudge = carousel->AddComponent<Nudge>();
   controls->carousel = carousel->GetComponent<RectTransform>();
   Event<SWIPE_DIRECTIONS>* swipes = &DragZone::OnSwipe;
   OnSwipeListener* panelCard = ModeCard(w, &carousel->transform(), LEVEL_OBSTACLES::PANEL, 0, kModePanelSprite, swipes);
@@ -140,6 +142,7 @@ void BuildSelectionScene(World& w) {
   screen->PatternObstacleBtn->interactable = false;
   screen->obstacleInstructions = UiNode(w, p, "PatternHint", kCenter, {0, -84}, {420, 26});
   AddText(*screen->obstacleInstructions, "Clear it PERFECT to unlock PATTERN mode", 17, C::Dim);
+  screen->obstacleInstructions->AddComponent<PopIn>()->from = 1.3f;
   screen->obstacleInstructions->SetActive(false);
   screen->modeNotice = UiNode(w, p, "ModeNotice", kCenter, {0, -84}, {420, 30});
   AddImage(*screen->modeNotice, kHudPill, {0.95f, 0.3f, 0.6f, 0.9f});
@@ -151,6 +154,9 @@ void BuildSelectionScene(World& w) {
   buy->onClick.Add([screen] { screen->PurchaseSong(); });
   screen->PurchaseButtton = buy->gameObject();
   screen->PriceText = Label(w, &buy->gameObject()->transform(), "Price", "", kCenter, {94, 0}, {80, 40}, 26, C::Card, true);
+  screen->BuyNote = Label(w, p, "BuyNote", "", kCenter, {0, -206}, {400, 26}, 18, C::Gold, true);
+  screen->BuyNote->gameObject()->AddComponent<PopIn>()->from = 1.3f;
+  screen->BuyNote->gameObject()->SetActive(false);
   Button* video = PillButton(w, p, "WatchVideo", "WATCH VIDEO", kCenter, {0, -150}, {340, 64}, C::Pink, kHudPlay);
   video->onClick.Add([screen] { screen->CallAdd(); });
   screen->WatchVideoButton = video->gameObject();

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/ui_kit.h"
+#include "game/display/ui_motion.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/road/rotation.h"
 #include "game/selection/card_list.h"
@@ -105,6 +106,11 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   AddImage(*b->Price, kHudPill, C::Gold);
   b->PriceText = Label(w, &b->Price->transform(), "Text", std::to_string(song.price), kCenter, {0, 0}, {76, 22}, 15,
                        C::Card, true);
+  // The moment a purchase or a video unlocks the song, over the card's right end.
+  b->UnlockedFlash = Hidden(UiNode(w, c, "Unlocked", kCenter, {230, 0}, {200, 44}));
+  AddImage(*b->UnlockedFlash, kHudPill, C::Green);
+  Label(w, &b->UnlockedFlash->transform(), "Text", "UNLOCKED!", kCenter, {0, 0}, {200, 44}, 20, C::Card, true);
+  b->UnlockedFlash->AddComponent<PopIn>()->from = 1.6f;
   if (!song.error.empty()) {  // an unreadable file keeps its mark instead of the play icon
     b->SelectedPlaySprite = b->UnSelectedPlaySprite = {kUnreadableSprite};
   }

@@ -46,6 +46,8 @@
 #include "engine/background_queue.h"
 #include "game/selection/level_button.h"
 #include "game/selection/selection_controls.h"
+#include "game/display/ui_motion.h"
+#include "game/player/drag_zone.h"
 #include "game/display/notices.h"
 #include "game/selection/card_list.h"
 #include "game/shell/level_select_sound_player.h"
@@ -212,11 +214,15 @@ TEST_F(SelectionTest, OnEnteringEveryCardShowsItsLockAndNoActionYet) {
 TEST_F(SelectionTest, BuyingWithEnoughCurrencyUnlocksAndSavesAndWithoutChangesNothing) {
   const SongEntry& song = *FindSongByKey("Orsolina_Drift");
   ASSERT_EQ(song.lock, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
+  // Short of coins, BUY says how many more the song needs (for a moment); a purchase ends with the
+  // card's "unlocked" moment.
   struct Case {
     int currency;
     bool bought;
+    std::string note;
   };
-  for (const Case c : {Case{song.price, true}, Case{song.price - 1, false}}) {
+  const std::string needAll = std::to_string(song.price) + " more coins needed";
+  for (const Case& c : {Case{song.price, true, ""}, Case{song.price - 1, false, "1 more coin needed"}, Case{0, false, needAll}}) {
     SCOPED_TRACE(c.currency);
     std::filesystem::remove(data / "glyphrun.save");
     Open([&c](PlayerData& p) { p.AddCurrency(static_cast<float>(c.currency)); });
@@ -234,14 +240,42 @@ TEST_F(SelectionTest, BuyingWithEnoughCurrencyUnlocksAndSavesAndWithoutChangesNo
       EXPECT_FALSE(Shown(screen->PurchaseButtton));
       EXPECT_NE(Entry(saved, song.key), nullptr);
       EXPECT_EQ(saved.currency, 0);
+      EXPECT_FALSE(screen->BuyNote->gameObject()->activeSelf());
+      EXPECT_TRUE(card->UnlockedFlash->activeSelf());
     } else {
       EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::CURRENCY_LOCKED);
       EXPECT_EQ(screen->CurrencyText->text, std::to_string(c.currency));
       EXPECT_TRUE(Shown(screen->PurchaseButtton));
       EXPECT_EQ(Entry(saved, song.key), nullptr);
       EXPECT_EQ(saved.currency, c.currency);
+      ASSERT_TRUE(screen->BuyNote->gameObject()->activeInHierarchy());
+      EXPECT_EQ(screen->BuyNote->text, c.note);
+      EXPECT_FALSE(card->UnlockedFlash->activeSelf());
     }
+    world->RunFor(3);  // the note and the moment go by themselves
+    EXPECT_FALSE(screen->BuyNote->gameObject()->activeSelf());
+    EXPECT_FALSE(card->UnlockedFlash->activeSelf());
   }
+}
+
+// Toward PATTERN on a song whose PATTERN mode is locked (Right, or a swipe): the note saying how to
+// unlock it pulses and the carousel nudges back; the mode stays PANEL.
+TEST_F(SelectionTest, TowardALockedPatternModeTheNotePulsesAndTheCarouselNudges) {
+  Open();
+  Card("Accord_Quennaro")->OnIconPress();
+  ASSERT_TRUE(Shown(screen->obstacleInstructions));
+  ASSERT_NE(screen->carouselNudge, nullptr);
+  EXPECT_FALSE(screen->carouselNudge->playing());
+  Press(KeyCode::Right);
+  EXPECT_TRUE(screen->carouselNudge->playing());
+  EXPECT_GT(screen->obstacleInstructions->transform().localScale.x, 1.05f);
+  world->RunFor(1);
+  EXPECT_FALSE(screen->carouselNudge->playing());
+  EXPECT_FLOAT_EQ(screen->obstacleInstructions->transform().localScale.x, 1);
+  EXPECT_EQ(screen->carouselNudge->GetComponent<RectTransform>()->anchoredPosition.x, 0);
+  DragZone::OnSwipe.Raise(SWIPE_DIRECTIONS::LEFT);  // as a swipe on the carousel gives it
+  EXPECT_TRUE(screen->carouselNudge->playing());
+  EXPECT_EQ(screen->ObstacleType(), LEVEL_OBSTACLES::PANEL);
 }
 
 TEST_F(SelectionTest, AVideoLockedSongAsksForTheVideoAndItsButtonIsGreyWhileNoneCanShow) {
