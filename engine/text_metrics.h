@@ -13,6 +13,9 @@ namespace glyph {
 float TextWidth(std::string_view line, float fontSize, bool bold);
 // The line whole when it fits `width`, else its longest start that fits with "…" after it.
 std::string FitTextToWidth(std::string_view line, float width, float fontSize, bool bold);
+// The text broken into lines at spaces so that each fits `width` (a word wider than the width
+// keeps a line of its own); lines already broken at '\n' stay so.
+std::string WrapTextToWidth(std::string_view text, float width, float fontSize, bool bold);
 // The font size, at most `fontSize` and at least `smallest`, at which the line fits `width` (the
 // least size a painter draws, by default: a line that must show whole never runs out of its place).
 float FontSizeToFit(std::string_view line, float width, float fontSize, bool bold, float smallest = 2);

@@ -72,9 +72,12 @@ void LevelButton::MangeIconSprite() {
 }
 
 void LevelButton::ManageDifficultyTag() {
-  if (EASY_TAG) EASY_TAG->SetActive(Difficulty == DIFFICULTY_TAG::EASY);
-  if (MEDIUM_TAG) MEDIUM_TAG->SetActive(Difficulty == DIFFICULTY_TAG::MEDIUM);
-  if (HARD_TAG) HARD_TAG->SetActive(Difficulty == DIFFICULTY_TAG::HARD);
+  // A file that cannot be played has no difficulty and no grade to show.
+  const bool playable = unreadable.empty();
+  if (EASY_TAG) EASY_TAG->SetActive(playable && Difficulty == DIFFICULTY_TAG::EASY);
+  if (MEDIUM_TAG) MEDIUM_TAG->SetActive(playable && Difficulty == DIFFICULTY_TAG::MEDIUM);
+  if (HARD_TAG) HARD_TAG->SetActive(playable && Difficulty == DIFFICULTY_TAG::HARD);
+  if (Stars_manager) Stars_manager->gameObject()->SetActive(playable);
 }
 
 void LevelButton::CheckCheats() {
@@ -199,6 +202,7 @@ void LevelButton::ShowStatus() {
     if (auto song = OwnSongLibrary::Get().Find(level_id)) {
       if (song->state == OwnSongState::Unreadable) {  // its music could not be rendered
         unreadable = song->error;
+        ManageDifficultyTag();
         StatusText->text = EscapedTitle("cannot be played: " + unreadable, kStatusChars);
         if (ArtistNameText) ArtistNameText->gameObject()->SetActive(false);
         return;

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "engine/text_metrics.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/ads/ads_context.h"
@@ -197,7 +198,15 @@ void LevelSelectionManager::ManageObstacleButtons() {
   const bool pattern = SelectedLevel->patten_obstacle_unlocked;
   if (PatternObstacleBtn) PatternObstacleBtn->interactable = pattern;
   SetSwipeStatus(pattern);
-  Show(obstacleInstructions, !pattern);
+  // A file that cannot be played has no mode to unlock: the panel says why it cannot, in full.
+  const bool readable = SelectedLevel->unreadable.empty();
+  Show(obstacleInstructions, !pattern && readable);
+  if (ReasonText) {
+    if (!readable)
+      ReasonText->text = WrapTextToWidth("This file cannot be played: " + SelectedLevel->unreadable,
+                                         kReasonWidth, ReasonText->fontSize, ReasonText->bold);
+    Show(ReasonText->gameObject(), !readable);
+  }
 }
 
 void LevelSelectionManager::SetSwipeStatus(bool status) {

@@ -51,7 +51,9 @@ class LevelSelectionManager : public Component {
   LevelSelectSoundPlayer* Sound_Player = nullptr;
   // Ours: the mode-change notice, shown until it has been seen.
   GameObject* modeNotice = nullptr;
-  Text* BuyNote = nullptr;             // under BUY: how many more coins the song needs
+  Text* BuyNote = nullptr;
+  Text* ReasonText = nullptr;          // why a file of the player's cannot be played, in full
+  static constexpr float kReasonWidth = 400;  // the reason's lines, in the panel's units             // under BUY: how many more coins the song needs
   Nudge* carouselNudge = nullptr;      // the mode carousel's "not this way"
   // How the chosen song's scene is reached (the scene change through the loading scene).
   std::function<void(const std::string& scene)> travel;

@@ -157,6 +157,8 @@ void BuildSelectionScene(World& w) {
   screen->BuyNote = Label(w, p, "BuyNote", "", kCenter, {0, -206}, {400, 26}, 18, C::Gold, true);
   screen->BuyNote->gameObject()->AddComponent<PopIn>()->from = 1.3f;
   screen->BuyNote->gameObject()->SetActive(false);
+  screen->ReasonText = Label(w, p, "Reason", "", kCenter, {0, -166}, {LevelSelectionManager::kReasonWidth, 190}, 16, C::Ink);
+  screen->ReasonText->gameObject()->SetActive(false);
   Button* video = PillButton(w, p, "WatchVideo", "WATCH VIDEO", kCenter, {0, -150}, {340, 64}, C::Pink, kHudPlay);
   video->onClick.Add([screen] { screen->CallAdd(); });
   screen->WatchVideoButton = video->gameObject();

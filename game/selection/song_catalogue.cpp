@@ -2,6 +2,8 @@
 #include "game/selection/song_catalogue.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/quoted_bytes.h"
@@ -21,6 +23,13 @@ const LevelScores* Scores(const SaveData& save, const std::string& key) {
 bool OwnedByEveryone(const std::string& key) {
   return std::any_of(std::begin(PlayerData::kBuiltInSongs), std::end(PlayerData::kBuiltInSongs),
                      [&key](const char* k) { return key == k; });
+}
+
+bool SameTitle(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 void ReadProgress(const SaveData& save, SongCard& card) {
@@ -55,6 +64,10 @@ std::vector<SongCard> SelectionSongs(const SaveData& save) {
       SongCard card;
       card.key = OwnSongCardKey(own.key, difficulty);
       card.title = own.title;
+      // A copy of one of ours dropped in the folder carries our song's title: its file's name
+      // tells the two cards apart.
+      for (const SongEntry& song : SongTable())
+        if (SameTitle(song.displayName, own.title)) card.title = own.title + " · " + own.path.filename().string();
       card.artist = std::string(kOwnSongArtist);
       card.difficulty = difficulty;
       card.source = own.path.string();

@@ -51,5 +51,29 @@ TEST(TextMetrics, AWideLineShrinksToFitAndANarrowOneKeepsItsSize) {
   EXPECT_GT(TextWidth("WWWWW", 24, false), 2 * TextWidth("iiiii", 24, false));
 }
 
+// A text broken into lines that each fit: at spaces, the words kept in order, a word wider than
+// the width on a line of its own, and lines broken already kept.
+TEST(TextMetrics, ATextIsWrappedIntoLinesThatFit) {
+  const float width = 200, size = 16;
+  const std::string reason = "not a Standard MIDI file: the first four bytes are not MThd but something else";
+  const std::string wrapped = WrapTextToWidth(reason, width, size, false);
+  std::string joined, line;
+  int lines = 0;
+  for (size_t start = 0;; ) {
+    const size_t end = wrapped.find('\n', start);
+    line = wrapped.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    EXPECT_LE(TextWidth(line, size, false), width) << line;
+    joined += (joined.empty() ? "" : " ") + line;
+    ++lines;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  EXPECT_EQ(joined, reason);
+  EXPECT_GE(lines, 3);
+  EXPECT_EQ(WrapTextToWidth("short", width, size, false), "short");
+  EXPECT_EQ(WrapTextToWidth(Times("W", 40) + " end", width, size, false), Times("W", 40) + "\nend");
+  EXPECT_EQ(WrapTextToWidth("one\ntwo", width, size, false), "one\ntwo");
+}
+
 }  // namespace
 }  // namespace glyph

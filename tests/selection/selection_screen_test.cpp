@@ -627,6 +627,32 @@ TEST_F(SelectionTest, EscapeAsksBeforeTheGameQuits) {
   EXPECT_TRUE(Application::quitRequested());
 }
 
+// A file that cannot be played shows no difficulty and no stars on its card; selected, the panel
+// gives its reason in full (not the PATTERN mode's note). A copy of one of our songs dropped in the
+// folder is told apart from ours by its file's name.
+TEST_F(SelectionTest, AnUnplayableFileShowsItsWholeReasonAndACopyOfOurSongItsFile) {
+  WriteSong("songs/my copy.mid", "Divevidav", 16, [](int b) { return 60 + (b * 5) % 12; });
+  std::ofstream(data / "songs" / "broken.mid") << "not midi";
+  Open();
+  LevelButton* broken = Card("midi:broken");
+  ASSERT_FALSE(broken->unreadable.empty());
+  for (GameObject* tag : {broken->EASY_TAG, broken->MEDIUM_TAG, broken->HARD_TAG}) EXPECT_FALSE(tag->activeSelf());
+  EXPECT_FALSE(broken->Stars_manager->gameObject()->activeSelf());
+  broken->OnIconPress();
+  EXPECT_FALSE(Shown(screen->obstacleInstructions));
+  ASSERT_TRUE(screen->ReasonText->gameObject()->activeInHierarchy());
+  std::string reason = screen->ReasonText->text;
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  EXPECT_EQ(reason, "This file cannot be played: " + broken->unreadable);
+  LevelButton* copy = Card("midi:my copy");
+  EXPECT_EQ(copy->SongNameText->text, "Divevidav · my copy.mid");
+  EXPECT_EQ(copy->ArtistNameText->text, "Your song");
+  EXPECT_EQ(Card("Level01")->SongNameText->text, "Divevidav");
+  EXPECT_TRUE(copy->MEDIUM_TAG->activeSelf());
+  copy->OnIconPress();
+  EXPECT_FALSE(screen->ReasonText->gameObject()->activeSelf());
+}
+
 TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   WriteSong("songs/quick.mid", "Quick One", 16, [](int b) { return 60 + (b * 3) % 12; });
   std::ofstream(data / "songs" / "broken.mid") << "not midi";
