@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     glyph::Log::SetQuiet(true);
     auto dir = std::filesystem::temp_directory_path() / ("glyphrun-prefs-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    static const std::filesystem::path made = dir;
+    std::atexit([] {  // the fuzzer ends through exit(): leave no folder behind
+      std::error_code ec;
+      std::filesystem::remove_all(made, ec);
+    });
     glyph::Folders::SetPersistentDataPath(dir);
     return dir;
   }();
