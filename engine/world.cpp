@@ -10,6 +10,7 @@
 #include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/frame_hooks.h"
+#include "engine/frame_tape.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics.h"
@@ -509,12 +510,13 @@ void World::Step() {
   // 2. time
   double real = timer_->NextFrameSeconds(backend_->clock(), backend_->audio());
   clock_.frameCount++;
-  clock_.unscaledDeltaTime = static_cast<float>(real);
-  clock_.unscaledTime += real;
   // A long frame is clamped so a hitch does not become a burst of game time, except on the song
   // clock: there the song went on playing, and the road must catch up with it or stay behind.
   double capped = timer_->onSongClock() ? real : std::min<double>(real, clock_.maximumDeltaTime);
   double game = capped * clock_.timeScale;
+  if (tape_) tape_->OnFrame(clock_.frameCount, events, real, game);
+  clock_.unscaledDeltaTime = static_cast<float>(real);
+  clock_.unscaledTime += real;
   clock_.deltaTime = static_cast<float>(game);
   clock_.time += game;
   clock_.accumulator += game;

@@ -43,6 +43,7 @@ class RoutineRunner;
 class SceneManager;
 class DrawList;
 class FrameTimer;
+class FrameTape;
 struct RoutineRecord;
 
 // A template is a builder function that fills a fresh object (children, components). Lifecycle
@@ -113,6 +114,8 @@ class World {
   // Runs frames until Application::Quit or the back end asks to quit.
   void RunLoop();
   void SendApplicationPause(bool paused);
+  // A tape hears every frame's input and steps from the next frame on (null: none); not owned.
+  void SetFrameTape(FrameTape* tape) { tape_ = tape; }
 
   Backend& backend() { return *backend_; }
   Physics& physics() { return *physics_; }
@@ -172,6 +175,7 @@ class World {
   std::unique_ptr<RoutineRunner> routines_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<FrameTimer> timer_;
+  FrameTape* tape_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> pendingStart_;
   struct ByCreation {

@@ -40,6 +40,9 @@
 #include "game/shell/scene_loader.h"
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
+#include "game/replay/level_checksum.h"
+#include "game/replay/replay_tape.h"
+#include "engine/version.h"
 #include "game/tutorial/tutorial_scene.h"
 
 namespace glyph {
@@ -91,6 +94,16 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   if (const GameSceneSettings* scene = FindGameScene(song->scene)) {
     if (Status playable = CheckGameSceneLevel(*scene); !playable) return playable.error();
   }
+  if (options.record || options.replay) {
+    if (options.fromStart) return MakeError("a run from the start is not recorded or replayed: give the song");
+    auto checksum = LevelChecksum(*song);
+    if (!checksum) return checksum.error();
+    sim->levelChecksum_ = *checksum;
+    if (options.replay && options.replay->levelChecksum != *checksum)
+      return MakeError("the replay was recorded on another level of " + song->key + " (checksum " +
+                       options.replay->levelChecksum + ", this game's " + *checksum + "): it is not played");
+    if (options.replay) OverrideAudioOffsetMs(options.replay->audioOffsetMs);
+  }
   SetGameSceneAudio(options.audio);
   if (options.audio && !options.songCache.empty()) {
     if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();
@@ -101,6 +114,13 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   headless.keepFrames = options.keepFrames;
   sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
   World& world = *sim->world_;
+  if (options.record) {
+    sim->recorder_ = std::make_unique<ReplayRecorder>();
+    world.SetFrameTape(sim->recorder_.get());
+  } else if (options.replay) {
+    sim->player_ = std::make_unique<ReplayPlayer>(*options.replay);
+    world.SetFrameTape(sim->player_.get());
+  }
   if (options.prepareMusic) StartMusicPreparation(true);
   if (options.fromStart) {
     // The songs a start may reach, prepared beforehand when a cache is given (tests): the loading
@@ -137,6 +157,12 @@ RunSimulation::~RunSimulation() {
   world_.reset();
   Input::Reset();
   OverrideAssistHints(std::nullopt);
+  if (player_) OverrideAudioOffsetMs(std::nullopt);
+}
+
+bool RunSimulation::tapped() const {
+  if (player_) return tapFrame_ > 0;
+  return driver_ && driver_->tapped();
 }
 
 void RunSimulation::FollowScenes() {
@@ -250,10 +276,16 @@ void RunSimulation::Step() {
   }
   // Before the tap the analytics suite's check (started on the first frame) is waited for on the
   // wall clock, so the run's first events are not dropped while it runs; frames do not change.
-  if (!driver_->tapped() && steps_ > 0) WaitForAnalyticsCheck(kAnalyticsCheckSeconds);
+  if (!tapped() && steps_ > 0) WaitForAnalyticsCheck(kAnalyticsCheckSeconds);
   ++steps_;
-  const bool before = driver_->tapped();
-  driver_->BeforeFrame(*parts_);
+  const bool before = tapped();
+  if (player_) {
+    const int64_t frame = world_->clock().frameCount + 1;
+    player_->QueueFrame(frame);
+    if (frame == options_.replay->tapFrame) tapFrame_ = frame;
+  } else {
+    driver_->BeforeFrame(*parts_);
+  }
   world_->Step();
   if (options_.fromStart && RunSceneParts::Instance != parts_) {
     // The step travelled on (the tutorial's finish): the run it held is gone with its scene, so
@@ -262,8 +294,9 @@ void RunSimulation::Step() {
     driver_.reset();
     return;
   }
-  if (!before && driver_->tapped()) {
+  if (!before && tapped()) {
     // The tap reached the run in this frame: the run's clocks start here.
+    tapFrame_ = world_->clock().frameCount;
     startReal_ = world_->clock().unscaledTime;
     startGame_ = world_->clock().time;
     wallStart_ = WallSeconds();
@@ -304,6 +337,7 @@ void ReadRunFigures(const RunSceneParts& parts, SimulationReport& r) {
 
 bool RunSimulation::finished() const {
   if (locked_) return true;
+  if (player_) return player_->done();  // a replay ends where its recording did
   if (options_.fromStart && !InFinalScene()) return false;
   if (!parts_) return false;
   return RunIsOver(*parts_);
@@ -357,6 +391,7 @@ SimulationReport RunSimulation::Report() const {
     r.pattern_locked = patternLocked_;
   }
   else if (timedOut_ && !finished()) r.outcome = "timeout";
+  else if (player_ && (!parts_ || !RunIsOver(*parts_))) r.outcome = "unfinished";  // the replay's frames ran out first
   if (PlayerData::Instance) r.save_error = PlayerData::Instance->saveError;
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
@@ -366,6 +401,30 @@ SimulationReport RunSimulation::Report() const {
   r.rewarded_rewarded = ads.rewardedRewarded;
   r.interstitials_shown = ads.interstitialsShown;
   return r;
+}
+
+Replay RunSimulation::Recorded() const {
+  Replay replay;
+  replay.gameVersion = ProjectVersion();
+  replay.song = options_.song;
+  replay.levelChecksum = levelChecksum_;
+  replay.mode = options_.mode;
+  replay.seed = options_.seed;
+  replay.assist = options_.assist;
+  replay.audioOffsetMs = AudioOffsetMs();
+  replay.ads = ToString(options_.ads);
+  replay.tapFrame = tapFrame_;
+  nlohmann::json result = nlohmann::json::parse(ReportJson(Report()), nullptr, false);
+  if (result.is_object()) {
+    result.erase("wall_seconds");  // the machine's time, not the run's
+    replay.result = std::move(result);
+  }
+  if (recorder_) recorder_->Into(replay);
+  return replay;
+}
+
+std::optional<int64_t> RunSimulation::AdAnswersDifferAt() const {
+  return player_ ? player_->AdAnswersDifferAt() : std::nullopt;
 }
 
 std::string ReportJson(const SimulationReport& r) {

@@ -13,9 +13,12 @@
 #include "game/ads/network/ad_network_settings.h"
 #include "game/app/run_driver.h"
 #include "game/core/vocabulary.h"
+#include "game/replay/replay.h"
 
 namespace glyph {
 
+class ReplayPlayer;
+class ReplayRecorder;
 class RunSceneParts;
 class World;
 
@@ -44,6 +47,11 @@ struct SimulateOptions {
   // Runs once the game's content (levels, the song's audio) is registered and before the song's
   // scene is built: benchmarks stretch a song here by registering a longer level and clip.
   std::function<void()> beforeScene;
+  // Record the run's frames (RunSimulation::Recorded gives them as a replay).
+  bool record = false;
+  // Play this replay's frames instead of a bot's (the song, mode, seed and settings must be the
+  // replay's: PlayReplay sets them); the replay outlives the run. Not from the start.
+  const Replay* replay = nullptr;
 };
 
 // What a run came to: the simulator's one JSON line.
@@ -98,6 +106,12 @@ class RunSimulation {
   const std::vector<std::string>& scenes() const { return scenes_; }
 
   SimulationReport Report() const;
+  // The run recorded so far, with its report as its result (options.record).
+  Replay Recorded() const;
+  // A replay's run: the first frame whose ad answers differ from the recorded ones.
+  std::optional<int64_t> AdAnswersDifferAt() const;
+  // The frame whose input started the run (0 before it).
+  int64_t tapFrame() const { return tapFrame_; }
   World& world() { return *world_; }
   RunSceneParts& parts() { return *parts_; }
   // Seconds of the run since the first tap, on the frames' real time (the song's clock while it plays).
@@ -114,6 +128,7 @@ class RunSimulation {
   void FollowScenes();
   void ChooseSong();
   bool InFinalScene() const;
+  bool tapped() const;
   SimulateOptions options_;
   std::vector<std::string> scenes_;
   int selectionFrames_ = 0;
@@ -132,6 +147,10 @@ class RunSimulation {
   double wallStart_ = 0;       // steady clock seconds at the first tap
   double wallEnd_ = -1;
   int64_t steps_ = 0;          // frames stepped
+  int64_t tapFrame_ = 0;
+  std::string levelChecksum_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<ReplayPlayer> player_;
 };
 
 // Simulate and report (the `simulate` command).

@@ -8,13 +8,20 @@
 
 namespace glyph {
 
+namespace {
+std::optional<int> audioOffsetOverride;  // main thread only, as every reader is
+}  // namespace
+
 int AudioOffsetMs() {
+  if (audioOffsetOverride) return std::clamp(*audioOffsetOverride, -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
   return PlayerPrefs::GetInt(std::string(kAudioOffsetKey), 0, -kMaxAudioOffsetMs, kMaxAudioOffsetMs);
 }
 
 void SetAudioOffsetMs(int ms) {
   PlayerPrefs::SetInt(std::string(kAudioOffsetKey), std::clamp(ms, -kMaxAudioOffsetMs, kMaxAudioOffsetMs));
 }
+
+void OverrideAudioOffsetMs(std::optional<int> ms) { audioOffsetOverride = ms; }
 
 bool ColourBlindCues() { return PlayerPrefs::GetInt(std::string(kColourBlindKey), 0, 0, 1) != 0; }
 

@@ -19,6 +19,9 @@ inline constexpr int kMaxAudioOffsetMs = 300;
 int AudioOffsetMs();
 void SetAudioOffsetMs(int ms);
 inline double AudioOffsetSeconds() { return AudioOffsetMs() / 1000.0; }
+// A replay plays with the offset its run had, for the process, without changing the player's
+// choice; nullopt gives the choice back.
+void OverrideAudioOffsetMs(std::optional<int> ms);
 
 bool ColourBlindCues();
 void SetColourBlindCues(bool on);

@@ -155,3 +155,10 @@ set_tests_properties(app.cli.icon_up_to_date PROPERTIES LABELS "cli")
 glyph_app_cli(simulate_under_a_file_size_limit
   "-DCOMMAND=bash|-c|\"$0\" simulate --song Level01 --data-dir \"$1\" >/dev/null 2>&1 && rm -f \"$1\"/analytics.sqlite* && ulimit -f 16 && exec \"$0\" simulate --song Level01 --data-dir \"$1\"|${_glyphrun}|${_work}/file-size-limit"
   -DSTDOUT_LINES=1 "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",[^\n]*\"outcome\":\"cleared\"")
+# A bot's run recorded, then replayed by the command: the same line but for the machine's time;
+# the same file with one byte changed, of another format or on another level is refused.
+add_test(NAME app.cli.record_replay
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/record_replay_test.sh ${_glyphrun} ${GLYPH_SOURCE_CONTENT_DIR} ${_work}/record-replay)
+set_tests_properties(app.cli.record_replay PROPERTIES LABELS "cli" TIMEOUT 300)
+glyph_app_cli(replay_missing_file "-DCOMMAND=${_glyphrun}|replay|/nonexistent/run.glyphreplay" -DEXIT_CODE=1
+              "-DSTDERR_REGEX=cannot read the replay /nonexistent/run.glyphreplay")

@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/app/simulator.h"
+#include "game/replay/replay.h"
 #include "tools/glyphrun/commands.h"
 #include "tools/glyphrun/run_args.h"
 
@@ -20,7 +21,8 @@ constexpr double kLongestMoment = 3600;  // seconds into a run a screenshot may 
 const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
-    "                         [--assist] [--max-seconds N] [--prepare-music] [--data-dir DIR]\n"
+    "                         [--assist] [--max-seconds N] [--prepare-music] [--record FILE]\n"
+    "                         [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
     "and prints one JSON line: song, mode, outcome (cleared or game_over), rank, lives, score,\n"
@@ -52,6 +54,7 @@ const char* const kSimulateUsage =
     "  --prepare-music render every song's music into the cache in the background meanwhile, as\n"
     "                  the window's game does after start-up (off by default: a run's timing then\n"
     "                  depends on nothing else)\n"
+    "  --record FILE   write the run as a replay to FILE (glyphrun replay FILE plays it again)\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
     "the data folder's cache. It exits 1 when the progress could not be saved (the JSON line is\n"
@@ -70,8 +73,14 @@ int RunSimulate(const std::vector<std::string>& args) {
   SimulateOptions options;
   std::vector<std::string> rest;
   if (Status read = ReadRunOptions(args, options, rest); !read) return Usage("simulate", read.message(), kSimulateUsage);
+  std::string recordFile;
   for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == "--from-start") {
+    if (rest[i] == "--record") {
+      auto v = ValueAfter(rest, i);
+      if (!v) return Usage("simulate", v.message(), kSimulateUsage);
+      recordFile = *v;
+      options.record = true;
+    } else if (rest[i] == "--from-start") {
       options.fromStart = true;
     } else if (rest[i] == "--prepare-music") {
       options.prepareMusic = true;
@@ -88,9 +97,17 @@ int RunSimulate(const std::vector<std::string>& args) {
   for (const std::string& a : args) songGiven = songGiven || a == "--song";
   if (!songGiven && !options.fromStart) return Usage("simulate", "--song KEY is needed", kSimulateUsage);
   if (Status locked = LockDataFolder(); !locked) return Fail("simulate", locked.message());
-  auto report = Simulate(options);
-  if (!report) return Fail("simulate", report.message());
+  if (options.record && options.fromStart) return Usage("simulate", "--record records a song's run: not with --from-start", kSimulateUsage);
+  auto sim = RunSimulation::Create(options);
+  if (!sim) return Fail("simulate", sim.message());
+  (*sim)->RunToEnd();
+  const SimulationReport run = (*sim)->Report();
+  const SimulationReport* report = &run;
   std::printf("%s\n", ReportJson(*report).c_str());
+  if (options.record) {
+    if (Status written = WriteReplayFile(recordFile, (*sim)->Recorded()); !written)
+      return Fail("simulate", "the replay could not be written to " + recordFile + ": " + written.message());
+  }
   if (!report->save_error.empty()) return Fail("simulate", "the run's progress could not be saved: " + report->save_error);
   if (report->outcome == "locked" && report->pattern_locked) {
     std::fprintf(stderr, "glyphrun simulate: the PATTERN mode of %s is locked: clear the song PERFECT first\n",

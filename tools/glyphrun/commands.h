@@ -12,6 +12,7 @@ namespace glyph::cli {
 int RunPlay(const std::vector<std::string>& args);
 int RunSimulate(const std::vector<std::string>& args);
 int RunScreenshot(const std::vector<std::string>& args);
+int RunReplay(const std::vector<std::string>& args);
 int RunServices(const std::vector<std::string>& args);
 int RunSongs(const std::vector<std::string>& args);
 int RunPaths(const std::vector<std::string>& args);
@@ -20,6 +21,7 @@ int RunIcon(const std::vector<std::string>& args);
 extern const char* const kPlayUsage;
 extern const char* const kSimulateUsage;
 extern const char* const kScreenshotUsage;
+extern const char* const kReplayUsage;
 extern const char* const kServicesUsage;
 extern const char* const kSongsUsage;
 extern const char* const kPathsUsage;

@@ -23,6 +23,7 @@ constexpr const char* kHelp =
     "Commands:\n"
     "  play        open the window, pick a song from the list and play (the default)\n"
     "  simulate    play a whole song headless with a bot; print the result as one JSON line\n"
+    "  replay      play a recorded run again headless; print its line as simulate does\n"
     "  screenshot  paint the frame a player would see at a moment of a bot's run (PNG)\n"
     "  services    build the service container headless; print what it injected and started\n"
     "  songs       list the songs of the selection screen (yours from the data folder's songs/ too)\n"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   };
   const Entry commands[] = {{"play", RunPlay, kPlayUsage},
                             {"simulate", RunSimulate, kSimulateUsage},
+                            {"replay", RunReplay, kReplayUsage},
                             {"screenshot", RunScreenshot, kScreenshotUsage},
                             {"services", RunServices, kServicesUsage},
                             {"songs", RunSongs, kSongsUsage},

@@ -1,0 +1,79 @@
+// replay_tape.cpp: recording and playing a run's frames.
+#include "game/replay/replay_tape.h"
+
+#include <algorithm>
+
+#include "game/ads/network/house_ad_network.h"
+
+namespace glyph {
+
+struct AdAnswerListener::Tokens {
+  std::vector<std::function<void()>> removals;
+};
+
+AdAnswerListener::AdAnswerListener() : tokens_(std::make_unique<Tokens>()) {
+  auto& video = HouseAdNetwork::RewardedVideo();
+  auto& interstitial = HouseAdNetwork::Interstitial();
+  auto keep = [this](auto& event, auto handler) {
+    const auto token = event.Add(std::move(handler));
+    tokens_->removals.push_back([&event, token] { event.Remove(token); });
+  };
+  keep(video.availabilityChanged, [this](bool available) { Hear(available ? "rewarded_available" : "rewarded_unavailable"); });
+  keep(video.opened, [this] { Hear("rewarded_opened"); });
+  keep(video.rewarded, [this](const AdNetworkPlacementInfo&) { Hear("rewarded"); });
+  keep(video.showFailed, [this](const AdNetworkError&) { Hear("rewarded_show_failed"); });
+  keep(video.closed, [this] { Hear("rewarded_closed"); });
+  keep(interstitial.ready, [this] { Hear("interstitial_ready"); });
+  keep(interstitial.loadFailed, [this](const AdNetworkError&) { Hear("interstitial_load_failed"); });
+  keep(interstitial.showSucceeded, [this] { Hear("interstitial_shown"); });
+  keep(interstitial.showFailed, [this](const AdNetworkError&) { Hear("interstitial_show_failed"); });
+  keep(interstitial.closed, [this] { Hear("interstitial_closed"); });
+}
+
+AdAnswerListener::~AdAnswerListener() {
+  for (auto& remove : tokens_->removals) remove();
+}
+
+void ReplayRecorder::OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) {
+  (void)frame;
+  steps_.push_back({real, game});
+  const int64_t at = frames();
+  ads_.SetFrame(at);
+  for (const InputEvent& e : events) events_.push_back({at, e});
+}
+
+void ReplayRecorder::Into(Replay& replay) const {
+  replay.steps = steps_;
+  replay.events = events_;
+  replay.adAnswers = ads_.answers();
+}
+
+void ReplayPlayer::QueueFrame(int64_t frame) {
+  while (nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame < frame) ++nextEvent_;
+  for (; nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frame; ++nextEvent_)
+    Input::Queue(replay_.events[nextEvent_].event);
+}
+
+void ReplayPlayer::OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) {
+  (void)frame;
+  (void)events;
+  if (played_ < replay_.frames()) {
+    const ReplayStep& step = replay_.steps[static_cast<size_t>(played_)];
+    real = step.real;
+    game = step.game;
+  }
+  ++played_;
+  ads_.SetFrame(played_);
+}
+
+std::optional<int64_t> ReplayPlayer::AdAnswersDifferAt() const {
+  const auto& heard = ads_.answers();
+  const auto& kept = replay_.adAnswers;
+  const auto [a, b] = std::mismatch(heard.begin(), heard.end(), kept.begin(), kept.end());
+  if (a == heard.end() && b == kept.end()) return std::nullopt;
+  if (a == heard.end()) return b->frame;
+  if (b == kept.end()) return a->frame;
+  return std::min(a->frame, b->frame);
+}
+
+}  // namespace glyph
