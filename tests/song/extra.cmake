@@ -47,6 +47,16 @@ glyph_song_cli(render_tiny "-DCOMMAND=${_author}|render|${_fixtures}/tiny.mid|--
                -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=rendering .*100%.*wrote .*tiny.wav: 5.0 s" "-DMAKES_FILE=${_work}/tiny.wav")
 glyph_song_cli(render_not_midi "-DCOMMAND=${_author}|render|${_fixtures}/not_midi.mid|--out|${_work}/bad.wav"
                -DEXIT_CODE=1 -DSTDOUT_EMPTY=1 -DSTDERR_LINES=1)
+# The charter's commands: the level the game makes of a player's file, and its figures beside ours.
+glyph_song_cli(chart_hard "-DCOMMAND=${_author}|chart|${_fixtures}/Ostinato_Walk.mid|--tab|HARD" -DSTDOUT_LINES=1
+               "-DSTDOUT_REGEX=^\\{\"Obstacles\":\\[\\{\"note_data\":\\{\"timeAppear\":0.0,")
+glyph_song_cli(chart_unknown_tab "-DCOMMAND=${_author}|chart|${_fixtures}/Ostinato_Walk.mid|--tab|EXTREME" -DEXIT_CODE=2
+               -DSTDOUT_EMPTY=1 "-DSTDERR_REGEX=unknown tab 'EXTREME' \\(EASY, MEDIUM or HARD\\)")
+glyph_song_cli(chart_not_midi "-DCOMMAND=${_author}|chart|${_fixtures}/not_midi.mid" -DEXIT_CODE=1 -DSTDOUT_EMPTY=1
+               -DSTDERR_LINES=1 "-DSTDERR_REGEX=not a Standard MIDI File")
+glyph_song_cli(chart_stats "-DCOMMAND=${_author}|chart-stats|${_songs}/Divevidav.mid|${_fixtures}/Slow_Hymn.mid|--content-dir|${PROJECT_SOURCE_DIR}/content"
+               -DSTDOUT_LINES=9
+               "-DSTDOUT_REGEX=\\| Divevidav.mid \\| HARD \\| chart track \\| [0-9.]+ \\| 5 \\| 13 \\|.*\\| Divevidav.mid \\| EASY \\| designed level \\| 29.0 \\| 4 \\| 11 \\|.*\\| Slow_Hymn.mid \\| EASY \\| melody \\|")
 add_test(NAME song.songwriter.up_to_date COMMAND glyphrun-songwriter --check ${_songs})
 add_test(NAME song.songwriter.players_files_up_to_date
          COMMAND glyphrun-songwriter --players-files --check ${CMAKE_CURRENT_LIST_DIR}/../fixtures/midi)
