@@ -59,7 +59,7 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   b->unlock_price = song.price;
   b->isUnlockedByVideo = song.entry && song.entry->lock == LEVEL_BUTTON_STATUS::VIDEO_LOCKED;
   b->Difficulty = song.difficulty;
-  b->song_file = song.key;
+  b->song_file = song.entry && !song.entry->music.empty() ? song.entry->music : song.key;  // a song's cards share one preview
   b->own_song = song.own.has_value();
   b->unreadable = song.error;
   if (song.entry) {

@@ -676,6 +676,7 @@ TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
   EXPECT_EQ(quick->StatusText->text, "loading the preview ...");
   ASSERT_TRUE(StepUntilLoaded([this] { return screen->Sound_Player->myAudioSource->clip != nullptr; }));
   EXPECT_EQ(screen->Sound_Player->myAudioSource->clip, AudioClip::Find(PreviewClipName("midi:quick")));
+  for (const char* other : {"midi:quick/EASY", "midi:quick/HARD"}) EXPECT_EQ(Card(other)->song_file, "midi:quick");  // one preview
   // The unreadable card selects but never starts anything.
   broken->OnIconPress();
   broken->OnIconPress();
