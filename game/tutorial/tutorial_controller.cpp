@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "game/level/level_customization_manager.h"
 #include "game/player/player_movement.h"
+#include "game/core/run_events.h"
 #include "game/core/run_state.h"
 #include "game/core/pause_controller.h"
 #include "game/core/vocabulary.h"
@@ -23,12 +24,20 @@ void TutorialController::Awake() {
     StartCoroutine(Fade(gate.ResetPoint));
     HideAllTutorials();
   });
+  // The start's panel ("Click to run") stays while the player has not started; once the run
+  // starts it goes a moment later.
+  onStarted_ = Subscription<>(RunEvents::OnGameStarted, [this] {
+    if (Instance != this || !waitingForStart_) return;
+    waitingForStart_ = false;
+    Invoke([this] { HideAllTutorials(); }, startPanelSeconds);
+  });
 }
 
 void TutorialController::Start() { HideAllTutorials(); }
 
 void TutorialController::OnDestroy() {
   onMissed_.Reset();
+  onStarted_.Reset();
   if (Instance == this) Instance = nullptr;
 }
 
@@ -43,6 +52,11 @@ void TutorialController::ShowTutorial(int32_t index) {
   }
   for (int32_t i = 0; i < index; ++i) Tutorials[static_cast<size_t>(i)]->SetActive(false);
   Tutorials[static_cast<size_t>(index)]->SetActive(true);
+  const RunState* run = RunState::Instance;
+  if (index == 0 && run && !run->GameStarted) {
+    waitingForStart_ = true;
+    return;
+  }
   // Not cancelled by later panels: an earlier timer may hide a later panel early.
   Invoke([this] { HideAllTutorials(); }, panelSeconds);
 }
@@ -77,6 +91,8 @@ Routine TutorialController::Fade(Transform* position) {
   if (fadeFinishNote) fadeFinishNote->SetActive(false);
   co_await WaitForSecondsRealtime(0.5);
   if (position) RepositionPlayer(position);
+  // Back before a gate that was missed: how to draw, once more.
+  if (position) ShowTutorial(kDrawingLesson);
   SetTimeScale(0.4f);
   co_await WaitForSecondsRealtime(1.1);
   if (FadePanel) FadePanel->SetActive(false);

@@ -28,6 +28,9 @@ class TutorialController : public Component {
   GameObject* fadeFinishNote = nullptr;
   PauseController* pause = nullptr;       // the run's pause: a paused game keeps its time scale
   float panelSeconds = 5.5f;              // game time a shown panel waits before hiding all
+  float startPanelSeconds = 1.5f;         // the start's panel, after the run started
+  // The panel that teaches drawing: it comes back after each rewind to a gate that was missed.
+  static constexpr int32_t kDrawingLesson = 1;
 
   void ShowTutorial(int32_t index);
   void HideAllTutorials();
@@ -51,7 +54,9 @@ class TutorialController : public Component {
   void SetFigureMoving(bool moving);
   bool fading_ = false;
   bool finishing_ = false;
+  bool waitingForStart_ = false;  // the start's panel stays until the run starts
   Subscription<TutorialObstacle&> onMissed_;
+  Subscription<> onStarted_;
 };
 
 // A road zone that shows panel `tutorial` when the figure enters it.

@@ -33,10 +33,11 @@ struct PanelText {
   std::string body;
   SHAPE picture;  // a pattern on the dots beside the words; COIN shows a coin
   bool picturePattern;
+  const char* sprite = nullptr;  // a picture of its own instead (the start's play sign)
 };
 const PanelText kPanels[] = {
     {"Click to run", "Click or press Space to start.\nThe music plays and your figure runs\ndown the road.",
-     SHAPE::COIN, false},
+     SHAPE::COIN, false, kHudPlay},
     {"Draw the gate's shape",
      "Before you reach a gate, draw its shape on the dots:\ndrag across them with the mouse, or hold\nthe keys "
      "shown on the dots together and let go.",
@@ -92,13 +93,14 @@ class TutorialRoad : public Component {
 };
 
 GameObject* BuildPanel(World& w, Transform* parent, const PanelText& text, int index) {
-  // Below the progress bar and the hearts, above the road's middle, and clear of the drawing
-  // panel's NEXT card over the dots' upper left corner.
-  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -166}, {820, 156});
+  // Below the progress bar and the hearts, above the road's middle and the "Well Done!" of a gate
+  // passed, and clear of the drawing panel's NEXT card over the dots' upper left corner.
+  GameObject* panel = UiNode(w, parent, "Tutorial " + std::to_string(index), {0.5f, 1}, {0, -146}, {820, 136});
   AddImage(*panel, kHudPanel, {0.05f, 0.06f, 0.16f, 0.94f});
   Transform* p = &panel->transform();
   GameObject* art = UiNode(w, p, "Picture", {0, 0.5f}, {95, 0}, {130, 130});
-  if (text.picture == SHAPE::COIN) AddImage(*art, kHudCoin, Color::White());
+  if (text.sprite) AddImage(*art, text.sprite, C::Cyan);
+  else if (text.picture == SHAPE::COIN) AddImage(*art, kHudCoin, Color::White());
   else AddImage(*art, text.picturePattern ? PatternDotsName(text.picture) : ShapeGlyphName(text.picture), Color::White());
   Label(w, p, "Title", text.title, {0, 1}, {490, -34}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
   Label(w, p, "Body", text.body, {0, 1}, {490, -100}, {600, 96}, 22, C::Ink, false, TextAnchor::UpperLeft);

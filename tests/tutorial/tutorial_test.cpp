@@ -16,7 +16,9 @@
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/obstacles/enemy_tag.h"
+#include "game/display/message_controller.h"
 #include "game/level/level_customization_manager.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/level/level_generator.h"
 #include "game/player/drawing_controller.h"
 #include "game/player/next_gate_hint.h"
@@ -79,12 +81,12 @@ TEST_F(TutorialTest, PanelsStartHiddenAndEachShowsAloneUntilATimerHidesThemAll) 
   EXPECT_TRUE(lesson->Tutorials[2]->activeSelf());
   world->RunFor(0.2);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, false}));
-  // Timers are not cancelled: panel 1 shown 3 s after panel 0 goes with panel 0's timer.
-  lesson->ShowTutorial(0);
-  world->RunFor(3);
+  // Timers are not cancelled: panel 2 shown 3 s after panel 1 goes with panel 1's timer.
   lesson->ShowTutorial(1);
+  world->RunFor(3);
+  lesson->ShowTutorial(2);
   world->RunFor(2.6);
-  EXPECT_FALSE(lesson->Tutorials[1]->activeSelf());
+  EXPECT_FALSE(lesson->Tutorials[2]->activeSelf());
   // An index outside the panels hides them all.
   lesson->ShowTutorial(3);
   lesson->ShowTutorial(9);
@@ -132,6 +134,53 @@ TEST_F(TutorialTest, TheRoadKeepsItsPanelsApartAndAheadOfWhatTheyExplain) {
     EXPECT_FLOAT_EQ(item->transform().position().z - marker->ResetPoint->position().z, 10);
   }
   EXPECT_EQ(gates, 4);
+}
+
+// The start's panel waits with the player: it stays until the run starts, and goes a moment after;
+// it shows the play sign, not a coin.
+TEST_F(TutorialTest, TheStartsPanelStaysUntilTheRunStarts) {
+  world->Step();  // the figure stands in the first panel's zone
+  ASSERT_TRUE(lesson->Tutorials[0]->activeSelf());
+  Transform* picture = lesson->Tutorials[0]->transform().Find("Picture");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->gameObject()->GetComponent<Image>()->sprite.name, kHudPlay);
+  world->RunFor(12);
+  EXPECT_TRUE(lesson->Tutorials[0]->activeSelf());
+  Input::QueueKeyDown(KeyCode::Space);
+  world->Step();
+  Input::QueueKeyUp(KeyCode::Space);
+  world->Step();
+  ASSERT_TRUE(GameController::Instance->GameStarted);
+  EXPECT_TRUE(lesson->Tutorials[0]->activeSelf());
+  world->RunFor(lesson->startPanelSeconds + 0.1);
+  EXPECT_FALSE(lesson->Tutorials[0]->activeSelf());
+}
+
+// Back before a gate that was missed, the drawing lesson shows again, on every rewind.
+TEST_F(TutorialTest, EachRewindShowsTheDrawingLessonAgain) {
+  RunDriver missAll(BotKind::MissAll, 1, RevivePolicy::Never);
+  for (int rewind = 0; rewind < 2; ++rewind) {
+    SCOPED_TRACE(rewind);
+    ASSERT_TRUE(DriveUntil(missAll, [this] { return lesson->fading(); }));
+    EXPECT_FALSE(lesson->Tutorials[TutorialController::kDrawingLesson]->activeSelf());
+    ASSERT_TRUE(DriveUntil(missAll, [this] { return !lesson->fading(); }, 10));
+    EXPECT_TRUE(lesson->Tutorials[TutorialController::kDrawingLesson]->activeSelf());
+  }
+}
+
+// A gate passed says "Well Done!" below the panels, never under one of them.
+TEST_F(TutorialTest, TheWellDoneOfAGatePassedStandsClearOfThePanels) {
+  GameController::Instance->ShowMessage("Well Done!", {0.5f, 0.65f, 0});
+  world->RunFor(0.4);  // popped in to its size
+  GameObject* message = nullptr;
+  for (MessageObject* m : world->FindObjectsOfType<MessageObject>())
+    if (m->gameObject()->activeInHierarchy()) message = m->gameObject();
+  ASSERT_NE(message, nullptr);
+  const Rect said = message->GetComponent<RectTransform>()->ScreenRect();
+  for (GameObject* panel : lesson->Tutorials) {
+    const Rect r = panel->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_LE(r.y + r.h, said.y) << panel->name;
+  }
 }
 
 TEST_F(TutorialTest, AWrongShapeFadesPutsTheFigureBackAndSlowsTimeOnRealTime) {
