@@ -34,36 +34,39 @@ bool CodeMatch(const std::string& code, const std::vector<int32_t>& values) {
 
 struct PatternRow {
   SHAPE shape;
-  const char* name;
+  std::string name;         // "L_DOWN" as "L Down": the designer's name of the pattern
   std::vector<int> stroke;  // drawing order; the code is its set of dots
-  int tier;                 // 1 simple strokes, 2 corners, 3 closed and crossing figures
-  int dealt;                // place within its tier in the order levels deal the tier out
+  int tier;
+  int dealt;
 };
 
-// Each shape's look on the 3x3 grid, drawn as one stroke, and its difficulty tier. Where two shapes
-// would want the same dots, the later one takes the nearest distinct look (a mirror, a turn or a
-// shorter form).
+// "L_DOWN" as "L Down".
+std::string PatternName(std::string_view name) {
+  std::string out;
+  bool wordStart = true;
+  for (char c : name) {
+    if (c == '_') {
+      out += ' ';
+      wordStart = true;
+      continue;
+    }
+    out += wordStart ? c : static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    wordStart = false;
+  }
+  return out;
+}
+
+// The shape table's rows (vocabulary.h) with their strokes as dots.
 const std::vector<PatternRow>& Rows() {
-  static const std::vector<PatternRow> rows = {
-      {SHAPE::SEVEN, "Seven", {1, 2, 3, 5, 7}, 2, 2},                 // top bar, slanted stem
-      {SHAPE::L_DOWN, "L Down", {7, 4, 1, 2, 3}, 2, 0},               // an L turned upside down
-      {SHAPE::VERTICAL_LINE, "Vertical Line", {2, 5, 8}, 1, 0},       // the middle column
-      {SHAPE::V, "V", {1, 5, 3}, 1, 3},                               // two slants meeting in the middle
-      {SHAPE::HORIZONTAL_LINE, "Horizontal Line", {4, 5, 6}, 1, 1},   // the middle row
-      {SHAPE::SEVEN_INVERTED, "Seven Inverted", {3, 2, 1, 5, 9}, 3, 5},  // a mirrored seven
-      {SHAPE::L, "L", {1, 4, 7, 8, 9}, 1, 4},                         // left column, bottom row
-      {SHAPE::L_INVERTED, "L Inverted", {3, 6, 9, 8, 7}, 2, 1},       // a mirrored L
-      {SHAPE::DIAGONAL_LINE, "Diagonal Line", {7, 5, 3}, 1, 2},       // bottom left to top right
-      {SHAPE::Z, "Z", {1, 2, 3, 5, 7, 8, 9}, 3, 0},                   // top bar, slant, bottom bar
-      {SHAPE::HOOK, "Hook", {2, 5, 8, 7, 4}, 2, 3},                   // a stem that curls up to the left
-      {SHAPE::U_INVERTED, "U Inverted", {7, 4, 1, 2, 3, 6, 9}, 3, 3}, // an arch
-      {SHAPE::X, "X", {1, 5, 9, 5, 3, 5, 7}, 3, 4},                   // both slants, crossing in the middle
-      {SHAPE::HOOK_INVERTED, "Hook Inverted", {2, 5, 8, 9, 6}, 2, 4}, // a stem that curls up to the right
-      {SHAPE::C, "C", {3, 2, 1, 4, 7, 8, 9}, 2, 5},                   // open to the right
-      {SHAPE::N, "N", {7, 4, 1, 5, 9, 6, 3}, 3, 1},                   // up, slant down, up
-      {SHAPE::HOOK_SIDE, "Hook Side", {6, 5, 4, 1, 2}, 3, 6},         // the hook lying on its side
-      {SHAPE::U, "U", {1, 4, 7, 8, 9, 6, 3}, 3, 2},                   // open at the top
-  };
+  static const std::vector<PatternRow> rows = [] {
+    std::vector<PatternRow> out;
+    for (const ShapeRow& row : kShapeRows) {
+      std::vector<int> stroke;
+      for (char digit : row.stroke) stroke.push_back(digit - '0');
+      out.push_back({row.shape, PatternName(row.name), std::move(stroke), row.tier, row.place});
+    }
+    return out;
+  }();
   return rows;
 }
 

@@ -5,6 +5,13 @@
 
 namespace glyph {
 
+std::string ShapeTitle(std::string_view name) {
+  std::string title(name);
+  for (char& c : title)
+    if (c == '_') c = ' ';
+  return title;
+}
+
 std::string CountWord(int count, bool capital) {
   static constexpr const char* kWords[] = {"zero", "one", "two",   "three", "four",   "five",  "six",
                                            "seven", "eight", "nine", "ten",   "eleven", "twelve"};
@@ -14,10 +21,13 @@ std::string CountWord(int count, bool capital) {
   return word;
 }
 namespace {
-constexpr std::array<std::string_view, kShapeCount> kShapeNames = {
-    "SEVEN", "L_DOWN", "VERTICAL_LINE", "V", "HORIZONTAL_LINE", "SEVEN_INVERTED", "L",
-    "L_INVERTED", "DIAGONAL_LINE", "Z", "HOOK", "U_INVERTED", "X", "HOOK_INVERTED",
-    "C", "N", "HOOK_SIDE", "U", "COIN"};
+// Every stored shape's name by its number: the rows' names, and COIN's.
+constexpr auto kShapeNames = [] {
+  std::array<std::string_view, kShapeCount> names{};
+  for (const ShapeRow& row : kShapeRows) names[static_cast<size_t>(row.shape)] = row.name;
+  names[static_cast<size_t>(SHAPE::COIN)] = "COIN";
+  return names;
+}();
 constexpr std::array<std::string_view, 4> kRankNames = {"NONE", "BAD", "GOOD", "PERFECT"};
 constexpr std::array<std::string_view, 4> kFilterNames = {"NONE", "ONE_EACH_TWO", "SELECTED",
                                                           "ONE_EACH_TWO_SELECTED"};

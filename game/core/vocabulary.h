@@ -17,14 +17,50 @@ enum class SHAPE : int32_t {
   L_INVERTED = 7, DIAGONAL_LINE = 8, Z = 9, HOOK = 10, U_INVERTED = 11, X = 12, HOOK_INVERTED = 13,
   C = 14, N = 15, HOOK_SIDE = 16, U = 17, COIN = 18,
 };
-// The shapes the figure can take and obstacles demand (every SHAPE but COIN), in stored order. Loops
-// over shapes walk this list rather than counting numbers: COIN's number sits among the stored
-// ones, so a shape added later (number 19) joins here and nothing else has to know.
-inline constexpr std::array<SHAPE, 18> kDrawableShapes = {
-    SHAPE::SEVEN, SHAPE::L_DOWN, SHAPE::VERTICAL_LINE, SHAPE::V, SHAPE::HORIZONTAL_LINE, SHAPE::SEVEN_INVERTED,
-    SHAPE::L, SHAPE::L_INVERTED, SHAPE::DIAGONAL_LINE, SHAPE::Z, SHAPE::HOOK, SHAPE::U_INVERTED,
-    SHAPE::X, SHAPE::HOOK_INVERTED, SHAPE::C, SHAPE::N, SHAPE::HOOK_SIDE, SHAPE::U,
+// One row per shape the figure can take and obstacles demand (every SHAPE but COIN), in stored
+// order: its name (as code, logs, tools and level files write it), the stroke that draws it on the
+// dots (their digits in drawing order; a dot may repeat where the stroke runs back over itself),
+// its difficulty tier (1 simple strokes, 2 corners, 3 closed and crossing figures) and its place
+// within the tier in the order a level deals the tier out. The shape lists, the names, the
+// pattern table (patterns.h), the shape chart's and the patterns tool's grids and the "0 to N"
+// messages all derive from it; "Adding a shape" in docs/patterns.md lists what a new row needs
+// besides (a number in SHAPE after COIN's, its pictures, the levels that deal it).
+struct ShapeRow {
+  SHAPE shape;
+  std::string_view name;
+  std::string_view stroke;
+  int tier;
+  int place;
 };
+// Where two shapes would want the same dots, the later one takes the nearest distinct look (a
+// mirror, a turn or a shorter form).
+inline constexpr ShapeRow kShapeRows[] = {
+    {SHAPE::SEVEN, "SEVEN", "12357", 2, 2},                      // top bar, slanted stem
+    {SHAPE::L_DOWN, "L_DOWN", "74123", 2, 0},                    // an L turned upside down
+    {SHAPE::VERTICAL_LINE, "VERTICAL_LINE", "258", 1, 0},        // the middle column
+    {SHAPE::V, "V", "153", 1, 3},                                // two slants meeting in the middle
+    {SHAPE::HORIZONTAL_LINE, "HORIZONTAL_LINE", "456", 1, 1},    // the middle row
+    {SHAPE::SEVEN_INVERTED, "SEVEN_INVERTED", "32159", 3, 5},    // a mirrored seven
+    {SHAPE::L, "L", "14789", 1, 4},                              // left column, bottom row
+    {SHAPE::L_INVERTED, "L_INVERTED", "36987", 2, 1},            // a mirrored L
+    {SHAPE::DIAGONAL_LINE, "DIAGONAL_LINE", "753", 1, 2},        // bottom left to top right
+    {SHAPE::Z, "Z", "1235789", 3, 0},                            // top bar, slant, bottom bar
+    {SHAPE::HOOK, "HOOK", "25874", 2, 3},                        // a stem that curls up to the left
+    {SHAPE::U_INVERTED, "U_INVERTED", "7412369", 3, 3},          // an arch
+    {SHAPE::X, "X", "1595357", 3, 4},                            // both slants, crossing in the middle
+    {SHAPE::HOOK_INVERTED, "HOOK_INVERTED", "25896", 2, 4},      // a stem that curls up to the right
+    {SHAPE::C, "C", "3214789", 2, 5},                            // open to the right
+    {SHAPE::N, "N", "7415963", 3, 1},                            // up, slant down, up
+    {SHAPE::HOOK_SIDE, "HOOK_SIDE", "65412", 3, 6},              // the hook lying on its side
+    {SHAPE::U, "U", "1478963", 3, 2},                            // open at the top
+};
+// The shapes of the rows, in stored order. Loops over shapes walk this list rather than counting
+// numbers: COIN's number sits among the stored ones.
+inline constexpr auto kDrawableShapes = [] {
+  std::array<SHAPE, std::size(kShapeRows)> shapes{};
+  for (size_t i = 0; i < shapes.size(); ++i) shapes[i] = kShapeRows[i].shape;
+  return shapes;
+}();
 // Every stored SHAPE: the drawable ones, then COIN.
 inline constexpr auto kAllShapes = [] {
   std::array<SHAPE, kDrawableShapes.size() + 1> all{};
@@ -73,6 +109,9 @@ struct GameConstants {
   static inline const float OcclusionDistance = 40.0f;  // hidden road objects show within this distance
   static inline const int StartingLives = 3;            // a run's lives at its start and after a revive
 };
+
+// A shape's name as the game's texts show it: "HORIZONTAL_LINE" as "HORIZONTAL LINE".
+std::string ShapeTitle(std::string_view name);
 
 // A count as a word for the game's texts ("Three fresh lives"), capitalised or not; past twelve, digits.
 std::string CountWord(int count, bool capital);

@@ -1,7 +1,9 @@
-// shape_chart.cpp: the chart's card at the 1280 × 720 reference size: six shapes a row, three rows.
+// shape_chart.cpp: the chart's card at the 1280 × 720 reference size: six shapes a row, three rows
+// (a longer table shrinks the grid to fit).
 #include "game/display/shape_chart.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "engine/input.h"
@@ -18,37 +20,34 @@ namespace {
 
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr int kColumns = 6;
+constexpr int kColumns = 6, kRows = 3;  // the grid at full size; more shapes shrink it
 constexpr Vec2 kCardSize{1216, 664};
 constexpr Vec2 kCellSize{184, 172};
 constexpr float kColumnStep = 192, kRowStep = 180;
 constexpr Color kDotsTint{0.45f, 0.95f, 1.0f, 1};
 constexpr Color kCellFill{0.11f, 0.12f, 0.23f, 1};
 
-// "HORIZONTAL_LINE" as "HORIZONTAL LINE".
-std::string ShapeTitle(SHAPE shape) {
-  std::string name(ToString(shape));
-  std::replace(name.begin(), name.end(), '_', ' ');
-  return name;
-}
 
 // The keys that draw it from the keyboard: its dots, held together ("1 2 3 5 7").
-std::string KeysText(SHAPE shape) {
+std::string KeysText(const ShapeRow& row) {
+  std::set<int> dots;
+  for (char digit : row.stroke) dots.insert(digit - '0');
   std::string keys;
-  for (int dot : PatternFor(shape)) keys += (keys.empty() ? "" : " ") + std::to_string(dot);
+  for (int dot : dots) keys += (keys.empty() ? "" : " ") + std::to_string(dot);
   return "keys " + keys;
 }
 
-void BuildCell(World& w, Transform* card, SHAPE shape, int index, int rows) {
-  const int column = index % kColumns, row = index / kColumns;
-  const Vec2 at{kColumnStep * (static_cast<float>(column) - (kColumns - 1) / 2.0f),
-                kRowStep * ((static_cast<float>(rows) - 1) / 2.0f - static_cast<float>(row)) - 6};
+void BuildCell(World& w, Transform* card, const ShapeRow& shape, int index, const ShapeChartGrid& grid) {
+  const int column = index % grid.columns, row = index / grid.columns;
+  const Vec2 at{grid.scale * kColumnStep * (static_cast<float>(column) - static_cast<float>(grid.columns - 1) / 2.0f),
+                grid.scale * kRowStep * (static_cast<float>(grid.rows - 1) / 2.0f - static_cast<float>(row)) - 6};
   GameObject* cell = UiNode(w, card, "Cell", kCenter, at, kCellSize);
+  if (grid.scale != 1) cell->transform().localScale = {grid.scale, grid.scale, 1};
   AddImage(*cell, kHudPanel, kCellFill);
   Transform* c = &cell->transform();
-  AddImage(*UiNode(w, c, "Dots", kCenter, {-24, 18}, {120, 120}), PatternDotsName(shape), kDotsTint);
-  AddImage(*UiNode(w, c, "Glyph", kCenter, {62, 48}, {50, 50}), ShapeGlyphName(shape), C::Gold);
-  Label(w, c, "Name", ShapeTitle(shape), kCenter, {0, -56}, {kCellSize.x - 8, 22}, 15, C::Ink, true);
+  AddImage(*UiNode(w, c, "Dots", kCenter, {-24, 18}, {120, 120}), PatternDotsName(shape.shape), kDotsTint);
+  AddImage(*UiNode(w, c, "Glyph", kCenter, {62, 48}, {50, 50}), ShapeGlyphName(shape.shape), C::Gold);
+  Label(w, c, "Name", ShapeTitle(shape.name), kCenter, {0, -56}, {kCellSize.x - 8, 22}, 15, C::Ink, true);
   Label(w, c, "Keys", KeysText(shape), kCenter, {0, -74}, {kCellSize.x - 8, 18}, 13, C::Dim);
 }
 
@@ -79,7 +78,26 @@ bool ShapeChart::HandleKeys(bool mayOpen) {
   return false;
 }
 
+ShapeChartGrid ShapeChartGridFor(size_t count) {
+  // The full-size grid while it holds them all; else the column count that keeps the cells largest.
+  ShapeChartGrid best{kColumns, kRows, 1};
+  if (count <= static_cast<size_t>(kColumns * kRows)) return best;
+  best.scale = 0;
+  const float width = kColumnStep * kColumns, height = kRowStep * kRows;
+  for (int columns = 1; columns <= static_cast<int>(count); ++columns) {
+    const int rows = static_cast<int>((count + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
+    const float scale = std::min({1.0f, width / (kColumnStep * static_cast<float>(columns)),
+                                  height / (kRowStep * static_cast<float>(rows))});
+    if (scale > best.scale) best = {columns, rows, scale};
+  }
+  return best;
+}
+
 ShapeChart* BuildShapeChart(World& w, Transform* canvas) {
+  return BuildShapeChart(w, canvas, std::span<const ShapeRow>(kShapeRows));
+}
+
+ShapeChart* BuildShapeChart(World& w, Transform* canvas, std::span<const ShapeRow> shapes) {
   RegisterHudSprites();
   RegisterShapeGlyphs();
   GameObject* root = UiStretch(w, canvas, "ShapeChart");
@@ -91,15 +109,15 @@ ShapeChart* BuildShapeChart(World& w, Transform* canvas) {
   Transform* c = &card->transform();
 
   const float top = kCardSize.y / 2;
-  Label(w, c, "Title", "THE " + std::to_string(kDrawableShapes.size()) + " SHAPES", kCenter, {-420, top - 36},
+  Label(w, c, "Title", "THE " + std::to_string(shapes.size()) + " SHAPES", kCenter, {-420, top - 36},
         {320, 44}, 32, C::Ink, true, TextAnchor::MiddleLeft);
   Label(w, c, "HowTo", "Start at the ringed dot and draw through the lit ones, or hold their keys and let go",
         kCenter, {40, top - 36}, {620, 26}, 16, C::Dim, false, TextAnchor::MiddleLeft);
   chart->closeButton = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {510, top - 36}, {150, 44}, {0.25f, 0.3f, 0.55f, 1});
   chart->closeButton->onClick.Add([chart] { chart->Close(); });
 
-  const int rows = static_cast<int>((kDrawableShapes.size() + kColumns - 1) / kColumns);
-  for (size_t i = 0; i < kDrawableShapes.size(); ++i) BuildCell(w, c, kDrawableShapes[i], static_cast<int>(i), rows);
+  const ShapeChartGrid grid = ShapeChartGridFor(shapes.size());
+  for (size_t i = 0; i < shapes.size(); ++i) BuildCell(w, c, shapes[i], static_cast<int>(i), grid);
 
   Label(w, c, "Footer", "The small glyph is what a PANEL gate shows; PATTERN gates show the dots.     H or Esc: close",
         kCenter, {0, -top + 24}, {kCardSize.x - 60, 24}, 16, C::Dim);

@@ -4,8 +4,12 @@
 // painters (shape_glyphs.h). A dim layer under the card takes the pointer, so nothing behind it is
 // pressed while it is open; the screen that owns it gives it its key (H) and Escape.
 #pragma once
+#include <cstddef>
+#include <span>
+
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "game/core/vocabulary.h"
 
 namespace glyph {
 
@@ -30,5 +34,16 @@ class ShapeChart : public Component {
 // The card's cells, one per shape in the order of kDrawableShapes: "Cell" objects whose children
 // are "Dots" (the pattern), "Glyph" (the shape), "Name" and "Keys".
 ShapeChart* BuildShapeChart(World& world, Transform* canvas);
+// The chart of the shapes of `shapes` (the game's table, or one a test passes in).
+ShapeChart* BuildShapeChart(World& world, Transform* canvas, std::span<const ShapeRow> shapes);
+
+// The chart's grid for `count` shapes: six columns of three rows at full size while they hold
+// them, else the columns and rows that keep the cells largest, scaled to fit the card.
+struct ShapeChartGrid {
+  int columns;
+  int rows;
+  float scale;
+};
+ShapeChartGrid ShapeChartGridFor(size_t count);
 
 }  // namespace glyph

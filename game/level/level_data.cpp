@@ -145,7 +145,8 @@ Result<LevelData> LevelFromJson(std::string_view text) {
     if (Status s = CheckNoteTime(entry.note_data->timeAppear, where + ".note_data.timeAppear"); !s) return s.error();
     if (Status s = CheckLine(entry.note_data->stringIndex, where + ".note_data.stringIndex"); !s) return s.error();
     const std::optional<SHAPE> stored = ShapeFromNumber(shape);
-    if (!stored) return MakeError(where + ".Obstacle " + std::to_string(shape) + " is not a shape (0 to 18)");
+    if (!stored) return MakeError(where + ".Obstacle " + std::to_string(shape) + " is not a shape (0 to " +
+                                   std::to_string(kShapeCount - 1) + ")");
     entry.Obstacle = *stored;
     level.Obstacles.push_back(std::move(entry));
   }

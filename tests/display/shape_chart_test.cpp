@@ -108,5 +108,36 @@ TEST_F(ShapeChartTest, TheCloseControlClosesItAndTheDimTakesThePointer) {
   EXPECT_FALSE(chart->isOpen());
 }
 
+// A table of 19 shapes (the game's 18 and one more) gets a chart whose every cell lies inside its
+// card, apart from the others; the game's 18 keep the full-size grid of six by three.
+TEST(ShapeChartGrid, ANineteenthShapeStillFitsEveryCellInsideTheCard) {
+  EXPECT_EQ(ShapeChartGridFor(kDrawableShapes.size()).columns, 6);
+  EXPECT_EQ(ShapeChartGridFor(kDrawableShapes.size()).rows, 3);
+  EXPECT_EQ(ShapeChartGridFor(kDrawableShapes.size()).scale, 1);
+  std::vector<ShapeRow> rows(std::begin(kShapeRows), std::end(kShapeRows));
+  rows.push_back({static_cast<SHAPE>(19), "NINETEENTH", "1397", 3, 7});
+  test::HeadlessWorld world;
+  GameObject* canvas = world->CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  ShapeChart* chart = BuildShapeChart(*world, &canvas->transform(), rows);
+  chart->Open();
+  world->Step();
+  Transform* card = chart->panel->transform().Find("Card");
+  const Rect inside = card->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+  std::vector<Rect> cells;
+  for (Transform* cell : card->children()) {
+    if (cell->gameObject()->name != "Cell") continue;
+    const Rect r = cell->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.x, inside.x);
+    EXPECT_GE(r.y, inside.y);
+    EXPECT_LE(r.x + r.w, inside.x + inside.w);
+    EXPECT_LE(r.y + r.h, inside.y + inside.h);
+    for (const Rect& other : cells)
+      EXPECT_TRUE(r.x >= other.x + other.w || other.x >= r.x + r.w || r.y >= other.y + other.h || other.y >= r.y + r.h);
+    cells.push_back(r);
+  }
+  EXPECT_EQ(cells.size(), rows.size());
+}
+
 }  // namespace
 }  // namespace glyph
