@@ -15,7 +15,17 @@ double Time::unscaledTime() { return World::Current().clock().unscaledTime; }
 float Time::fixedDeltaTime() { return World::Current().clock().fixedDeltaTime; }
 float Time::fixedTime() { return static_cast<float>(World::Current().clock().fixedTime); }
 float Time::timeScale() { return World::Current().clock().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().clock().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+  auto& c = World::Current().clock();
+  c.timeScale = scale < 0 ? 0 : scale * c.normalSpeed;
+}
+void Time::SetNormalSpeed(float speed) {
+  auto& c = World::Current().clock();
+  const float scale = c.normalSpeed > 0 ? c.timeScale / c.normalSpeed : c.timeScale;
+  c.normalSpeed = speed > 0 ? speed : 1;
+  c.timeScale = scale * c.normalSpeed;
+}
+float Time::normalSpeed() { return World::Current().clock().normalSpeed; }
 int64_t Time::frameCount() { return World::Current().clock().frameCount; }
 bool Time::inFixedStep() { return World::Current().clock().inFixedStep; }
 float Time::fixedInterpolation() {

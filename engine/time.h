@@ -15,7 +15,12 @@ class Time {
   static float fixedDeltaTime();       // 0.02
   static float fixedTime();            // game time at the current fixed step
   static float timeScale();
+  // `scale` times the normal speed: 1 is the normal speed, 0 stops game time.
   static void SetTimeScale(float scale);
+  // The speed a time scale of 1 stands for (1 unless a practice run slows the game), applied at
+  // once; every later SetTimeScale(1) (a resume, a fade's end, a scene's travel) returns to it.
+  static void SetNormalSpeed(float speed);
+  static float normalSpeed();
   static int64_t frameCount();
   static bool inFixedStep();
   // Fraction of a fixed step that this frame lies past the last one: drawn positions lerp by it.

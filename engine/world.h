@@ -129,6 +129,7 @@ class World {
   struct Clock {
     double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
+    float normalSpeed = 1;  // what a time scale of 1 means (a practice run's slower speed)
     float maximumDeltaTime = 0.1f;
     int64_t frameCount = 0;
     bool inFixedStep = false;

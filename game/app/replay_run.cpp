@@ -16,6 +16,8 @@ Result<ReplayRunReport> PlayReplay(const Replay& replay, SimulateOptions options
   options.fromStart = false;
   options.record = false;
   options.replay = &replay;
+  options.practice.reset();
+  if (replay.practice) options.practice = PracticeSettings{replay.practice->from, replay.practice->speed};
   options.maxSeconds = 1e12;  // the recording's frames end the run
   auto sim = RunSimulation::Create(options);
   if (!sim) return sim.error();

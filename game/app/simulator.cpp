@@ -40,6 +40,9 @@
 #include "game/shell/scene_loader.h"
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
+#include "game/song/midi_tempo.h"
+#include "engine/files.h"
+#include <unistd.h>
 #include "game/replay/level_checksum.h"
 #include "game/replay/replay_tape.h"
 #include "engine/version.h"
@@ -74,6 +77,25 @@ Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& ca
   return {};
 }
 
+Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir) {
+  // The song's own notes at the practice tempo, rendered and cached like any song (the cache key
+  // is the slowed file's bytes); the slowed file itself is only the render's input.
+  const std::filesystem::path midiPath = Folders::StreamingAssetsPath() / song.midiFile;
+  auto midi = ReadFileBytes(midiPath);
+  if (!midi) return MakeError("the song " + song.key + " could not be read: " + midi.message());
+  auto slowed = MidiAtTempo(*midi, speed);
+  if (!slowed) return MakeError("the song " + song.key + " cannot be practised: " + slowed.message());
+  std::error_code ec;
+  std::filesystem::create_directories(cacheDir, ec);
+  const std::filesystem::path input = cacheDir / ("practice-input-" + std::to_string(getpid()) + ".mid");
+  if (Status written = WriteFileAtomic(input, std::string_view(reinterpret_cast<const char*>(slowed->data()), slowed->size())); !written)
+    return written.error();
+  auto clip = LoadSongClip(input, cacheDir, SongClipName(song) + "@" + std::to_string(speed));
+  std::filesystem::remove(input, ec);
+  if (!clip) return MakeError("the practice music of " + song.key + " could not be rendered: " + clip.message());
+  return *clip;
+}
+
 Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
   auto resolved = ResolveSong(options.song);
   if (!resolved) return resolved.error();
@@ -105,7 +127,21 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
     if (options.replay) OverrideAudioOffsetMs(options.replay->audioOffsetMs);
   }
   SetGameSceneAudio(options.audio);
-  if (options.audio && !options.songCache.empty()) {
+  if (options.practice) {
+    if (options.fromStart) return MakeError("a practice run starts at its song: give the song, not --from-start");
+    if (!IsPracticeSpeed(options.practice->speed)) return MakeError("a practice speed is 50, 75, 90 or 100 %");
+    if (options.practice->from != 0) return MakeError("a practice run starts at the song's beginning in this build");
+    ActivePractice() = options.practice;
+    if (options.audio) {
+      const std::filesystem::path cache = options.songCache.empty() ? DefaultSongCacheDir() : options.songCache;
+      auto clip = LoadPracticeClip(*song, options.practice->speed, cache);
+      if (!clip) return clip.error();
+      sim->practiceClip_ = SongClipName(*song);
+      sim->normalClip_ = AudioClip::Find(sim->practiceClip_);
+      AudioClip::Register(sim->practiceClip_, *clip);
+    }
+  }
+  if (options.audio && !options.songCache.empty() && !options.practice) {
     if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();
   }
   if (options.beforeScene) options.beforeScene();
@@ -114,6 +150,10 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   headless.keepFrames = options.keepFrames;
   sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
   World& world = *sim->world_;
+  if (options.practice) {
+    world.clock().normalSpeed = static_cast<float>(options.practice->speed) / 100.0f;
+    world.clock().timeScale = world.clock().normalSpeed;
+  }
   if (options.record) {
     sim->recorder_ = std::make_unique<ReplayRecorder>();
     world.SetFrameTape(sim->recorder_.get());
@@ -158,6 +198,8 @@ RunSimulation::~RunSimulation() {
   Input::Reset();
   OverrideAssistHints(std::nullopt);
   if (player_) OverrideAudioOffsetMs(std::nullopt);
+  if (options_.practice) ActivePractice().reset();
+  if (!practiceClip_.empty()) AudioClip::Register(practiceClip_, normalClip_);
 }
 
 bool RunSimulation::tapped() const {
@@ -393,6 +435,12 @@ SimulationReport RunSimulation::Report() const {
   else if (timedOut_ && !finished()) r.outcome = "timeout";
   else if (player_ && (!parts_ || !RunIsOver(*parts_))) r.outcome = "unfinished";  // the replay's frames ran out first
   if (PlayerData::Instance) r.save_error = PlayerData::Instance->saveError;
+  if (options_.practice) {
+    r.practice = options_.practice;
+    r.rank = std::string(ToString(RANK::NONE));  // practice is not graded
+    GameController* run = parts_ ? parts_->hud.controller : nullptr;
+    r.practicePasses = run ? run->PracticePasses() : 0;
+  }
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
   r.wall_seconds = Rounded(wallStart_ > 0 ? end - wallStart_ : 0.0, 0.0001);
@@ -414,6 +462,7 @@ Replay RunSimulation::Recorded() const {
   replay.audioOffsetMs = AudioOffsetMs();
   replay.ads = ToString(options_.ads);
   replay.tapFrame = tapFrame_;
+  if (options_.practice) replay.practice = ReplayPractice{options_.practice->from, options_.practice->speed};
   nlohmann::json result = nlohmann::json::parse(ReportJson(Report()), nullptr, false);
   if (result.is_object()) {
     result.erase("wall_seconds");  // the machine's time, not the run's
@@ -454,6 +503,10 @@ std::string ReportJson(const SimulationReport& r) {
   line += ",\"ads\":{\"rewarded_shown\":" + std::to_string(r.rewarded_shown) +
           ",\"rewarded_rewarded\":" + std::to_string(r.rewarded_rewarded) +
           ",\"interstitials_shown\":" + std::to_string(r.interstitials_shown) + "}";
+  if (r.practice) {
+    line += ",\"practice\":{\"from\":" + num(r.practice->from, 3) + ",\"speed\":" + std::to_string(r.practice->speed) +
+            ",\"passes\":" + std::to_string(r.practicePasses) + "}";
+  }
   if (r.fromStart) {
     line += ",\"scenes\":[";
     for (size_t i = 0; i < r.scenes.size(); ++i) line += (i ? "," : "") + str(r.scenes[i]);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,15 @@
 #include "game/app/run_bots.h"
 #include "game/ads/network/ad_network_settings.h"
 #include "game/app/run_driver.h"
+#include "game/core/practice.h"
 #include "game/core/vocabulary.h"
 #include "game/replay/replay.h"
 
 namespace glyph {
 
+class AudioClip;
 class ReplayPlayer;
+struct SongEntry;
 class ReplayRecorder;
 class RunSceneParts;
 class World;
@@ -52,6 +56,9 @@ struct SimulateOptions {
   // Play this replay's frames instead of a bot's (the song, mode, seed and settings must be the
   // replay's: PlayReplay sets them); the replay outlives the run. Not from the start.
   const Replay* replay = nullptr;
+  // A practice run: the song at that speed (its music rendered at that tempo), no lives lost,
+  // nothing graded or saved.
+  std::optional<PracticeSettings> practice;
 };
 
 // What a run came to: the simulator's one JSON line.
@@ -77,6 +84,8 @@ struct SimulationReport {
   bool pattern_locked = false;  // "locked": the song's PATTERN mode asked for is locked (not in the line)
   bool fromStart = false;    // the line then lists the scenes entered
   std::vector<std::string> scenes;  // in order; the first scene as "Splash"
+  std::optional<PracticeSettings> practice;  // a practice run (the line then ends with "practice")
+  int practicePasses = 0;
 };
 std::string ReportJson(const SimulationReport& report);
 
@@ -151,10 +160,15 @@ class RunSimulation {
   std::string levelChecksum_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
+  std::string practiceClip_;                   // the song's clip name, whose normal clip is put back at the end
+  std::shared_ptr<AudioClip> normalClip_;
 };
 
 // Simulate and report (the `simulate` command).
 Result<SimulationReport> Simulate(const SimulateOptions& options);
+
+// The song's music at a practice speed (its notes at that tempo), rendered once and cached.
+Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir);
 
 // Loads (or renders once and caches) a song's audio and registers it as the song's clip; the
 // tutorial's track too ("Tutorial").

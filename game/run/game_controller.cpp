@@ -10,6 +10,9 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ads/video_add_unit.h"
+#include "game/analytics/i_analytics.h"
+#include "game/core/practice.h"
+#include "game/services/bootstrap.h"
 #include "game/shell/audio_manager.h"
 #include "game/display/display_player_rank.h"
 #include "game/display/message_controller.h"
@@ -90,6 +93,7 @@ void GameController::StartGame() {
   if (pauseController && pauseController->IS_PAUSED()) return;
   OnGameStarted.Raise();
   GameStarted = true;
+  if (ActivePractice()) LogPractice("practice_start");
   StartCoroutine(DismissStartPanel());
 }
 
@@ -133,6 +137,12 @@ void GameController::AddCurrencyInLevel(int amount) {
 }
 
 void GameController::ReduceLives(int amount) {
+  // A practice run loses no life: the miss is marked where it happened and counted by the figure.
+  if (ActivePractice()) {
+    ++practiceMisses;
+    if (shakeController) StartCoroutine(shakeController->Shake(0.3f, 0.2f));
+    return;
+  }
   lives -= amount;
   ManageLivesOnScreen();
   if (shakeController) StartCoroutine(shakeController->Shake(0.3f, 0.2f));
@@ -253,6 +263,14 @@ void GameController::ClearGame() {
     return;
   }
   GameCleared = true;
+  if (ActivePractice()) {
+    // Practice is neither graded nor paid nor saved; its result is what was practised.
+    if (pauseController) pauseController->FreezeTime();
+    else Time::SetTimeScale(0);
+    LogPractice("practice_result");
+    OnPracticeEnded.Raise();
+    return;
+  }
   if (GameClearPanel) GameClearPanel->SetActive(true);
   const RANK rank = CalculatePlayerRanking();
   DisplayPlayerRank* display = GameClearPanel ? GameClearPanel->GetComponentInChildren<DisplayPlayerRank>(true) : nullptr;
@@ -282,6 +300,20 @@ void GameController::ClearGame() {
   if (pauseController) pauseController->FreezeTime();
   else Time::SetTimeScale(0);
   OnGameCleared.Raise();
+}
+
+int GameController::PracticePasses() const { return GameCleared && practiceMisses == 0 ? 1 : 0; }
+
+void GameController::LogPractice(const char* event) const {
+  const auto& practice = ActivePractice();
+  IAnalytics* analytics = Bootstrap::GetService<IAnalytics>();
+  if (!practice || !analytics) return;
+  AnalyticsParameters parameters = {{"song", Level_Name}, {"start", practice->from}, {"speed", int32_t(practice->speed)}};
+  if (std::string_view(event) == "practice_result") {
+    parameters.emplace_back("passes", int32_t(PracticePasses()));
+    parameters.emplace_back("misses", int32_t(practiceMisses));
+  }
+  analytics->LogEvent(event, parameters);
 }
 
 RANK GameController::CalculatePlayerRanking() const {

@@ -37,6 +37,8 @@ class GameController : public RunState {
   static inline Event<>& OnRevive = RunEvents::OnRevive;
   static inline Event<>& OnReviveBegin = RunEvents::OnReviveBegin;
   static inline Event<>& OnGameCleared = RunEvents::OnGameCleared;
+  // A practice run reached its end (it is not cleared: nothing is graded or saved).
+  static inline Event<> OnPracticeEnded;
 
   // RunState's calls (the player's contacts, the revive control).
   void IncreaseScore(int amount) override;
@@ -55,6 +57,9 @@ class GameController : public RunState {
   void Revive();
   void ClearGame();
   RANK CalculatePlayerRanking() const;
+  // A practice run: the misses so far, and its clean passes (1 when it reached its end unmissed).
+  int practiceMisses = 0;
+  int PracticePasses() const;
   void ManageLivesOnScreen();
   void CallReviveVideo() override;
 
@@ -67,6 +72,7 @@ class GameController : public RunState {
 
  private:
   void GetLevelStats();
+  void LogPractice(const char* event) const;  // "practice_start" | "practice_result"
   void ShowHearts(int shown);  // the first `shown` hearts lit, the rest empty
   void ShowScore();
   Routine DismissStartPanel();

@@ -22,6 +22,7 @@ const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
     "                         [--assist] [--max-seconds N] [--prepare-music] [--record FILE]\n"
+    "                         [--practice [--speed PERCENT] [--from SECONDS]]\n"
     "                         [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
@@ -54,6 +55,12 @@ const char* const kSimulateUsage =
     "  --prepare-music render every song's music into the cache in the background meanwhile, as\n"
     "                  the window's game does after start-up (off by default: a run's timing then\n"
     "                  depends on nothing else)\n"
+    "  --practice      a practice run: no lives lost (misses are counted), nothing graded or saved;\n"
+    "                  the line ends with \"practice\": {\"from\": SECONDS, \"speed\": PERCENT,\n"
+    "                  \"passes\": N} (a pass: the song played to its end with no miss)\n"
+    "  --speed PERCENT practice at 50, 75, 90 or 100 % of the song's tempo (the road, the obstacles\n"
+    "                  and the music, rendered from the song's notes at that tempo: same pitch)\n"
+    "  --from SECONDS  where the practice starts (0, the song's beginning, in this build)\n"
     "  --record FILE   write the run as a replay to FILE (glyphrun replay FILE plays it again)\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
@@ -80,6 +87,21 @@ int RunSimulate(const std::vector<std::string>& args) {
       if (!v) return Usage("simulate", v.message(), kSimulateUsage);
       recordFile = *v;
       options.record = true;
+    } else if (rest[i] == "--practice") {
+      if (!options.practice) options.practice = PracticeSettings{};
+    } else if (rest[i] == "--speed" || rest[i] == "--from") {
+      const std::string flag = rest[i];
+      auto v = NumberAfter(rest, i);
+      if (!v) return Usage("simulate", v.message(), kSimulateUsage);
+      if (!options.practice) options.practice = PracticeSettings{};
+      if (flag == "--speed") {
+        if (!IsPracticeSpeed(static_cast<int>(*v)) || *v != static_cast<int>(*v))
+          return Usage("simulate", "--speed: 50, 75, 90 or 100 (percent)", kSimulateUsage);
+        options.practice->speed = static_cast<int>(*v);
+      } else {
+        if (*v != 0) return Usage("simulate", "--from: a practice starts at the song's beginning (0) in this build", kSimulateUsage);
+        options.practice->from = *v;
+      }
     } else if (rest[i] == "--from-start") {
       options.fromStart = true;
     } else if (rest[i] == "--prepare-music") {
