@@ -162,3 +162,9 @@ add_test(NAME app.cli.record_replay
 set_tests_properties(app.cli.record_replay PROPERTIES LABELS "cli" TIMEOUT 300)
 glyph_app_cli(replay_missing_file "-DCOMMAND=${_glyphrun}|replay|/nonexistent/run.glyphreplay" -DEXIT_CODE=1
               "-DSTDERR_REGEX=cannot read the replay /nonexistent/run.glyphreplay")
+glyph_app_cli(simulate_practice_bad_speed "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--speed|60" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=--speed: 50, 75, 90 or 100 \\(percent\\)")
+glyph_app_cli(simulate_practice
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--speed|90|--data-dir|${_work}/practice"
+  -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"NONE\",\"lives\":3,[^\n]*,\"practice\":\\{\"from\":0.000,\"speed\":90,\"passes\":1\\}\\}\n$")
