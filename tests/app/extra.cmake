@@ -106,6 +106,12 @@ foreach(case retry_game_over retry_result retry_pause retry_key quit_asks)
     RESOURCE_LOCK app-window-path-data
     ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
+# F11 on a bare X server (no window manager) larger than the window.
+add_test(NAME app.window.path.fullscreen_without_wm
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh fullscreen_without_wm ${_glyphrun} ${_work}/window-path)
+set_tests_properties(app.window.path.fullscreen_without_wm PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77
+  RESOURCE_LOCK app-window-path-data
+  ENVIRONMENT "XVFB_SCREEN=1920x1080x24;GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 
 # Every shipped song x mode x bot against the lines recorded before the engine and the game's
 # folders were reworked: a change that must not move a run's result fails here.

@@ -182,6 +182,37 @@ def case_quit_asks(glyphrun, work):
     game.close()
 
 
+def window_geometry():
+    """The game window's place and size on the X screen, as (x, y, width, height)."""
+    window = subprocess.run(["xdotool", "search", "--name", "Glyph Runner"], capture_output=True, text=True).stdout.split()
+    if not window:
+        fail("no game window on the screen")
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window[0]], capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def case_fullscreen_without_wm(glyphrun, work):
+    """On a bare X server (1920 x 1080, no window manager) F11 makes the window cover the screen,
+    and F11 again puts it back where it was, at its size (run with XVFB_SCREEN=1920x1080x24)."""
+    game = Game(glyphrun, work, ["--scene", "LevelSelect"])
+    game.wait_for(scene("LevelSelect"), 60)
+    time.sleep(1)
+    before = window_geometry()
+    xdotool("mousemove", "--sync", str(before[0] + 200), str(before[1] + 200))
+    xdotool("key", "F11")
+    time.sleep(1.5)
+    full = window_geometry()
+    if full != (0, 0, 1920, 1080):
+        fail("F11 left the window at %s, not covering the 1920x1080 screen" % (full,), game)
+    xdotool("key", "F11")
+    time.sleep(1.5)
+    back = window_geometry()
+    if back != before:
+        fail("F11 again put the window at %s, not back at %s" % (back, before), game)
+    game.close()
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # window_path_test.sh CASE GLYPHRUN WORK_DIR: one case of window_path_test.py under a private
 # virtual display (xvfb-run -a, so parallel tests never share one); skipped with a message where
-# xvfb-run is missing.
+# xvfb-run is missing. XVFB_SCREEN sets the virtual screen (1280x720x24 by default).
 set -euo pipefail
 if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "SKIPPED: xvfb-run is missing (scripts/setup installs xvfb); the window test needs a display"
   exit 77
 fi
-exec xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" python3 "$(dirname "$0")/window_path_test.py" "$@"
+exec xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1280x720x24} -nolisten tcp" python3 "$(dirname "$0")/window_path_test.py" "$@"

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/sdl_audio_device.h"
 #include "engine/backend/sdl/sdl_painter.h"
 #include "engine/backend/sdl/software_painter.h"
+#include "engine/backend/sdl/window_manager_check.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -147,8 +148,29 @@ class SdlBackend : public Backend {
   }
 
   // The picture keeps its 1280x720 logical size: fullscreen letterboxes it as a resize does.
+  // Without a window manager nobody answers the fullscreen request (the window would keep its
+  // place while the picture is laid out for the whole screen, shifted and cut): the window then
+  // covers the screen itself, unframed, and goes back to its place and size.
   void ToggleFullscreen() {
+    repaint_ = true;
+    if (coverWhole_) {
+      coverWhole_ = false;
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      return;
+    }
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_Rect screen{};
+    if (!full && !WindowManagerRuns(window_) && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) == 0) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      coverWhole_ = true;
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+      return;
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
@@ -277,6 +299,8 @@ class SdlBackend : public Backend {
   WallClockSource clock_;
   std::map<SDL_FingerID, int> fingers_;
   bool background_ = false;  // the last app pause notice said the app is in the background
+  bool coverWhole_ = false;  // fullscreen done by hand (no window manager): the window covers the screen
+  SDL_Rect windowed_{};      // its place and size before
   std::chrono::steady_clock::time_point next_;
   bool shown_ = false;        // a frame has been painted
   uint64_t shownPrint_ = 0;   // the fingerprint of the frame the window shows
