@@ -60,3 +60,21 @@ target_link_options(glyphrun PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
   -Wno-pthreads-mem-growth --pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js)
 set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_env.js)
+
+# The page: glyphrun play in the page's canvas (engine/backend/web), the content preloaded, and the
+# songs' music that `make web` rendered ahead into build/web/music (a song without it says why).
+add_executable(glyphrun-page ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/page/page_hooks.cpp)
+glyph_target_defaults(glyphrun-page)
+target_link_libraries(glyphrun-page PRIVATE glyph_game)
+set(GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+if(EXISTS ${CMAKE_BINARY_DIR}/music)
+  list(APPEND GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_BINARY_DIR}/music@/content/music")
+endif()
+set_target_properties(glyphrun-page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
+  -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_glyphrun_state,_glyphrun_controls
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
+  ${GLYPH_WEB_PAGE_FILES})
+set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/shell.html)

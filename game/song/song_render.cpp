@@ -93,10 +93,6 @@ Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink,
     playable = std::move(*stripped);
   }
   const fs::path soundfont = options.soundfont.empty() ? DefaultSoundfont() : options.soundfont;
-  std::error_code ec;
-  if (soundfont.empty() || !fs::is_regular_file(soundfont, ec))
-    return MakeError("no General MIDI soundfont found (install timgm6mb-soundfont or set GLYPHRUN_SOUNDFONT)" +
-                     (soundfont.empty() ? std::string() : ": " + soundfont.string()));
   if (options.sampleRate < 8000 || options.sampleRate > 192000)
     return MakeError("sample rate " + std::to_string(options.sampleRate) + " is out of range");
 

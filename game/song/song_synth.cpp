@@ -50,6 +50,10 @@ struct PlayerDeleter {
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
                              size_t frames, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress) {
+  std::error_code ec;
+  if (soundfont.empty() || !std::filesystem::is_regular_file(soundfont, ec))
+    return MakeError("no General MIDI soundfont found (install timgm6mb-soundfont or set GLYPHRUN_SOUNDFONT)" +
+                     (soundfont.empty() ? std::string() : ": " + soundfont.string()));
   RouteFluidLog();
   std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
   if (!settings) return MakeError("FluidSynth: cannot create settings");

@@ -1,11 +1,17 @@
-// no_window.cpp: what the desktop's SDL back end gives that a web build has not (yet): a window of
-// its own and PNG screenshots. Both fail with a reason, so the commands that want them say why.
+// no_window.cpp: the window of the web build is the page's canvas; under node (the command line)
+// there is none, and screenshots are not painted to PNG files yet.
+#include <emscripten.h>
+
 #include "engine/backend.h"
 
 namespace glyph {
 
-Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions&) {
-  return MakeError("this web build opens no window of its own: open its page in a browser");
+std::unique_ptr<Backend> MakeWebBackend(const SdlOptions& options);
+
+Result<std::unique_ptr<Backend>> MakeSdlBackend(const SdlOptions& options) {
+  if (!EM_ASM_INT({ return typeof document !== 'undefined' && !!document.getElementById('canvas'); }))
+    return MakeError("this web build has no window here: open its page in a browser");
+  return MakeWebBackend(options);
 }
 
 Status PaintToPng(const DrawList&, const std::filesystem::path& png) {
