@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs every test (release, sanitizers, fuzz)
 # and `make package` makes the Debian package glyphrun_VERSION_ARCH.deb here (apt install ./glyphrun_*.deb).
 JOBS ?= $(shell nproc)
-.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan test-web web bench clean
+.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan test-web web web-serve web-screenshots bench clean
 
 setup:
 	@bash scripts/setup
@@ -47,14 +47,31 @@ test-tsan: setup
 	@cmake --build --preset tsan -j $(JOBS) --target engine_tests services_thread_tests song_thread_tests
 	@ctest --preset tsan -R '$(TSAN_TESTS)' -j $(JOBS)
 
-# The web build (emscripten, build/web/): docs/web.md. Its test plays songs under node against the
-# desktop's simulate line.
-web: setup
+# The web build (emscripten, build/web/; docs/web.md): the first start's songs' music rendered ahead
+# by the desktop's glyphrun-webmusic, then the page (build/web/page) and the command line for node.
+WEB_SONGS ?= Tutorial Divevidav
+web: build
+	@mkdir -p build/web/music
+	@[ -n "$$(ls build/web/music)" ] || build/release/bin/glyphrun-webmusic build/web/music \
+	  $(addprefix content/StreamingAssets/,$(addsuffix .mid,$(WEB_SONGS))) >/dev/null
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 
-test-web: build web
+# Serves the page on 127.0.0.1:$(PORT) with the cross-origin isolation its threads need.
+PORT ?= 8080
+web-serve: web
+	@PORT=$(PORT) python3 web/serve.py build/web/page
+
+# The web build's tests: simulate lines under node against the desktop's, and the page in Debian's
+# chromium through playwright-core (pinned in web/tests/browser; its screenshots go to
+# build/web/screenshots, `make web-screenshots` copies them into docs/screenshots/web).
+test-web: web
 	@bash web/tests/same_simulate_line.sh build/release build/web
+	@[ -d web/tests/browser/node_modules ] || (cd web/tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+	@node web/tests/browser/page_test.js build/web/page build/web/screenshots
+
+web-screenshots: test-web
+	@mkdir -p docs/screenshots/web && cp build/web/screenshots/*.png docs/screenshots/web/
 
 test: test-release test-asan test-tsan test-fuzz test-web
 

@@ -75,6 +75,6 @@ set_target_properties(glyphrun-page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
 target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
   -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_glyphrun_state,_glyphrun_controls
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sMINIFY_HTML=0 "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
   ${GLYPH_WEB_PAGE_FILES})
 set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/shell.html)
