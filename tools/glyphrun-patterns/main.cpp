@@ -19,6 +19,7 @@
 #include "game/player/player_movement.h"
 #include "game/player/point_number.h"
 #include "game/road/road_piece.h"
+#include "game/pictures/pattern_chart.h"
 #include "game/pictures/shape_glyphs.h"
 #include "game/run/game_controller.h"
 
@@ -26,31 +27,11 @@ namespace glyph {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: glyphrun-patterns --out FILE.png       the chart of the 18 patterns\n"
+    "usage: glyphrun-patterns --out FILE.png       the chart of every shape's pattern\n"
     "       glyphrun-patterns --road FILE.png      the road and the drawing panel in a run\n"
     "       glyphrun-patterns --help | --version\n";
 
-Status PaintChart(const std::string& out) {
-  constexpr int kColumns = 6, kRows = 3;
-  constexpr float kCell = 210, kTitle = 70;
-  DrawList list;
-  list.size = {kColumns * kCell, kTitle + kRows * (kCell + 40)};
-  list.clearColor = {0.06f, 0.06f, 0.12f, 1};
-  list.Text("Glyph Runner: the 18 patterns (dots 1-9, 1 top left, 9 bottom right)", {list.size.x / 2, 22}, 26,
-            Color::White(), TextAlign::Center, true);
-  for (size_t i = 0; i < kDrawableShapes.size(); ++i) {
-    const SHAPE shape = kDrawableShapes[i];
-    float x = static_cast<float>(i % kColumns) * kCell, y = kTitle + static_cast<float>(i / kColumns) * (kCell + 40);
-    list.FillRect({x + 8, y, kCell - 16, kCell + 32}, {0.11f, 0.11f, 0.2f, 1});
-    // The pattern's dots, with the glyph the obstacles show small in the corner.
-    DrawPatternDots(list, {x + 20, y + 12, kCell - 40, kCell - 40}, shape, {0.45f, 0.95f, 1, 1});
-    DrawShapeGlyph(list, {x + kCell - 62, y + 6, 48, 48}, shape, {1, 0.85f, 0.35f, 1});
-    std::string code = DefaultPatterns()[i].CODE;
-    list.Text(std::string(ToString(shape)) + "  " + code, {x + kCell / 2, y + kCell - 18}, 17, Color::White(),
-              TextAlign::Center);
-  }
-  return PaintToPng(list, out);
-}
+Status PaintChart(const std::string& out) { return PaintToPng(PatternChartPicture(), out); }
 
 // A run a moment in: the figure on the road, the camera behind it, a stroke half drawn.
 Status PaintRoad(const std::string& out) {
