@@ -9,6 +9,7 @@
 #include "game/charting/chart_difficulty.h"
 #include "game/charting/charter.h"
 #include "game/song/midi_file.h"
+#include "game/song/midi_tempo.h"
 #include "game/song/note_generation.h"
 #include "game/song/song_render.h"
 
@@ -24,6 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto file = ReadMidi(bytes);
   auto cheap = ReadMidi(bytes, {.notes = false, .texts = false});
   Check(file.ok() == cheap.ok());
+  // The same file at a practice tempo keeps its notes (where both read it).
+  if (auto slowed = MidiAtTempo(bytes, 75); slowed.ok() && file.ok()) {
+    // (a slowed song may run past the length a song may last, which the reader refuses)
+    if (auto reread = ReadMidi(*slowed); reread.ok()) {
+      Check(reread->tracks.size() == file->tracks.size());
+      for (size_t t = 0; t < file->tracks.size(); ++t) Check(reread->tracks[t].notes.size() == file->tracks[t].notes.size());
+    }
+  }
   if (file.ok()) {
     Check(file->format == 0 || file->format == 1);
     Check(file->ticksPerQuarter > 0);
