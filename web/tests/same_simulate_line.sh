@@ -41,5 +41,17 @@ for c in "${cases[@]}"; do
     sed 's/^/  web stderr: /' "$work/web$n.err"
   fi
 done
+# A desktop's replay file plays under node to the desktop's own replay line (gzip read by the web's packing).
+"$native/glyphrun" simulate --song Level01 --bot random --seed 3 --record "$work/run.replay" --data-dir "$work/rec" >/dev/null 2>&1
+want=$("$native/glyphrun" replay "$work/run.replay" --data-dir "$work/rn" 2>/dev/null | sed 's/"wall_seconds":[0-9.e+-]*,//')
+got=$(GLYPHRUN_MUSIC_DIR="$work/music" timeout 300 node --no-experimental-fetch "$web/glyphrun.js" replay "$work/run.replay" \
+        --data-dir "$work/rw" 2>/dev/null | sed 's/"wall_seconds":[0-9.e+-]*,//')
+if [ -n "$want" ] && [ "$want" = "$got" ]; then
+  passed=$((passed + 1))
+  echo "ok: a desktop's replay under node"
+else
+  failed=$((failed + 1))
+  printf 'FAILED: a desktop replay under node\n  desktop: %s\n  web:     %s\n' "$want" "$got"
+fi
 echo "web simulate: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

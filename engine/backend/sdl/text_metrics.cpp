@@ -23,29 +23,4 @@ float TextWidth(std::string_view line, float fontSize, bool bold) {
   return 0.6f * fontSize * static_cast<float>(CharacterCount(line));  // no font: an average letter
 }
 
-std::string WrapTextToWidth(std::string_view text, float width, float fontSize, bool bold) {
-  std::string out, line;
-  auto flush = [&] {
-    out += (out.empty() ? "" : "\n") + line;
-    line.clear();
-  };
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find_first_of(" \n", start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string word(text.substr(start, end - start));
-    const std::string longer = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(longer, fontSize, bold) > width) {
-      flush();
-      line = word;
-    } else {
-      line = longer;
-    }
-    if (end < text.size() && text[end] == '\n') flush();
-    start = end + 1;
-  }
-  if (!line.empty()) flush();
-  return out;
-}
-
 }  // namespace glyph
