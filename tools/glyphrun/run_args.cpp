@@ -33,7 +33,7 @@ Status ReadRunOptions(const std::vector<std::string>& args, SimulateOptions& opt
       if (!FindSongByKey(*v) && v->rfind(kOwnSongKeyPrefix, 0) != 0 && !IsMidiFileName(*v)) {
         std::string keys;
         for (const SongEntry& s : SongTable()) keys += (keys.empty() ? "" : ", ") + s.key;
-        return MakeError("unknown song '" + *v + "' (songs: " + keys + ", midi:NAME or FILE.mid)");
+        return MakeError("unknown song '" + *v + "' (songs: " + keys + ", midi:NAME[/EASY|/HARD] or FILE.mid)");
       }
       options.song = *v;
     } else if (a == "--unlock-all") {
