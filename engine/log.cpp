@@ -7,7 +7,9 @@
 namespace glyph {
 namespace {
 struct LogState {
-  std::mutex mutex;
+  // Held while the sinks are called, so a sink removed from another thread is never called
+  // after RemoveSink returns; recursive, so a sink may write to the log on its own thread.
+  std::recursive_mutex mutex;
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextToken = 1;
   bool quiet = false;
@@ -33,14 +35,12 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogLine line{level, std::string(text)};
+  std::lock_guard lock(State().mutex);
+  // A copy: a sink that writes or adds a sink must not change the list being walked.
   std::vector<Sink> sinks;
-  bool echo;
-  {
-    std::lock_guard lock(State().mutex);
-    for (auto& [token, sink] : State().sinks) sinks.push_back(sink);
-    echo = !State().quiet && level >= State().minimum;
-  }
-  if (echo) std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.text.c_str());
+  for (auto& [token, sink] : State().sinks) sinks.push_back(sink);
+  if (!State().quiet && level >= State().minimum)
+    std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.text.c_str());
   for (auto& sink : sinks) sink(line);
 }
 

@@ -9,10 +9,11 @@ namespace glyph {
 
 void GoogleServiceChecker::Startup() {
   AnalyticsSuite::CheckAndFixDependenciesAsync([state = state_](SuiteDependencyStatus status) {
-    state->status.store(static_cast<int32_t>(status), std::memory_order_relaxed);
-    state->finished.store(true, std::memory_order_release);  // after the status: see the header
+    // Said before the check counts as finished, so whoever waits for the end finds it said.
     if (status != SuiteDependencyStatus::Available)
       Log::Error("Could not resolve all Firebase dependencies: " + std::string(DependencyStatusName(status)));
+    state->status.store(static_cast<int32_t>(status), std::memory_order_relaxed);
+    state->finished.store(true, std::memory_order_release);  // after the status: see the header
   });
 }
 
