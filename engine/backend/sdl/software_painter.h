@@ -34,9 +34,6 @@ class SoftwarePainter {
 
   FontShelf fonts_;
   LruCache<TextMask> texts_{kTextCacheLimit};
-  // The textures of the frame being painted, looked up once per name.
-  std::string lastName_;
-  std::shared_ptr<const TextureImage> lastImage_;
 };
 
 }  // namespace glyph

@@ -7,33 +7,13 @@
 #include <cmath>
 
 #include "engine/backend/web/web_fonts.h"
+#include "engine/backend/software/draw_list_paint.h"
 #include "engine/textures.h"
 
 namespace glyph {
 
 void WebPainter::Paint(const DrawList& frame, Raster& raster) {
-  raster.Resize(static_cast<int>(frame.size.x + 0.5f), static_cast<int>(frame.size.y + 0.5f));
-  raster.Clear(frame.clearColor);
-  for (const DrawCommand& c : frame.commands) {
-    if (c.kind == DrawCommand::Kind::Text) {
-      DrawText(c, raster);
-      continue;
-    }
-    if (c.vertices.size() < 3) continue;
-    if (c.texture.empty()) {
-      raster.Triangles(c.vertices.data(), c.vertices.size());
-      continue;
-    }
-    if (c.texture != lastName_ || !lastImage_) {
-      lastName_ = c.texture;
-      lastImage_ = Textures::Image(c.texture);
-    }
-    RasterTexture t;
-    if (lastImage_) t = {lastImage_->rgba.data(), lastImage_->width, lastImage_->height};
-    raster.Triangles(c.vertices.data(), c.vertices.size(), lastImage_ ? &t : nullptr);
-  }
-  lastName_.clear();  // textures may be replaced between frames
-  lastImage_.reset();
+  PaintDrawList(frame, raster, [this](const DrawCommand& c, Raster& r) { DrawText(c, r); });
 }
 
 const WebPainter::TextMask* WebPainter::TextFor(const std::string& text, int pixels, bool bold) {

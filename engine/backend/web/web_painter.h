@@ -31,8 +31,6 @@ class WebPainter {
 
   std::list<std::pair<std::string, TextMask>> texts_;  // front: most recently used
   std::unordered_map<std::string, std::list<std::pair<std::string, TextMask>>::iterator> index_;
-  std::string lastName_;
-  std::shared_ptr<const TextureImage> lastImage_;
 };
 
 }  // namespace glyph
