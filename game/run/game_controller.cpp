@@ -131,7 +131,8 @@ void GameController::BreakCombo() {
 }
 
 void GameController::AddCurrencyInLevel(int amount) {
-  if (amount <= 0) return;
+  // A practice run pays nothing: its coins are taken, but none is counted.
+  if (amount <= 0 || ActivePractice()) return;
   obtainedCurrency += amount;
   if (coinText) coinText->text = std::to_string(obtainedCurrency);
 }

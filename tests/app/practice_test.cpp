@@ -36,6 +36,7 @@ TEST_F(PracticeTest, ASlowerPracticeTakesItsShareOfTheSongsTime) {
     EXPECT_EQ(r->obstacles_passed, normal.obstacles_passed);
     EXPECT_NEAR(r->song_seconds / normal.song_seconds, ratio, 0.002) << speed;
     EXPECT_EQ(r->practicePasses, 1);
+    EXPECT_EQ(r->coins, 0);  // a practice pays no coins
     EXPECT_NE(ReportJson(*r).find(",\"practice\":{\"from\":0.000,\"speed\":" + std::to_string(speed) + ",\"passes\":1}"),
               std::string::npos)
         << ReportJson(*r);
