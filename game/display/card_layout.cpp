@@ -8,6 +8,7 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/display/ui_kit.h"
 
 namespace glyph {
 
@@ -44,6 +45,14 @@ void FitToCanvas::Fit() {
   const float s = FitScale(size, room);
   transform().localScale = {s, s, 1};
   if (auto* rect = GetComponent<RectTransform>()) rect->anchoredPosition = {0, bottomBand / 2};
+}
+
+GameObject* FittedCard(World& world, Transform* parent, Vec2 size, float bottomBand) {
+  GameObject* card = Card(world, parent, size);
+  auto* fit = card->AddComponent<FitToCanvas>();
+  fit->size = size;
+  fit->bottomBand = bottomBand;
+  return card;
 }
 
 }  // namespace glyph

@@ -10,11 +10,17 @@
 
 namespace glyph {
 
+class GameObject;
+class Transform;
+class World;
+
 inline constexpr float kCardPadding = 28;   // from the card's edges to its buttons
 inline constexpr float kButtonGap = 24;     // between buttons of a row
 inline constexpr float kButtonHeight = 60;
 inline constexpr float kButtonMaxWidth = 240;
 inline constexpr float kCardMargin = 16;    // between a fitted card and the canvas's edges
+// The band along the bottom edge that a screen's key hints keep (the panels' cards stand above it).
+inline constexpr float kKeyHintBand = 72;
 
 // A button's place on its card: its centre from the card's centre and its size, canvas units.
 struct ButtonSlot {
@@ -41,5 +47,9 @@ class FitToCanvas : public Component {
  private:
   void Fit();
 };
+
+// A card of `size` (the game's rounded panel) centred in `parent`, fitted to the canvas at every
+// window shape, clear of the key hints' band.
+GameObject* FittedCard(World& world, Transform* parent, Vec2 size, float bottomBand = kKeyHintBand);
 
 }  // namespace glyph

@@ -164,15 +164,6 @@ MessageController* BuildMessages(World& w, Transform* hud) {
 }
 
 // ---- overlays ----
-// A card of `size`, fitted to the canvas at every window shape, clear of the key hints' line.
-GameObject* FittedCard(World& w, Transform* parent, Vec2 size) {
-  GameObject* card = Card(w, parent, size);
-  auto* fit = card->AddComponent<FitToCanvas>();
-  fit->size = size;
-  fit->bottomBand = kKeyHintBand;
-  return card;
-}
-
 // A RETRY and a MENU button on a card of `cardSize`, along its bottom edge; on a panel that shows
 // by itself they wait for the press guard's moment (`guarded`).
 void SceneButtons(World& w, Transform* card, Vec2 cardSize, RunHud& hud, GameObject* guarded = nullptr) {

@@ -60,8 +60,6 @@ struct RunHud {
 // The pause panel's card, and its row above RETRY and MENU: SETTINGS (added by the app's dresser)
 // and SHAPES.
 inline constexpr Vec2 kPauseCard{480, 470};
-// The band along the bottom edge that the key hints' line keeps (the panels' cards stand above it).
-inline constexpr float kKeyHintBand = 72;
 std::vector<ButtonSlot> PauseToolRow();
 
 // Where heart `index` of `count` sits (anchored at the top right, 40 × 40): a row that ends left

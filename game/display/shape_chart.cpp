@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/core/patterns.h"
 #include "game/core/vocabulary.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/pictures/shape_glyphs.h"
@@ -105,15 +106,20 @@ ShapeChart* BuildShapeChart(World& w, Transform* canvas, std::span<const ShapeRo
   chart->panel = Hidden(UiStretch(w, &root->transform(), "ChartPanel"));
   Transform* panel = &chart->panel->transform();
   Dim(w, panel);
-  GameObject* card = Card(w, panel, kCardSize);
+  GameObject* card = FittedCard(w, panel, kCardSize);
   Transform* c = &card->transform();
 
-  const float top = kCardSize.y / 2;
-  Label(w, c, "Title", "THE " + std::to_string(shapes.size()) + " SHAPES", kCenter, {-420, top - 36},
-        {320, 44}, 32, C::Ink, true, TextAnchor::MiddleLeft);
+  // The header along the top edge: the title at the left, CLOSE at the right, how to draw between.
+  const float top = kCardSize.y / 2, left = -kCardSize.x / 2 + kCardPadding, right = kCardSize.x / 2 - kCardPadding;
+  constexpr float kHeaderDrop = 36, kTitleWidth = 300, kCloseWidth = 150, kGap = 16;
+  const float howToLeft = left + kTitleWidth + kGap, howToRight = right - kCloseWidth - kGap;
+  Label(w, c, "Title", "THE " + std::to_string(shapes.size()) + " SHAPES", kCenter, {left + kTitleWidth / 2, top - kHeaderDrop},
+        {kTitleWidth, 44}, 32, C::Ink, true, TextAnchor::MiddleLeft);
   Label(w, c, "HowTo", "Start at the ringed dot and draw through the lit ones, or hold their keys and let go",
-        kCenter, {40, top - 36}, {620, 26}, 16, C::Dim, false, TextAnchor::MiddleLeft);
-  chart->closeButton = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {510, top - 36}, {150, 44}, {0.25f, 0.3f, 0.55f, 1});
+        kCenter, {(howToLeft + howToRight) / 2, top - kHeaderDrop}, {howToRight - howToLeft, 26}, 16, C::Dim, false,
+        TextAnchor::MiddleLeft);
+  chart->closeButton = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {right - kCloseWidth / 2, top - kHeaderDrop},
+                                  {kCloseWidth, 44}, {0.25f, 0.3f, 0.55f, 1});
   chart->closeButton->onClick.Add([chart] { chart->Close(); });
 
   const ShapeChartGrid grid = ShapeChartGridFor(shapes.size());

@@ -9,8 +9,9 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/core/player_options.h"
-#include "game/pictures/hud_sprites.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/progress/player_data.h"
 #include "game/shell/calibration.h"
 #include "game/shell/scene_navigator.h"
@@ -117,29 +118,43 @@ Text* CaptionOf(Button* button) {
 SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibrate) {
   GameObject* panel = UiStretch(w, canvas, "SettingsPanel");
   AddImage(*panel, kHudFlat, {0.01f, 0.01f, 0.05f, 0.72f}, true);  // catches the clicks behind it
-  GameObject* card = UiNode(w, &panel->transform(), "Card", kCenter, {0, 0}, {640, 640});
-  AddImage(*card, kHudPanel, C::Card, true);
+  // The rows from the card's top edge down, each a step below the one before; CLOSE stands on the
+  // bottom edge. Without CALIBRATE its row goes and the card is that much shorter.
+  constexpr float kTitleDrop = 44, kVolumeStep = 70, kValueStep = 38, kVibrationStep = 62, kOffsetStep = 76,
+                  kCalibrateStep = 62, kColourStep = 66, kAssistStep = 64, kNoteStep = 40, kNoteHalf = 12,
+                  kCloseGap = 16, kCloseHeight = 56;
+  const float rows = kTitleDrop + kVolumeStep + kValueStep + kVibrationStep + kOffsetStep +
+                     (calibrate ? kCalibrateStep : 0) + kColourStep + kAssistStep + kNoteStep + kNoteHalf;
+  const Vec2 size{640, rows + kCloseGap + kCardPadding + kCloseHeight};
+  float y = size.y / 2 - kTitleDrop;
+  auto next = [&y](float step) { return y -= step; };
+
+  GameObject* card = FittedCard(w, &panel->transform(), size);
   Transform* c = &card->transform();
   auto* settings = panel->AddComponent<SettingsController>();
   settings->SettingsPannel = panel;
-  Label(w, c, "Title", "SETTINGS", kCenter, {0, 272}, {560, 56}, 44, C::Ink, true);
+  Label(w, c, "Title", "SETTINGS", kCenter, {0, y}, {560, 56}, 44, C::Ink, true);
 
-  Label(w, c, "VolumeLabel", "Volume", kCenter, {-230, 200}, {160, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
-  settings->VolumeSlider = BuildSlider(w, c, {40, 200});
-  settings->volumeText = Label(w, c, "VolumeValue", "", kCenter, {0, 160}, {200, 28}, 20, C::Dim);
+  next(kVolumeStep);
+  Label(w, c, "VolumeLabel", "Volume", kCenter, {-230, y}, {160, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
+  settings->VolumeSlider = BuildSlider(w, c, {40, y});
+  settings->volumeText = Label(w, c, "VolumeValue", "", kCenter, {0, next(kValueStep)}, {200, 28}, 20, C::Dim);
 
-  settings->VibrationButton = PillButton(w, c, "VibrationButton", "VIBRATION ON", kCenter, {0, 96}, {360, 58}, settings->NormalColor);
+  settings->VibrationButton = PillButton(w, c, "VibrationButton", "VIBRATION ON", kCenter, {0, next(kVibrationStep)},
+                                         {360, 58}, settings->NormalColor);
   settings->vibrationText = CaptionOf(settings->VibrationButton);
   settings->VibrationButton->onClick.Add([settings] { settings->ToggleVibration(); });
 
-  Label(w, c, "OffsetLabel", "Audio offset", kCenter, {-170, 16}, {260, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
-  Button* less = PillButton(w, c, "OffsetLess", "-", kCenter, {40, 16}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
-  settings->offsetText = Label(w, c, "OffsetValue", "", kCenter, {130, 16}, {120, 34}, 24, C::Ink, true);
-  Button* more = PillButton(w, c, "OffsetMore", "+", kCenter, {220, 16}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
+  next(kOffsetStep);
+  Label(w, c, "OffsetLabel", "Audio offset", kCenter, {-170, y}, {260, 34}, 24, C::Dim, true, TextAnchor::MiddleLeft);
+  Button* less = PillButton(w, c, "OffsetLess", "-", kCenter, {40, y}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
+  settings->offsetText = Label(w, c, "OffsetValue", "", kCenter, {130, y}, {120, 34}, 24, C::Ink, true);
+  Button* more = PillButton(w, c, "OffsetMore", "+", kCenter, {220, y}, {56, 46}, {0.25f, 0.3f, 0.55f, 1});
   less->onClick.Add([settings] { settings->NudgeOffset(-10); });
   more->onClick.Add([settings] { settings->NudgeOffset(10); });
   if (calibrate) {
-    Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, -48}, {260, 50}, {0.25f, 0.3f, 0.55f, 1});
+    Button* calibrateButton = PillButton(w, c, "CalibrateButton", "CALIBRATE", kCenter, {0, next(kCalibrateStep)},
+                                         {260, 50}, {0.25f, 0.3f, 0.55f, 1});
     // Leaving for the calibration closes the panel as CLOSE does: the volume heard is the one kept.
     calibrateButton->onClick.Add([settings] {
       settings->CloseSettings();
@@ -147,18 +162,22 @@ SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibra
     });
   }
 
-  settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter, {0, -116}, {420, 54}, settings->UnSelectedColor);
+  settings->colourBlindButton = PillButton(w, c, "ColourBlindButton", "COLOUR-BLIND CUES OFF", kCenter,
+                                           {0, next(kColourStep)}, {420, 54}, settings->UnSelectedColor);
   settings->colourBlindText = CaptionOf(settings->colourBlindButton);
   settings->colourBlindButton->onClick.Add([settings] { settings->ToggleColourBlind(); });
 
   // The assist, with what it costs said beside it.
-  settings->assistButton = PillButton(w, c, "AssistButton", "DOT ASSIST OFF", kCenter, {0, -184}, {420, 54}, settings->UnSelectedColor);
+  settings->assistButton = PillButton(w, c, "AssistButton", "DOT ASSIST OFF", kCenter, {0, next(kAssistStep)},
+                                      {420, 54}, settings->UnSelectedColor);
   settings->assistText = CaptionOf(settings->assistButton);
   settings->assistButton->onClick.Add([settings] { settings->ToggleAssist(); });
-  Label(w, c, "AssistNote", "The next gate's pattern on the dots; no pattern-mode unlock", kCenter, {0, -226}, {600, 24}, 16, C::Dim);
+  Label(w, c, "AssistNote", "The next gate's pattern on the dots; no pattern-mode unlock", kCenter, {0, next(kNoteStep)},
+        {600, 24}, 16, C::Dim);
 
-  Button* close = PillButton(w, c, "CloseButton", "CLOSE", kCenter, {0, -272}, {220, 56}, C::Cyan);
-  close->onClick.Add([settings] { settings->CloseSettings(); });
+  const ButtonSlot close = ButtonRow(size, 1, BottomRowY(size, 0, kCloseHeight), kCloseHeight)[0];
+  Button* closeButton = PillButton(w, c, "CloseButton", "CLOSE", kCenter, close.centre, {220, close.size.y}, C::Cyan);
+  closeButton->onClick.Add([settings] { settings->CloseSettings(); });
   panel->SetActive(false);
   return settings;
 }

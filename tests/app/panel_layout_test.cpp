@@ -1,6 +1,7 @@
-// The run's panels (pause, the revive offer, the final game-over panel, the result) at four window
-// shapes: every button stands inside its card, and no text is drawn over another text or over a
-// button it is not the caption of. Each panel's picture is saved beside the test's other output.
+// The panels (pause, the revive offer, the final game-over panel, the result, and the settings and
+// the shape chart both from the song list and from the pause) at four window shapes: every button
+// stands inside its card, and no text is drawn over another text or over a button it is not the
+// caption of. Each panel's picture is saved beside the test's other output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+#include "engine/background_queue.h"
 #include "engine/input.h"
 #include "engine/text_metrics.h"
 #include "engine/ui.h"
@@ -19,6 +22,13 @@
 #include "game/run/game_controller.h"
 #include "game/core/pause_controller.h"
 #include "game/display/revive_countdown.h"
+#include "game/display/shape_chart.h"
+#include "game/level/song_table.h"
+#include "game/selection/selection_controls.h"
+#include "game/selection/selection_scene.h"
+#include "game/selection/song_preview.h"
+#include "game/shell/scene_names.h"
+#include "game/shell/settings_controller.h"
 #include "tests/app/app_fixture.h"
 
 namespace glyph {
@@ -76,6 +86,30 @@ class PanelLayoutTest : public test::AppTest, public ::testing::WithParamInterfa
     ASSERT_NE(parts, nullptr);
     run = parts->hud.controller;
   }
+  // The song list, its previews made quiet and short beforehand (no song is rendered for them).
+  SelectionControls* OpenSongList() {
+    for (const SongEntry& song : SongTable()) {
+      const std::string name = PreviewClipName(song.key);
+      if (!AudioClip::Find(name))
+        AudioClip::Register(name, AudioClip::FromSamples(name, 44100, 2, std::vector<float>(8820, 0.1f)));
+    }
+    OpenScene(std::string(kSelectionScene), LEVEL_OBSTACLES::PANEL, GetParam().screen);
+    return world->FindObjectOfType<SelectionControls>();
+  }
+  void TearDown() override {
+    BackgroundQueue::Get().Drain();
+    test::AppTest::TearDown();
+  }
+  // The gap, in canvas units, between the settings row above COLOUR-BLIND CUES and that button:
+  // a row step, never an empty row.
+  float GapAboveColourBlind(const SettingsController& settings, const char* rowAbove) {
+    Transform* card = settings.SettingsPannel->transform().Find("Card");
+    const Rect above = card->Find(rowAbove)->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    const Rect colour = settings.colourBlindButton->GetComponent<RectTransform>()->ScreenRect();
+    const float scale = card->gameObject()->GetComponent<RectTransform>()->ScreenRect().w /
+                        card->gameObject()->GetComponent<FitToCanvas>()->size.x;
+    return (colour.y - (above.y + above.h)) / scale;  // screen y grows downwards
+  }
   void Press(KeyCode key) {
     Input::QueueKeyDown(key);
     world->Step();
@@ -104,12 +138,16 @@ class PanelLayoutTest : public test::AppTest, public ::testing::WithParamInterfa
     for (Button* b : buttons) {
       const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
       EXPECT_TRUE(Inside(r, card)) << b->gameObject()->name << " leaves its card";
-      for (Button* other : buttons)
-        if (other != b) EXPECT_FALSE(Overlap(r, other->GetComponent<RectTransform>()->ScreenRect())) << b->gameObject()->name;
+      for (Button* other : buttons) {
+        if (other != b) {
+          EXPECT_FALSE(Overlap(r, other->GetComponent<RectTransform>()->ScreenRect())) << b->gameObject()->name;
+        }
+      }
     }
     // The key hints' line at the bottom of the window stays clear of the card.
-    if (GameObject* hint = world->Find("KeyHint"); hint && hint->activeInHierarchy())
+    if (GameObject* hint = world->Find("KeyHint"); hint && hint->activeInHierarchy()) {
       EXPECT_FALSE(Overlap(hint->GetComponent<RectTransform>()->ScreenRect(), card)) << "the key hints over the card";
+    }
     std::vector<std::pair<Text*, Rect>> texts;
     for (Text* t : world->FindObjectsOfType<Text>())
       if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0.05f && Under(t->gameObject(), fit->gameObject()))
@@ -119,10 +157,12 @@ class PanelLayoutTest : public test::AppTest, public ::testing::WithParamInterfa
       EXPECT_TRUE(Inside(texts[i].second, card)) << name << " leaves its card";
       for (size_t j = i + 1; j < texts.size(); ++j)
         EXPECT_FALSE(Overlap(texts[i].second, texts[j].second)) << name << " over \"" << texts[j].first->text << "\"";
-      for (Button* b : buttons)
-        if (!Under(texts[i].first->gameObject(), b->gameObject()))
+      for (Button* b : buttons) {
+        if (!Under(texts[i].first->gameObject(), b->gameObject())) {
           EXPECT_FALSE(Overlap(texts[i].second, b->GetComponent<RectTransform>()->ScreenRect()))
               << name << " over " << b->gameObject()->name;
+        }
+      }
     }
   }
   RunSceneParts* parts = nullptr;
@@ -161,6 +201,36 @@ TEST_P(PanelLayoutTest, TheResultWithItsUnlockNote) {
   world->RunFor(3);  // the stars are in
   parts->hud.result->ModeUnlockedPanel->SetActive(true);  // the fullest card: a first perfect clear
   CheckPanel("result", run->GameClearPanel);
+}
+
+TEST_P(PanelLayoutTest, TheSettingsAndTheShapeChartFromThePause) {
+  Open();
+  Press(KeyCode::Space);
+  world->RunFor(1);
+  Press(KeyCode::P);
+  ASSERT_TRUE(parts->hud.pause->IS_PAUSED());
+  ASSERT_NE(parts->hud.settings, nullptr);
+  parts->hud.settings->OpenSettingsPanel();
+  CheckPanel("settings-pause", parts->hud.settings->SettingsPannel);
+  // No CALIBRATE here, and no empty row where it stands on the song list's panel.
+  EXPECT_EQ(parts->hud.settings->SettingsPannel->transform().Find("Card")->Find("CalibrateButton"), nullptr);
+  EXPECT_LT(GapAboveColourBlind(*parts->hud.settings, "OffsetLess"), kButtonGap);
+  parts->hud.settings->CloseSettings();
+  ASSERT_NE(parts->hud.chart, nullptr);
+  parts->hud.chart->Open();
+  CheckPanel("chart-pause", parts->hud.chart->panel);
+}
+
+TEST_P(PanelLayoutTest, TheSettingsAndTheShapeChartFromTheSongList) {
+  SelectionControls* controls = OpenSongList();
+  ASSERT_NE(controls, nullptr);
+  world->RunFor(0.5);
+  controls->settings->OpenSettingsPanel();
+  CheckPanel("settings-list", controls->settings->SettingsPannel);
+  EXPECT_LT(GapAboveColourBlind(*controls->settings, "CalibrateButton"), kButtonGap);
+  controls->settings->CloseSettings();
+  controls->chart->Open();
+  CheckPanel("chart-list", controls->chart->panel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PanelLayoutTest, ::testing::ValuesIn(kShapes),
