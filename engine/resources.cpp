@@ -10,6 +10,10 @@ std::map<std::string, std::shared_ptr<std::any>>& Resources::Records() {
   static std::map<std::string, std::shared_ptr<std::any>> records;
   return records;
 }
+std::map<std::string, std::function<void()>>& Resources::Makers() {
+  static std::map<std::string, std::function<void()>> makers;
+  return makers;
+}
 std::mutex& Resources::Mutex() {
   static std::mutex m;
   return m;
@@ -33,14 +37,37 @@ Result<std::string> Resources::LoadText(const std::string& path, size_t limit) {
   return MakeError("no resource '" + path + "' in " + Folders::ResourcesPath().string());
 }
 
+void Resources::RegisterMaker(const std::string& name, std::function<void()> make) {
+  std::lock_guard lock(Mutex());
+  Records().erase(name);
+  Makers()[name] = std::move(make);
+}
+
+std::shared_ptr<std::any> Resources::Find(const std::string& name) {
+  std::function<void()> make;
+  {
+    std::lock_guard lock(Mutex());
+    if (auto it = Records().find(name); it != Records().end()) return it->second;
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) return nullptr;
+    make = maker->second;  // a copy: the maker may register other records, or this one again
+  }
+  make();  // unlocked: it registers through Register
+  std::lock_guard lock(Mutex());
+  Makers().erase(name);  // made once: a maker that registered nothing is not asked again
+  auto it = Records().find(name);
+  return it == Records().end() ? nullptr : it->second;
+}
+
 bool Resources::Has(const std::string& name) {
   std::lock_guard lock(Mutex());
-  return Records().count(name) > 0;
+  return Records().count(name) > 0 || Makers().count(name) > 0;
 }
 
 void Resources::Clear() {
   std::lock_guard lock(Mutex());
   Records().clear();
+  Makers().clear();
 }
 
 }  // namespace glyph

@@ -4,6 +4,7 @@
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "game/core/figure_search.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -15,11 +16,11 @@ void DistanceOccluder::Start() {
 }
 
 Routine DistanceOccluder::FindPlayer() {
-  // Once per frame until found; then one check at once, so a near object shows without waiting
-  // for the next tenth frame.
-  while (!Player) {
+  // Until found (each frame at first); then one check at once, so a near object shows without
+  // waiting for the next tenth frame.
+  for (int searches = 0; !Player; ++searches) {
     Player = world().FindWithTag(kTagPlayer);
-    co_await NextFrame();
+    co_await NextFigureSearch(searches);
   }
   CheckIfVisible();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 
 #include "engine/audio.h"
 #include "engine/files.h"
@@ -65,31 +66,10 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
   song.key = key;
   song.path = file;
   song.title = EscapedTitle(file.stem().string());
-  std::error_code ec;
-  const std::string notAFile = refusal.empty() ? NotARegularFile(file) : refusal;
-  const uintmax_t size = notAFile.empty() ? fs::file_size(file, ec) : 0;
-  Result<std::vector<uint8_t>> bytes = !notAFile.empty() ? Result<std::vector<uint8_t>>(MakeError(notAFile))
-                                       : ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + QuoteText(file.filename().string()) + ": " + ec.message()))
-                                       : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
-                                                             : ReadFileBytes(file);
-  Result<OwnSongChart> chart = bytes ? ChartOwnSong(*bytes, file.stem().string()) : Result<OwnSongChart>(bytes.error());
-  if (chart) {
-    song.title = chart->title;
-    song.lengthSeconds = chart->lengthSeconds;
-    song.state = OwnSongState::Charted;
-    for (size_t d = 0; d < kChartDifficulties.size(); ++d)
-      Resources::Register<LevelData>(LevelResourceName(OwnSongCardKey(key, kChartDifficulties[d])),
-                                     std::move(chart->levels[d]));
-  } else {
-    song.state = OwnSongState::Unreadable;
-    song.error = chart.message();
-    Log::Warning("The song file " + QuoteText(file.string()) + " cannot be played: " + song.error);
-  }
   // A card for each difficulty, each with its own key (and bests), one music for all three.
   for (size_t d = 0; d < kChartDifficulties.size(); ++d) {
     SongEntry& entry = record->entries[d];
     entry.key = OwnSongCardKey(key, kChartDifficulties[d]);
-    entry.displayName = song.title;
     entry.scene = std::string(kOwnSongScene);
     entry.midiFile = file.string();  // absolute paths stay as they are under StreamingAssets/
     entry.levelFile = entry.key;
@@ -107,10 +87,86 @@ OwnSongLibrary::Record& OwnSongLibrary::Chart(const fs::path& file, bool inFolde
     settings.entry = &entry;
   }
   record->inFolder = inFolder;
+  const OwnSongSummary* summary = nullptr;
+  if (refusal.empty() && inFolder) {
+    record->stamp = StampOf(file);
+    if (record->stamp) summary = summaries_.Find(*record->stamp);
+  }
+  if (summary) {
+    // Known as it is: listed from its summary; its levels are charted when first loaded.
+    song.title = summary->title;
+    song.lengthSeconds = summary->lengthSeconds;
+    song.error = summary->error;
+    song.state = song.error.empty() ? OwnSongState::Charted : OwnSongState::Unreadable;
+    if (song.error.empty()) {
+      for (const SongEntry& entry : record->entries)
+        Resources::RegisterMaker(LevelResourceName(entry.levelFile), [this, key] { ChartOnLoad(key); });
+    } else {
+      Log::Warning("The song file " + QuoteText(file.string()) + " cannot be played: " + song.error);
+    }
+    for (SongEntry& entry : record->entries) entry.displayName = song.title;
+  } else {
+    ChartLevels(*record, refusal);
+  }
   Record& kept = *record;
   records_[key] = std::move(record);
   order_.push_back(key);
   return kept;
+}
+
+void OwnSongLibrary::ChartLevels(Record& record, const std::string& refusal) {
+  OwnSong& song = record.song;
+  const fs::path& file = song.path;
+  std::error_code ec;
+  const std::string notAFile = refusal.empty() ? NotARegularFile(file) : refusal;
+  const uintmax_t size = notAFile.empty() ? fs::file_size(file, ec) : 0;
+  Result<std::vector<uint8_t>> bytes = !notAFile.empty() ? Result<std::vector<uint8_t>>(MakeError(notAFile))
+                                       : ec ? Result<std::vector<uint8_t>>(MakeError("cannot read " + QuoteText(file.filename().string()) + ": " + ec.message()))
+                                       : size > kLargestFile ? Result<std::vector<uint8_t>>(MakeError("the file is larger than 64 MB: not a song"))
+                                                             : ReadFileBytes(file);
+  // What the file's bytes make is kept for the next start; a file that could not be read is tried again.
+  const bool ofTheBytes = bytes || (notAFile.empty() && !ec && size > kLargestFile);
+  Result<OwnSongChart> chart = bytes ? ChartOwnSong(*bytes, file.stem().string()) : Result<OwnSongChart>(bytes.error());
+  if (chart) {
+    song.title = chart->title;
+    song.lengthSeconds = chart->lengthSeconds;
+    song.state = OwnSongState::Charted;
+    song.error.clear();
+    record.charted = true;
+    for (size_t d = 0; d < kChartDifficulties.size(); ++d)
+      Resources::Register<LevelData>(LevelResourceName(record.entries[d].levelFile), std::move(chart->levels[d]));
+  } else {
+    song.state = OwnSongState::Unreadable;
+    song.error = chart.message();
+    Log::Warning("The song file " + QuoteText(file.string()) + " cannot be played: " + song.error);
+  }
+  for (SongEntry& entry : record.entries) entry.displayName = song.title;
+  if (record.stamp && ofTheBytes) summaries_.Put(*record.stamp, {song.title, song.lengthSeconds, song.error});
+}
+
+void OwnSongLibrary::ChartOnLoad(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto it = records_.find(key);
+  if (it == records_.end() || it->second->charted || it->second->song.state == OwnSongState::Unreadable) return;
+  ChartLevels(*it->second);
+}
+
+fs::path OwnSongLibrary::SongSummariesPath() { return DefaultSongCacheDir() / "song-summaries.txt"; }
+
+void OwnSongLibrary::UseSummaries(const fs::path& file) {
+  std::lock_guard lock(mutex_);
+  summariesFile_ = file;
+  summariesLoaded_.reset();
+}
+
+void OwnSongLibrary::SaveSummaries() {
+  std::lock_guard lock(mutex_);
+  if (!summariesLoaded_) return;
+  std::set<OwnSongStamp> listed;
+  for (const auto& [key, record] : records_)
+    if (record->stamp) listed.insert(*record->stamp);
+  summaries_.KeepOnly([&listed](const OwnSongStamp& stamp) { return listed.count(stamp) > 0; });
+  summaries_.Save(*summariesLoaded_);
 }
 
 void OwnSongLibrary::Scan(const fs::path& folder) {
@@ -123,6 +179,11 @@ void OwnSongLibrary::Scan(const fs::path& folder) {
   }
   std::sort(files.begin(), files.end());
   std::lock_guard lock(mutex_);
+  const fs::path summaries = summariesFile_.value_or(SongSummariesPath());
+  if (summariesLoaded_ != summaries) {
+    summaries_.Load(summaries);
+    summariesLoaded_ = summaries;
+  }
   for (const fs::path& file : files) {
     const std::string key = OwnSongKey(file);
     auto known = records_.find(key);
@@ -345,6 +406,9 @@ void OwnSongLibrary::Clear() {
   records_.clear();
   order_.clear();
   chosen_.clear();
+  summaries_ = {};
+  summariesFile_.reset();
+  summariesLoaded_.reset();
   preparation_ = nullptr;
 }
 

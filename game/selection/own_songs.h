@@ -1,9 +1,11 @@
 // own_songs.h: the player's own songs: every MIDI file in the persistent-data folder's songs/, and
 // any file opened with `glyphrun play FILE.mid`. Each is charted when it is found (title, a level
 // for each of EASY, MEDIUM and HARD, registered in the resource store under its card's key,
-// "Levels/midi:<name>/EASY", "Levels/midi:<name>", "Levels/midi:<name>/HARD"); its music is rendered
-// with FluidSynth into the song cache on the background queue; the one generic game scene
-// ("OwnSong") plays whichever was chosen last. Thread-safe: the screen reads while the queue works.
+// "Levels/midi:<name>/EASY", "Levels/midi:<name>", "Levels/midi:<name>/HARD"), or, when the song
+// summaries (own_song_summaries.h) know the file as it is, listed from them and charted when one of
+// its levels is first loaded; its music is rendered with FluidSynth into the song cache on the
+// background queue; the one generic game scene ("OwnSong") plays whichever was chosen last.
+// Thread-safe: the screen reads while the queue works.
 #pragma once
 #include <array>
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "engine/result.h"
 #include "game/level/game_scenes.h"
 #include "game/level/song_table.h"
+#include "game/selection/own_song_summaries.h"
 #include "game/song/music_preparation.h"
 #include "game/song/song_cache.h"
 
@@ -49,10 +52,15 @@ class OwnSongLibrary {
 
   // The folder the game looks in: the persistent-data folder's songs/.
   static std::filesystem::path Folder();
-  // Finds the MIDI files of `folder` (in name order) and charts the new ones; known files keep what
-  // they had. A missing folder holds none and is not made here (listing writes nothing); the
-  // selection screen makes it so players find where to put their songs.
+  // Finds the MIDI files of `folder` (in name order) and charts the new ones the song summaries do
+  // not know; known files keep what they had. A missing folder holds none and is not made here
+  // (listing writes nothing); the selection screen makes it so players find where to put their songs.
   void Scan(const std::filesystem::path& folder);
+  // The song summaries' file read by Scan (SongSummariesPath() unless a test names another).
+  void UseSummaries(const std::filesystem::path& file);
+  static std::filesystem::path SongSummariesPath();  // the song cache's "song-summaries.txt"
+  // Writes what the last Scan charted into the summaries' file, for the next start.
+  void SaveSummaries();
   // Adds one file wherever it lies; returns its key. A file whose key is taken by another path is
   // an error; an unreadable file is added as an unreadable song and its key returned.
   Result<std::string> Add(const std::filesystem::path& file);
@@ -93,6 +101,8 @@ class OwnSongLibrary {
     std::array<SongEntry, 3> entries;  // a card a difficulty: EASY, MEDIUM, HARD
     std::array<GameSceneSettings, 3> settings;
     bool inFolder = false;
+    bool charted = false;  // its levels are registered, not only their makers
+    std::optional<OwnSongStamp> stamp;  // the file as it was listed, for its summary
     std::filesystem::path cacheFile;  // its music, once rendered or found
   };
   struct Found {
@@ -103,8 +113,13 @@ class OwnSongLibrary {
   Found FindRecord(const std::string& key) const;
   // With mutex_ held: the cache kept within its bound, sparing `keep` and the chosen song.
   void BoundCache(const std::filesystem::path& cacheDir, const std::string& keep);
-  // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread.
+  // With mutex_ held. A `refusal` lists the file as unreadable for that reason, unread. A file the
+  // summaries know is listed from its summary, its levels made when first loaded.
   Record& Chart(const std::filesystem::path& file, bool inFolder, const std::string& key, const std::string& refusal = {});
+  // With mutex_ held: reads and charts the record's file (again), its levels registered.
+  void ChartLevels(Record& record, const std::string& refusal = {});
+  // The levels' maker: charts the song of `key` unless it is already.
+  void ChartOnLoad(const std::string& key);
   void Render(const std::string& key, const std::filesystem::path& cacheDir, const MusicPreparation::WelcomeState& welcome);
 
   mutable std::mutex mutex_;
@@ -113,6 +128,9 @@ class OwnSongLibrary {
   std::map<std::string, std::unique_ptr<Record>> records_;  // never erased but by Clear: entries stay put
   std::vector<std::string> order_;
   std::string chosen_;
+  std::optional<std::filesystem::path> summariesFile_;    // named by a test; else SongSummariesPath()
+  std::optional<std::filesystem::path> summariesLoaded_;  // the file summaries_ was read from
+  OwnSongSummaries summaries_;
 };
 
 // The generic game scene of the player's songs.

@@ -71,12 +71,14 @@ void BuildSelectionScene(World& w) {
   BuildCameraRig(*w.CreateObject("CameraRig"));
   LayFirstRoadPiece(w);
 
-  // The player's own songs: found and charted now, their music rendered in the background.
+  // The player's own songs: found and charted now (or listed from their summaries), their music
+  // rendered in the background.
   // The game makes the songs' folder, so a player finds where to put them.
   OwnSongLibrary& library = OwnSongLibrary::Get();
   std::error_code ec;
   std::filesystem::create_directories(OwnSongLibrary::Folder(), ec);
   library.Scan(OwnSongLibrary::Folder());
+  library.SaveSummaries();  // what was charted now is listed unread at the next start
   library.RenderInBackground(DefaultSongCacheDir());
 
   GameObject* canvas = w.CreateObject("SelectionCanvas");
