@@ -5,7 +5,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "game/player/player_movement.h"
-#include "game/core/figure_search.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -18,10 +17,10 @@ Transform* CameraFollow::GetPlayer() const {
 }
 
 Routine CameraFollow::FindTarget() {
-  // Until the figure is there (each frame at first); a scene without it leaves the camera standing.
-  for (int searches = 0; !target; ++searches) {
+  // Once per frame until the figure is there; a scene without it leaves the camera standing.
+  while (!target) {
     target = GetPlayer();
-    co_await NextFigureSearch(searches);
+    co_await NextFrame();
   }
   Log::Info("target found");
   Offset = target->position() - transform().position();

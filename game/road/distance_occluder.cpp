@@ -4,7 +4,6 @@
 #include "engine/render.h"
 #include "engine/time.h"
 #include "engine/world.h"
-#include "game/core/figure_search.h"
 #include "game/core/vocabulary.h"
 
 namespace glyph {
@@ -16,11 +15,11 @@ void DistanceOccluder::Start() {
 }
 
 Routine DistanceOccluder::FindPlayer() {
-  // Until found (each frame at first); then one check at once, so a near object shows without
-  // waiting for the next tenth frame.
-  for (int searches = 0; !Player; ++searches) {
+  // Once per frame until found; then one check at once, so a near object shows without waiting
+  // for the next tenth frame.
+  while (!Player) {
     Player = world().FindWithTag(kTagPlayer);
-    co_await NextFigureSearch(searches);
+    co_await NextFrame();
   }
   CheckIfVisible();
 }

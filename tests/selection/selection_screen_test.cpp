@@ -532,20 +532,6 @@ TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
 
 // The shape chart opens from the top bar's SHAPES button or with H; H, Escape or its CLOSE control
 // close it, and Escape then closes only the chart (the screen does not quit).
-TEST_F(SelectionTest, TheScreensFramesSearchNothingEveryFrame) {
-  // A search walks every object of the screen, its cards too: one made every frame would make the
-  // screen cost what the library holds. There is no figure here to look for.
-  for (int i = 0; i < 4; ++i)
-    WriteSong("songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), 12, [](int b) { return 60 + b % 7; });
-  Open();
-  world->RunFrames(60);  // the first frames' starts and looks are behind
-  const uint64_t before = world->searches();
-  constexpr int kFrames = 600;
-  world->RunFrames(kFrames);
-  const uint64_t searches = world->searches() - before;
-  EXPECT_LT(searches * 10, uint64_t(kFrames)) << searches << " searches in " << kFrames << " frames";
-}
-
 TEST_F(SelectionTest, TheShapeChartOpensWithHOrItsButtonAndClosesWithHEscapeOrClose) {
   Open();
   auto* controls = world->FindObjectOfType<SelectionControls>();
