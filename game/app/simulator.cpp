@@ -40,9 +40,8 @@
 #include "game/shell/scene_loader.h"
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
-#include "game/song/midi_tempo.h"
+#include "game/song/song_music.h"
 #include "engine/files.h"
-#include <unistd.h>
 #include "game/replay/level_checksum.h"
 #include "game/replay/replay_tape.h"
 #include "engine/version.h"
@@ -65,35 +64,34 @@ constexpr double kAnalyticsCheckSeconds = 5;
 
 }  // namespace
 
-Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir) {
-  if (songKey == TutorialSong().key) return LoadTutorialTrack(cacheDir);
-  const SongEntry* song = FindSongByKey(songKey);
-  if (!song && OwnSongLibrary::Get().Entry(songKey)) return OwnSongLibrary::Get().Prepare(songKey, cacheDir);
-  if (!song) return MakeError("unknown song '" + songKey + "'");
-  if (AudioClip::Find(SongClipName(*song))) return {};
-  auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song->midiFile, cacheDir, SongClipName(*song));
-  if (!clip) return MakeError("the song " + songKey + " could not be loaded: " + clip.message());
-  AudioClip::Register(SongClipName(*song), std::move(*clip));
+Status LoadSongAudio(const SongEntry& song, const std::filesystem::path& cacheDir) {
+  // Each scene's room says how its music is made; all of them load it through LoadSongMusic.
+  if (song.scene == kTutorialScene) return LoadTutorialTrack(cacheDir);
+  if (song.scene == kOwnSongScene) return OwnSongLibrary::Get().Prepare(song.key, cacheDir);
+  if (Status loaded = LoadGameSceneMusic(song, cacheDir); !loaded)
+    return MakeError("the song " + song.key + " could not be loaded: " + loaded.message());
   return {};
 }
 
+Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir) {
+  if (songKey == TutorialSong().key) return LoadSongAudio(TutorialSong(), cacheDir);
+  auto song = ResolveSong(songKey);
+  if (!song) return song.error();
+  return LoadSongAudio(**song, cacheDir);
+}
+
 Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir) {
-  // The song's own notes at the practice tempo, rendered and cached like any song (the cache key
-  // is the slowed file's bytes); the slowed file itself is only the render's input.
-  const std::filesystem::path midiPath = Folders::StreamingAssetsPath() / song.midiFile;
-  auto midi = ReadFileBytes(midiPath);
-  if (!midi) return MakeError("the song " + song.key + " could not be read: " + midi.message());
-  auto slowed = MidiAtTempo(*midi, speed);
-  if (!slowed) return MakeError("the song " + song.key + " cannot be practised: " + slowed.message());
-  std::error_code ec;
-  std::filesystem::create_directories(cacheDir, ec);
-  const std::filesystem::path input = cacheDir / ("practice-input-" + std::to_string(getpid()) + ".mid");
-  if (Status written = WriteFileAtomic(input, std::string_view(reinterpret_cast<const char*>(slowed->data()), slowed->size())); !written)
-    return written.error();
-  auto clip = LoadSongClip(input, cacheDir, SongClipName(song) + "@" + std::to_string(speed));
-  std::filesystem::remove(input, ec);
-  if (!clip) return MakeError("the practice music of " + song.key + " could not be rendered: " + clip.message());
-  return *clip;
+  // The song's own notes at the practice tempo, rendered and cached like any song's music; it is
+  // not registered: the run puts it in the song's place for its length.
+  SongMusicRequest request;
+  request.midiFile = Folders::StreamingAssetsPath() / song.midiFile;
+  request.clipName = SongClipName(song) + "@" + std::to_string(speed);
+  request.cacheDir = cacheDir;
+  request.render.tempoPercent = speed;
+  request.registerClip = false;
+  auto music = LoadSongMusic(request);
+  if (!music) return MakeError("the practice music of " + song.key + " could not be rendered: " + music.message());
+  return music->clip;
 }
 
 Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
@@ -142,7 +140,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
     }
   }
   if (options.audio && !options.songCache.empty() && !options.practice) {
-    if (Status loaded = LoadSongAudio(song->key, options.songCache); !loaded) return loaded.error();
+    if (Status loaded = LoadSongAudio(*song, options.songCache); !loaded) return loaded.error();
   }
   if (options.beforeScene) options.beforeScene();
 
@@ -166,8 +164,8 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
     // The songs a start may reach, prepared beforehand when a cache is given (tests): the loading
     // scenes then find them and only wait their second.
     if (options.audio && !options.songCache.empty()) {
-      for (const std::string& key : {TutorialSong().key, SongTable().front().key, song->key}) {
-        if (Status loaded = LoadSongAudio(key, options.songCache); !loaded) return loaded.error();
+      for (const SongEntry* reached : {&TutorialSong(), &SongTable().front(), song}) {
+        if (Status loaded = LoadSongAudio(*reached, options.songCache); !loaded) return loaded.error();
       }
     }
     SetGameSceneAudio(true);

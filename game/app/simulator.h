@@ -170,8 +170,10 @@ Result<SimulationReport> Simulate(const SimulateOptions& options);
 // The song's music at a practice speed (its notes at that tempo), rendered once and cached.
 Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir);
 
-// Loads (or renders once and caches) a song's audio and registers it as the song's clip; the
-// tutorial's track too ("Tutorial").
+// Loads (or renders once and caches) a song's music and registers it as the song's clip, as the
+// song's scene would prepare it: a song of the table, the player's own, or the tutorial's track.
+Status LoadSongAudio(const SongEntry& song, const std::filesystem::path& cacheDir);
+// The same for a key (ResolveSong's, or "Tutorial").
 Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& cacheDir);
 
 }  // namespace glyph

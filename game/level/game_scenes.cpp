@@ -22,7 +22,7 @@
 #include "game/obstacles/obstacle_catalogue.h"
 #include "game/obstacles/obstacles_manager.h"
 #include "game/pictures/shape_sprites.h"
-#include "game/song/song_cache.h"
+#include "game/song/song_music.h"
 
 namespace glyph {
 namespace {
@@ -137,6 +137,18 @@ bool GameSceneAudio() { return g_loadAudio; }
 
 std::string SongClipName(const SongEntry& song) { return "Songs/" + (song.music.empty() ? song.key : song.music); }
 
+Status LoadGameSceneMusic(const SongEntry& song, const std::filesystem::path& cacheDir,
+                          const std::function<void(float)>& progress) {
+  SongMusicRequest request;
+  request.midiFile = Folders::StreamingAssetsPath() / song.midiFile;
+  request.clipName = SongClipName(song);
+  request.cacheDir = cacheDir;
+  request.progress = progress;
+  auto music = LoadSongMusic(request);
+  if (!music) return music.error();
+  return {};
+}
+
 LevelGenerator* AddLevelGenerator(World& world, GameObject* parent, GameObject* worldParent) {
   RegisterShapeSprites();
   auto* catalogue = parent->AddComponent<ObstaclesManager>();
@@ -236,22 +248,13 @@ SceneDefinition GameSceneDefinition(const GameSceneSettings& settings) {
   scene.check = [s] { return CheckGameSceneLevel(*s); };
   scene.build = [s](World& world) { BuildGameScene(world, *s); };
   scene.prepare = [s](const std::function<void(float)>& progress) {
-    const SongEntry& song = s->song();
-    if (!g_loadAudio || AudioClip::Find(SongClipName(song))) {
+    if (!g_loadAudio) {
       progress(1);
       return;
     }
-    RenderOptions render;
-    render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
-    auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song.midiFile, DefaultSongCacheDir(), SongClipName(song),
-                             [&progress](double f) { progress(static_cast<float>(f)); }, render);
-    if (!clip) {
-      if (SceneManager::PreparationCancelled()) return;
-      Log::Error("The song of " + s->scene + " could not be loaded: " + clip.message());
-      return;
-    }
-    AudioClip::Register(SongClipName(song), std::move(*clip));
-    progress(1);
+    Status loaded = LoadGameSceneMusic(s->song(), {}, progress);
+    if (!loaded && !SceneManager::PreparationCancelled())
+      Log::Error("The song of " + s->scene + " could not be loaded: " + loaded.message());
   };
   return scene;
 }

@@ -3,12 +3,14 @@
 // loads (or renders once) the song's audio so the loading scene can show progress.
 #pragma once
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/result.h"
 #include "engine/scene_manager.h"
 #include "game/level/level_data.h"
 #include "game/song/note_generation.h"
@@ -75,5 +77,9 @@ void SetGameSceneAudio(bool load);
 bool GameSceneAudio();
 // The audio clip name of a song (its save key).
 std::string SongClipName(const SongEntry& song);
+// A song of the song table's music, from `cacheDir` (the data folder's cache when empty) through
+// the song's one load (song_music.h), registered as SongClipName: what the song's scene prepares.
+Status LoadGameSceneMusic(const SongEntry& song, const std::filesystem::path& cacheDir = {},
+                          const std::function<void(float)>& progress = {});
 
 }  // namespace glyph

@@ -19,7 +19,7 @@
 #include "game/selection/own_song_chart.h"
 #include "game/song/music_preparation.h"
 #include "game/song/render_flights.h"
-#include "game/song/song_cache.h"
+#include "game/song/song_music.h"
 
 namespace glyph {
 namespace fs = std::filesystem;
@@ -369,16 +369,14 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     path = found.record->song.path;
     clip = SongClipName(found.record->entries[found.difficulty]);
   }
-  SongLoadInfo info;
-  if (!AudioClip::Find(clip)) {
-    RenderOptions render;
-    render.cancelled = [] { return SceneManager::PreparationCancelled(); };  // Esc in the loading scene
-    auto loaded = LoadSongClip(path, cacheDir, clip, [&progress](double f) {
-      if (progress) progress(static_cast<float>(f));
-    }, render, &info);
-    if (!loaded) return MakeError("the music of " + key + " could not be rendered: " + loaded.message());
-    AudioClip::Register(clip, std::move(*loaded));
-  }
+  SongMusicRequest request;
+  request.midiFile = path;
+  request.clipName = clip;
+  request.cacheDir = cacheDir;
+  request.progress = progress;
+  auto music = LoadSongMusic(request);
+  if (!music) return MakeError("the music of " + key + " could not be rendered: " + music.message());
+  const SongLoadInfo& info = music->load;
   std::lock_guard lock(mutex_);
   if (const Found found = FindRecord(key); found.record && found.record->song.state != OwnSongState::Unreadable) {
     found.record->song.state = OwnSongState::Ready;

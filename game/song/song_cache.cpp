@@ -84,6 +84,7 @@ std::string SongCacheKey(std::span<const uint8_t> midi, const RenderOptions& opt
   f.Value(options.tailSeconds);
   f.Value(options.peakLimit);
   f.Value(uint8_t(options.skipChart));
+  if (options.tempoPercent != 100) f.Value(int64_t(options.tempoPercent));  // every other song keeps its key
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(f.h));
   return hex;

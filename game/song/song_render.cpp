@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "game/core/level_limits.h"
 #include "game/song/midi_file.h"
+#include "game/song/midi_tempo.h"
 #include "game/song/note_generation.h"
 #include "game/song/song_synth.h"
 
@@ -79,8 +80,15 @@ Result<std::vector<uint8_t>> WithoutChartTrack(std::span<const uint8_t> midi) {
   return out;
 }
 
-Result<float> RenderSongInto(const std::vector<uint8_t>& midi, RenderSink& sink, const RenderOptions& options,
+Result<float> RenderSongInto(const std::vector<uint8_t>& original, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress) {
+  std::vector<uint8_t> atTempo;
+  if (options.tempoPercent != 100) {
+    auto scaled = MidiAtTempo(original, options.tempoPercent);
+    if (!scaled) return MakeError("cannot render at " + std::to_string(options.tempoPercent) + " % of its tempo: " + scaled.message());
+    atTempo = std::move(*scaled);
+  }
+  const std::vector<uint8_t>& midi = options.tempoPercent != 100 ? atTempo : original;
   auto file = ReadMidi(midi, {.notes = true, .texts = false});
   if (!file) return MakeError("cannot render: " + file.message());
   const int chart = options.skipChart ? NoteGeneration::FindChartTrack(*file) : -1;

@@ -32,6 +32,9 @@ struct RenderOptions {
   double tailSeconds = 2.0;   // rendered after the last note ends, for release and reverb
   double peakLimit = 0.98;    // louder renders are scaled down to this peak: never clips
   bool skipChart = true;      // leave out the "GLYPH CHART" track
+  // The song's notes at this percent of their tempo, same pitch (practice): the file's tempo events
+  // scaled before it is rendered (midi_tempo.h).
+  int tempoPercent = 100;
   // Asked between blocks: true stops the render with an error (a cancelled scene load). Not part
   // of the cache key.
   std::function<bool()> cancelled;

@@ -19,7 +19,7 @@
 #include "game/pictures/shape_glyphs.h"
 #include "game/core/pause_controller.h"
 #include "game/shell/scene_names.h"
-#include "game/song/song_cache.h"
+#include "game/song/song_music.h"
 #include "game/tutorial/tutorial_controller.h"
 
 namespace glyph {
@@ -186,20 +186,14 @@ RenderOptions TutorialTrackOptions() {
 
 Status LoadTutorialTrack(const std::filesystem::path& cacheDir, const std::function<void(float)>& progress) {
   const SongEntry& song = TutorialSong();
-  if (AudioClip::Find(SongClipName(song))) {
-    if (progress) progress(1);
-    return {};
-  }
-  RenderOptions render = TutorialTrackOptions();
-  render.cancelled = [] { return SceneManager::PreparationCancelled(); };
-  auto clip = LoadSongClip(Folders::StreamingAssetsPath() / song.midiFile, cacheDir, SongClipName(song),
-                           [&progress](double f) {
-                             if (progress) progress(static_cast<float>(f));
-                           },
-                           render);
-  if (!clip) return clip.error();
-  AudioClip::Register(SongClipName(song), std::move(*clip));
-  if (progress) progress(1);
+  SongMusicRequest request;
+  request.midiFile = Folders::StreamingAssetsPath() / song.midiFile;
+  request.clipName = SongClipName(song);
+  request.cacheDir = cacheDir;
+  request.render = TutorialTrackOptions();
+  request.progress = progress;
+  auto music = LoadSongMusic(request);
+  if (!music) return music.error();
   return {};
 }
 

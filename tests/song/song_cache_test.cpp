@@ -306,6 +306,9 @@ TEST_F(SongCache, KeyFollowsTheSongAndTheSettings) {
   RenderOptions other = o;
   other.soundfont = "/usr/share/sounds/sf2/another.sf2";
   EXPECT_NE(SongCacheKey(song, other), key);
+  RenderOptions slower = o;
+  slower.tempoPercent = 75;
+  EXPECT_NE(SongCacheKey(song, slower), key);
   EXPECT_EQ(SongCachePath("/c", key), fs::path("/c") / ("song-" + key + ".pcm"));
 }
 

@@ -74,6 +74,31 @@ TEST_F(SongRender, LengthIsTheNotesPlusTheTailAndItIsAudible) {
   }
 }
 
+TEST_F(SongRender, AtATempoTheSameNotesLastLonger) {
+  // 1.5 s of notes at 100 %: the tail stays 2 s whatever the tempo.
+  const struct {
+    int percent;
+    double seconds;
+  } cases[] = {{100, 3.5}, {75, 4.0}, {50, 5.0}};
+  for (const auto& c : cases) {
+    RenderOptions o = FastOptions();
+    o.tempoPercent = c.percent;
+    auto audio = RenderSong(TinySong(), o);
+    ASSERT_TRUE(audio.ok()) << c.percent << ": " << audio.message();
+    EXPECT_NEAR(audio->Seconds(), c.seconds, 1e-3) << c.percent;
+    EXPECT_GT(Rms(*audio, c.seconds - 2.2, c.seconds - 2.0), 0.001) << c.percent << ": the last note still sounds";
+  }
+  // A file that counts time in frames cannot be slowed: the render says so.
+  std::vector<uint8_t> smpte = TinySong();
+  smpte[12] = 0xE7;  // division: -25 frames a second
+  smpte[13] = 40;
+  RenderOptions slow = FastOptions();
+  slow.tempoPercent = 50;
+  auto refused = RenderSong(smpte, slow);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.message().find("50 % of its tempo"), std::string::npos) << refused.message();
+}
+
 TEST_F(SongRender, TheChartTrackIsNotHeard) {
   // Only the chart sounds in this file: left out, the render is silent; kept, it is loud.
   MidiBuilder b(1, 480);
