@@ -70,4 +70,12 @@ std::string WrapTextToWidth(std::string_view text, float width, float fontSize, 
   return out;
 }
 
+std::string TextKey(const std::string& text, int pixels, bool bold) {
+  std::string key = text;
+  key += '\x1f';
+  key += std::to_string(pixels);
+  key += bold ? 'b' : 'r';
+  return key;
+}
+
 }  // namespace glyph

@@ -19,6 +19,8 @@ std::string WrapTextToWidth(std::string_view text, float width, float fontSize, 
 // The font size, at most `fontSize` and at least `smallest`, at which the line fits `width` (the
 // least size a painter draws, by default: a line that must show whole never runs out of its place).
 float FontSizeToFit(std::string_view line, float width, float fontSize, bool bold, float smallest = 2);
+// A painter's cache key of one rendered text: the text, its pixel size and weight.
+std::string TextKey(const std::string& text, int pixels, bool bold);
 // The UTF-8 characters of a line (a stray byte counts as one).
 size_t CharacterCount(std::string_view line);
 

@@ -47,12 +47,5 @@ SDL_Surface* RenderWhiteText(TTF_Font* font, const std::string& text) {
                                               : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
 }
 
-std::string TextKey(const std::string& text, int pixels, bool bold) {
-  std::string key = text;
-  key += '\x1f';
-  key += std::to_string(pixels);
-  key += bold ? 'b' : 'r';
-  return key;
-}
 
 }  // namespace glyph

@@ -8,6 +8,7 @@
 
 #include "engine/backend/web/web_fonts.h"
 #include "engine/backend/software/draw_list_paint.h"
+#include "engine/text_metrics.h"
 #include "engine/textures.h"
 
 namespace glyph {
@@ -17,11 +18,8 @@ void WebPainter::Paint(const DrawList& frame, Raster& raster) {
 }
 
 const WebPainter::TextMask* WebPainter::TextFor(const std::string& text, int pixels, bool bold) {
-  const std::string key = std::to_string(pixels) + (bold ? "b:" : "r:") + text;
-  if (auto it = index_.find(key); it != index_.end()) {
-    texts_.splice(texts_.begin(), texts_, it->second);
-    return &it->second->second;
-  }
+  const std::string key = TextKey(text, pixels, bold);
+  if (const TextMask* cached = texts_.Find(key)) return cached;
   const stbtt_fontinfo* face = WebFont(bold);
   if (!face) return nullptr;
   const float scale = stbtt_ScaleForMappingEmToPixels(face, static_cast<float>(pixels));
@@ -85,13 +83,7 @@ const WebPainter::TextMask* WebPainter::TextFor(const std::string& text, int pix
       }
     }
   }
-  while (texts_.size() >= kTextCacheLimit) {
-    index_.erase(texts_.back().first);
-    texts_.pop_back();
-  }
-  texts_.emplace_front(key, std::move(mask));
-  index_[key] = texts_.begin();
-  return &texts_.front().second;
+  return &texts_.Add(key, std::move(mask));
 }
 
 void WebPainter::DrawText(const DrawCommand& c, Raster& raster) {

@@ -3,14 +3,12 @@
 // stb_truetype and kept in a bounded least-recently-used cache.
 #pragma once
 #include <cstdint>
-#include <list>
-#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/software/raster.h"
 #include "engine/draw_list.h"
+#include "engine/lru_cache.h"
 
 namespace glyph {
 
@@ -29,8 +27,7 @@ class WebPainter {
   void DrawText(const DrawCommand& c, Raster& raster);
   const TextMask* TextFor(const std::string& text, int pixels, bool bold);
 
-  std::list<std::pair<std::string, TextMask>> texts_;  // front: most recently used
-  std::unordered_map<std::string, std::list<std::pair<std::string, TextMask>>::iterator> index_;
+  LruCache<TextMask> texts_{kTextCacheLimit};
 };
 
 }  // namespace glyph
