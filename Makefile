@@ -47,13 +47,16 @@ test-tsan: setup
 	@cmake --build --preset tsan -j $(JOBS) --target engine_tests services_thread_tests song_thread_tests
 	@ctest --preset tsan -R '$(TSAN_TESTS)' -j $(JOBS)
 
-# The web build (emscripten, build/web/; docs/web.md): the first start's songs' music rendered ahead
-# by the desktop's glyphrun-webmusic, then the page (build/web/page) and the command line for node.
-WEB_SONGS ?= Tutorial Divevidav
+# The web build (emscripten, build/web/; docs/web.md): every built-in song's music rendered ahead
+# by the desktop's glyphrun-webmusic and compressed to MP3 (build/web/music, made again when a song
+# changes), then the page (build/web/page, the music in page/music) and the command line for node.
+SONG_FILES := $(wildcard content/StreamingAssets/*.mid)
+build/web/music/.made: $(SONG_FILES) web/music/make_music.sh
+	@JOBS=$(JOBS) bash web/music/make_music.sh build/release/bin build/web/music
+	@touch $@
+
 web: build
-	@mkdir -p build/web/music
-	@[ -n "$$(ls build/web/music)" ] || build/release/bin/glyphrun-webmusic build/web/music \
-	  $(addprefix content/StreamingAssets/,$(addsuffix .mid,$(WEB_SONGS))) >/dev/null
+	@$(MAKE) --no-print-directory build/web/music/.made
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -52,7 +52,7 @@ target_link_libraries(glyph_game PUBLIC glyph_engine)
 # glyphrun for node: the command line of the desktop's glyphrun (simulate, songs, paths) on the
 # machine's own files (NODERAWFS), one .js with its .wasm beside it.
 file(GLOB GLYPHRUN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/glyphrun/*.cpp)
-add_executable(glyphrun ${GLYPHRUN_SOURCES})
+add_executable(glyphrun ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/music/music_files.cpp)
 glyph_target_defaults(glyphrun)
 target_link_libraries(glyphrun PRIVATE glyph_game)
 set_target_properties(glyphrun PROPERTIES SUFFIX ".js")
@@ -61,20 +61,24 @@ target_link_options(glyphrun PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sE
   -Wno-pthreads-mem-growth --pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js)
 set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_env.js)
 
-# The page: glyphrun play in the page's canvas (engine/backend/web), the content preloaded, and the
-# songs' music that `make web` rendered ahead into build/web/music (a song without it says why).
-add_executable(glyphrun-page ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/page/page_hooks.cpp)
+# The page: glyphrun play in the page's canvas (engine/backend/web), the content preloaded (levels,
+# fonts, pictures). The songs' music is not: each song fetches its compressed music from music/
+# when it is first needed (web/page/music_fetch.cpp), the files `make web` made into build/web/music.
+add_executable(glyphrun-page ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/page/page_hooks.cpp
+  ${CMAKE_SOURCE_DIR}/web/page/music_fetch.cpp)
 glyph_target_defaults(glyphrun-page)
 target_link_libraries(glyphrun-page PRIVATE glyph_game)
 set(GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
-if(EXISTS ${CMAKE_BINARY_DIR}/music)
-  list(APPEND GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_BINARY_DIR}/music@/content/music")
-endif()
+add_custom_target(glyphrun-page-music ALL
+  COMMAND sh -c "mkdir -p page/music && if ls music/*.mp3 >/dev/null 2>&1; then cp -u music/*.mp3 page/music/; fi"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
 set_target_properties(glyphrun-page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
   -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_glyphrun_state,_glyphrun_controls
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sMINIFY_HTML=0 "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8 -sMINIFY_HTML=0
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/music_fetch.js" "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
   ${GLYPH_WEB_PAGE_FILES})
-set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/shell.html)
+set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js")

@@ -23,8 +23,8 @@ std::string PrerenderedMusicKey(std::span<const uint8_t> playable, int sampleRat
   return hex;
 }
 
-std::string PrerenderedMusicName(std::span<const uint8_t> playable, int sampleRate) {
-  return "music-" + PrerenderedMusicKey(playable, sampleRate) + ".pcm";
+std::string PrerenderedMusicName(std::span<const uint8_t> playable, int sampleRate, std::string_view extension) {
+  return "music-" + PrerenderedMusicKey(playable, sampleRate) + std::string(extension);
 }
 
 fs::path PrerenderedMusicDir() {
@@ -32,7 +32,7 @@ fs::path PrerenderedMusicDir() {
   return Folders::DataPath() / "music";
 }
 
-Result<fs::path> WritePrerenderedMusic(const fs::path& midiFile, const fs::path& dir) {
+Result<fs::path> WritePrerenderedMusic(const fs::path& midiFile, const fs::path& dir, bool wav) {
   auto midi = ReadFileBytes(midiFile);
   if (!midi) return MakeError(midiFile.string() + ": " + midi.message());
   auto playable = WithoutChartTrack(*midi);
@@ -46,6 +46,13 @@ Result<fs::path> WritePrerenderedMusic(const fs::path& midiFile, const fs::path&
   const fs::path file = dir / PrerenderedMusicName(*playable, options.sampleRate);
   if (Status written = WriteSongCache(file, PrerenderedMusicKey(*playable, options.sampleRate), *audio); !written)
     return written.error();
+  if (wav) {
+    const std::vector<uint8_t> bytes = EncodeWav(*audio);
+    const fs::path wavFile = dir / PrerenderedMusicName(*playable, options.sampleRate, ".wav");
+    if (Status w = WriteFileAtomic(wavFile, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        !w)
+      return MakeError(wavFile.string() + ": " + w.message());
+  }
   return file;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/world.h"
 #include "game/core/run_state.h"
 #include "game/progress/player_data.h"
+#include "game/shell/scene_loader.h"
 
 namespace {
 
@@ -28,12 +29,26 @@ std::string Quoted(const std::string& s) {
 
 std::string g_text;  // the last answer, read by the page at once
 
+// The loading scene's bar, "null" out of it.
+std::string LoadingBar() {
+  using namespace glyph;
+  if (!World::HasCurrent()) return "null";
+  for (SceneLoader* loader : World::Current().FindObjectsOfType<SceneLoader>()) {
+    if (!loader->ProgressBar) continue;
+    char fill[32];
+    std::snprintf(fill, sizeof fill, "%.4f", double(loader->ProgressBar->fillAmount));
+    return fill;
+  }
+  return "null";
+}
+
 }  // namespace
 
 extern "C" {
 
-// {scene, song, outcome, lives, score, coins}: outcome is "cleared" or "game_over" once the run
-// ends (as simulate says it), null while it plays or out of a run.
+// {scene, song, outcome, lives, score, coins, loading}: outcome is "cleared" or "game_over" once the
+// run ends (as simulate says it), null while it plays or out of a run; loading is the loading
+// scene's bar (0 to 1), null out of it.
 EMSCRIPTEN_KEEPALIVE const char* glyphrun_state() {
   using namespace glyph;
   std::string scene = World::HasCurrent() ? World::Current().scenes().GetActiveScene().name : "";
@@ -45,7 +60,7 @@ EMSCRIPTEN_KEEPALIVE const char* glyphrun_state() {
   std::snprintf(numbers, sizeof numbers, ",\"lives\":%d,\"score\":%d,\"coins\":%.0f", run ? run->LIVES() : 0,
                 run ? run->CurrentScore() : 0, PlayerData::Instance ? double(PlayerData::Instance->GetCurrency()) : 0.0);
   g_text = "{\"scene\":" + Quoted(scene) + ",\"song\":" + (run ? Quoted(run->Level_Name) : "null") +
-           ",\"outcome\":" + outcome + numbers + "}";
+           ",\"outcome\":" + outcome + numbers + ",\"loading\":" + LoadingBar() + "}";
   return g_text.c_str();
 }
 

@@ -1,7 +1,7 @@
 // The web build's page in Debian's chromium, headless, through playwright-core (never a downloaded
 // browser): the page loads with no console error, a bot clears a song, the game-over path and the
 // state the page tells, and a screenshot of each moment into docs/screenshots/web/.
-// Usage: node page_test.js PAGE_FOLDER SCREENSHOT_FOLDER
+// Usage: node page_test.js PAGE_FOLDER SCREENSHOT_FOLDER [MUSIC_FOLDER (default: PAGE_FOLDER/../music)]
 'use strict';
 const { chromium } = require('playwright-core');
 const { spawn, execFileSync } = require('child_process');
@@ -11,6 +11,8 @@ const path = require('path');
 const pageFolder = process.argv[2] || 'build/web/page';
 const shots = process.argv[3] || 'docs/screenshots/web';
 const repo = path.resolve(__dirname, '../../..');
+const musicFolder = process.argv[4] || path.join(pageFolder, '..', 'music');
+const music = require('./music_check');
 
 function browserPath() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -33,7 +35,9 @@ function serve() {
 }
 
 const results = [];
+const only = process.env.PAGE_TEST_ONLY ? new RegExp(process.env.PAGE_TEST_ONLY) : null;  // a developer's filter
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   try {
     await body();
     results.push([name, true]);
@@ -45,13 +49,18 @@ async function check(name, body) {
 }
 function expect(condition, message) { if (!condition) throw new Error(message); }
 
-async function openPage(browser, url, viewport) {
+// `before(page)` runs before the page is opened (routes, listeners).
+async function openPage(browser, url, viewport, before) {
   const page = await browser.newPage({ viewport });
-  const errors = [];
-  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  const errors = [], printed = [];
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(m.text());
+    printed.push(m.text());
+  });
   page.on('pageerror', e => errors.push(e.message));
+  if (before) await before(page);
   await page.goto(url);
-  return { page, errors };
+  return { page, errors, printed };
 }
 
 // Polls the page's state until `done` holds or `seconds` pass; returns the last state.
@@ -78,6 +87,107 @@ async function waitForState(page, done, seconds) {
       await page.screenshot({ path: path.join(shots, 'splash-1280x720.png') });
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await page.close();
+    });
+
+    await check('before its first screen the page downloads under 20 MB and no music; the splash within 2 s', async () => {
+      const bytes = music.pageBytesBeforeMusic(pageFolder);
+      console.log(`  the page's download before the first screen: ${(bytes / 1e6).toFixed(1)} MB (all but music/)`);
+      expect(bytes < 20e6, 'the page downloads ' + bytes + ' bytes before its first screen');
+      const requested = [];
+      const { page, errors } = await openPage(browser, url, { width: 1280, height: 720 },
+                                              p => p.on('request', r => requested.push(r.url())));
+      await page.waitForFunction(() => { const s = window.glyphrun && window.glyphrun.state(); return s && s.scene === 'Splash'; },
+                                 null, { polling: 20, timeout: 20000 });
+      const ms = await page.evaluate(() => performance.now());
+      const fetchedMusic = requested.filter(u => u.includes('/music/'));
+      console.log(`  the splash's first frame: ${Math.round(ms)} ms after the page was opened`);
+      expect(ms < 2000, 'the splash came after ' + Math.round(ms) + ' ms');
+      expect(fetchedMusic.length === 0, 'music fetched before the splash: ' + fetchedMusic.join(' '));
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
+    await check('every song\'s music, decoded by the browser, lines up with the desktop\'s render from its first sample', async () => {
+      const { page } = await openPage(browser, url + '?song=Level01&bot=miss-all', { width: 640, height: 360 });
+      await page.waitForFunction(() => window.Module && window.Module.glyphrunDecodeMusic, null, { timeout: 20000 });
+      const songs = music.nativeMusic(musicFolder);
+      expect(songs.length > 0, 'no music in ' + musicFolder);
+      for (const song of songs) {
+        const span = music.excerptSpan(song);
+        const decoded = await page.evaluate(async ({ name, frames, from, length }) => {
+          const bytes = await (await fetch('music/' + name)).arrayBuffer();
+          const m = await window.Module.glyphrunDecodeMusic(bytes, frames, 44100);
+          return { decodedFrames: m.decodedFrames, frames: m.left.length, excerpt: Array.from(m.left.subarray(from, from + length)) };
+        }, { name: song.mp3, frames: song.frames, from: span.from, length: span.length });
+        const line = music.compare(song, span, decoded);
+        console.log('  ' + song.mp3 + ': ' + line.text);
+        expect(line.ok, song.mp3 + ': ' + line.text);
+      }
+      await page.close();
+    });
+
+    await check('the loading scene\'s bar follows the download of the tutorial\'s music', async () => {
+      const { page, errors } = await openPage(browser, url, { width: 1280, height: 720 });
+      await waitForState(page, s => s.scene === 'Splash', 20);
+      const cdp = await page.context().newCDPSession(page);  // a slow network, from here on
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 150 * 1024,
+                                                           uploadThroughput: 150 * 1024 });
+      const bars = [];
+      let state = null, shot = false;
+      for (const end = Date.now() + 60000; Date.now() < end;) {
+        state = await page.evaluate(() => window.glyphrun.state());
+        if (state.scene === 'LoadingScene' && state.loading !== null) bars.push(state.loading);
+        if (!shot && state.loading > 0.3 && state.loading < 0.7) {
+          await page.screenshot({ path: path.join(shots, 'loading-1280x720.png') });
+          shot = true;
+        }
+        if (state.scene === 'Tutorial') break;
+        await page.waitForTimeout(100);
+      }
+      expect(state && state.scene === 'Tutorial', 'the tutorial did not start: ' + JSON.stringify(state));
+      const between = [...new Set(bars.filter(b => b > 0.02 && b < 0.85))];
+      console.log(`  the bar's values while the music came: ${between.map(b => b.toFixed(2)).join(' ')}`);
+      expect(between.length >= 3, 'the bar did not move with the download: ' + bars.join(' '));
+      expect(bars.every((b, i) => i === 0 || b >= bars[i - 1]), 'the bar went back: ' + bars.join(' '));
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
+    await check('Esc while the music downloads gives the load up: the download stopped, the song selection', async () => {
+      const stopped = [];
+      const { page, errors } = await openPage(browser, url, { width: 1280, height: 720 },
+                                              p => p.on('requestfailed', r => stopped.push(r.url())));
+      await waitForState(page, s => s.scene === 'Splash', 20);
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 20, downloadThroughput: 50 * 1024,
+                                                           uploadThroughput: 50 * 1024 });
+      const loading = await waitForState(page, s => s.scene === 'LoadingScene' && s.loading > 0.1, 30);
+      expect(loading && loading.loading < 0.85, 'the download was not under way: ' + JSON.stringify(loading));
+      await page.keyboard.press('Escape');
+      const state = await waitForState(page, s => s.scene === 'LevelSelect', 15);
+      expect(state && state.scene === 'LevelSelect', 'not back at the selection: ' + JSON.stringify(state));
+      for (const end = Date.now() + 5000; Date.now() < end && !stopped.some(u => u.includes('/music/'));)
+        await page.waitForTimeout(100);
+      expect(stopped.some(u => u.includes('/music/')), 'the music\'s download went on');
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
+    await check('a song whose music cannot be fetched or decoded says why and the page plays on', async () => {
+      const cases = [
+        ['the server has no such file', r => r.fulfill({ status: 404, body: 'no' }), /server answered 404/],
+        ['the file is no music', r => r.fulfill({ status: 200, contentType: 'audio/mpeg', body: Buffer.alloc(50000, 7) }),
+         /cannot decode it/],
+      ];
+      for (const [what, answer, says] of cases) {
+        const { page, printed } = await openPage(browser, url + '?song=Level01&bot=miss-all', { width: 640, height: 360 },
+                                                 p => p.route('**/music/*', answer));
+        const state = await waitForState(page, s => s.scene === 'Level1', 30);
+        expect(state && state.scene === 'Level1', what + ': the song did not start: ' + JSON.stringify(state));
+        const told = printed.find(t => t.includes('could not be loaded'));
+        expect(told && says.test(told), what + ': ' + (told || 'nothing said'));
+        await page.close();
+      }
     });
 
     await check('the miss-all bot loses every life: game over, the controls on the screen', async () => {

@@ -1,25 +1,24 @@
 // song_synth.cpp (web): no synthesiser in the page. A song's music is the one the desktop tools
-// rendered ahead (prerendered_music.h), played into the sink as the synthesiser would have made it:
-// its samples are under the peak limit already, so the render's scale leaves them as they are.
+// rendered ahead (web/music/prerendered_source.h), played into the sink as the synthesiser would
+// have made it: its samples are under the peak limit already, so the render's scale leaves them
+// as they are.
 #include "game/song/song_synth.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/song/prerendered_music.h"
-#include "game/song/song_cache.h"
+#include "web/music/prerendered_source.h"
 
 namespace glyph {
 
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path&, size_t frames,
                              RenderSink& sink, const RenderOptions& options, const ProgressFn& progress) {
-  const auto file = PrerenderedMusicDir() / PrerenderedMusicName(playable, options.sampleRate);
-  auto audio = ReadSongCache(file, PrerenderedMusicKey(playable, options.sampleRate));
-  if (!audio) return MakeError("this build renders no music, and its prerendered music cannot be read: " +
-                               audio.message());
-  if (audio->channels != 2 || audio->Frames() != frames)
-    return MakeError(file.string() + ": prerendered for another length or layout (" +
-                     std::to_string(audio->Frames()) + " frames, the song has " + std::to_string(frames) + ")");
+  // Getting the music (a download on the page) is most of the wait; the sink takes the rest.
+  constexpr double kLoadShare = 0.9;
+  auto audio = LoadPrerenderedMusic(playable, frames, options, [&progress](double f) {
+    if (progress) progress(kLoadShare * std::clamp(f, 0.0, 1.0));
+  });
+  if (!audio) return audio.error();
   if (Status begun = sink.Begin(options.sampleRate, 2, frames); !begun) return begun.error();
   constexpr size_t kBlock = 1 << 16;
   float peak = 0;
@@ -30,7 +29,7 @@ Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::fi
     for (size_t i = 0; i < n * 2; ++i) peak = std::max(peak, std::fabs(block[i]));
     if (Status taken = sink.Block(block, n); !taken) return taken.error();
     done += n;
-    if (progress) progress(double(done) / double(frames));
+    if (progress) progress(kLoadShare + (1 - kLoadShare) * double(done) / double(frames));
   }
   if (frames == 0 && progress) progress(1.0);
   return peak;
