@@ -77,6 +77,15 @@ void Input::QueueAppPause(bool paused) {
   Queue(e);
 }
 
+std::vector<InputEvent> Input::TakeQueued() {
+  std::lock_guard lock(S().mutex);
+  std::vector<InputEvent> taken;
+  taken.swap(S().queued);
+  return taken;
+}
+
+void Input::PlacePointer(Vec2 position) { S().position = S().previous = position; }
+
 const std::vector<InputEvent>& Input::BeginFrame() {
   InputState& s = S();
   {

@@ -71,6 +71,10 @@ class Input {
   static void QueueScroll(float notches);
   static void QueueAppPause(bool paused);
 
+  // Takes the events queued so far out of the queue (a replay on screen keeps the device's aside).
+  static std::vector<InputEvent> TakeQueued();
+  // Puts the pointer at `position` with no event (a replayed run starts where its pointer was).
+  static void PlacePointer(Vec2 position);
   // The frame loop: applies queued events, returns them (the UI dispatches pointer events).
   static const std::vector<InputEvent>& BeginFrame();
   static void Reset();

@@ -1,6 +1,8 @@
 // scene_manager.cpp: scene switching, immediate and in the background.
 #include "engine/scene_manager.h"
 
+#include "engine/frame_tape.h"
+
 #include <algorithm>
 
 #include "engine/log.h"
@@ -136,6 +138,7 @@ void SceneManager::Switch(const SceneDefinition& scene) {
   auto it = std::find_if(reg.begin(), reg.end(), [&](auto& s) { return s.name == scene.name; });
   active_ = {scene.name, static_cast<int>(it - reg.begin())};
   ++built_;
+  if (FrameTape* tape = world_.frameTape()) tape->BeforeSceneBuild(scene.name);
   auto build = scene.build;  // the build may register scenes (and move the registry)
   if (build) build(world_);
 }

@@ -501,6 +501,7 @@ void World::Sweep() {
 void World::Step() {
   // 1. input
   backend_->PollEvents();
+  if (tape_) tape_->BeforeInput(clock_.frameCount + 1);
   const auto& events = Input::BeginFrame();
   DispatchPointerEvents(*this, events);
   for (const InputEvent& e : events) {

@@ -116,6 +116,7 @@ class World {
   void SendApplicationPause(bool paused);
   // A tape hears every frame's input and steps from the next frame on (null: none); not owned.
   void SetFrameTape(FrameTape* tape) { tape_ = tape; }
+  FrameTape* frameTape() const { return tape_; }
 
   Backend& backend() { return *backend_; }
   Physics& physics() { return *physics_; }

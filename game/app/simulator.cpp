@@ -146,6 +146,8 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
 
   HeadlessOptions headless;
   headless.keepFrames = options.keepFrames;
+  if (options.replay && options.replay->start)  // a window's run: its screen, so its pointer lands where it did
+    headless.screenSize = {static_cast<float>(options.replay->start->width), static_cast<float>(options.replay->start->height)};
   sim->world_ = std::make_unique<World>(MakeHeadlessBackend(headless));
   World& world = *sim->world_;
   if (options.practice) {

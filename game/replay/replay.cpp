@@ -155,6 +155,38 @@ Status ReadHeader(const json& h, Replay& out) {
       return MakeError("its practice is not {\"from\": SECONDS, \"speed\": PERCENT}");
     out.practice = ReplayPractice{p["from"].get<double>(), p["speed"].get<int>()};
   }
+  if (h.contains("start")) {
+    const json& st = h["start"];
+    if (!st.is_object()) return MakeError("its start is not an object");
+    ReplayStart start;
+    for (auto [key, into] : {std::pair{"width", &start.width}, std::pair{"height", &start.height},
+                             std::pair{"time", &start.time}, std::pair{"unscaled_time", &start.unscaledTime},
+                             std::pair{"fixed_time", &start.fixedTime}, std::pair{"accumulator", &start.accumulator},
+                             std::pair{"time_scale", &start.timeScale}, std::pair{"normal_speed", &start.normalSpeed},
+                             std::pair{"maximum_delta_time", &start.maximumDeltaTime},
+                             std::pair{"fixed_delta_time", &start.fixedDeltaTime},
+                             std::pair{"pointer_x", &start.pointerX}, std::pair{"pointer_y", &start.pointerY}}) {
+      if (!st.contains(key) || !IsNumber(st[key])) return MakeError(std::string("its start has no ") + key);
+      *into = st[key].get<double>();
+    }
+    for (auto [key, into] : {std::pair{"rewarded_available", &start.rewardedAvailable},
+                             std::pair{"interstitial_ready", &start.interstitialReady}}) {
+      if (!st.contains(key) || !st[key].is_boolean()) return MakeError(std::string("its start has no ") + key);
+      *into = st[key].get<bool>();
+    }
+    // A screen of a window (at most a large monitor's), a clock a session may reach, steps a frame may take.
+    if (start.width < 16 || start.height < 16 || start.width > 16384 || start.height > 16384)
+      return MakeError("its screen is no window's size");
+    for (double t : {start.time, start.unscaledTime, start.fixedTime})
+      if (t < 0 || t > 1e9) return MakeError("its start's clock is out of range");
+    if (start.accumulator < 0 || start.accumulator > 60 || start.timeScale < 0 || start.timeScale > 100 ||
+        start.normalSpeed <= 0 || start.normalSpeed > 1 || start.maximumDeltaTime <= 0 || start.maximumDeltaTime > 60 ||
+        start.fixedDeltaTime < 0.001 || start.fixedDeltaTime > 1)
+      return MakeError("its start's clock is out of range");
+    if (std::abs(start.pointerX) > kFarthestPoint || std::abs(start.pointerY) > kFarthestPoint)
+      return MakeError("its start's pointer is out of range");
+    out.start = start;
+  }
   if (h.contains("result")) {
     if (!h["result"].is_object()) return MakeError("its result is not an object");
     out.result = h["result"];
@@ -188,6 +220,15 @@ std::string EncodeReplay(const Replay& r) {
                  {"frames", r.frames()},
                  {"result", r.result}};
   if (r.practice) header["practice"] = {{"from", r.practice->from}, {"speed", r.practice->speed}};
+  if (const auto& st = r.start) {
+    header["start"] = {{"width", st->width}, {"height", st->height}, {"time", st->time},
+                       {"unscaled_time", st->unscaledTime}, {"fixed_time", st->fixedTime},
+                       {"accumulator", st->accumulator}, {"time_scale", st->timeScale},
+                       {"normal_speed", st->normalSpeed}, {"maximum_delta_time", st->maximumDeltaTime},
+                       {"fixed_delta_time", st->fixedDeltaTime}, {"pointer_x", st->pointerX},
+                       {"pointer_y", st->pointerY}, {"rewarded_available", st->rewardedAvailable},
+                       {"interstitial_ready", st->interstitialReady}};
+  }
   std::string out = Line(header);
   out += Line(json::array({"steps", r.frames(), PackSteps(r.steps)}));
   for (const ReplayEvent& e : r.events) out += Line(EventLine(e));

@@ -21,7 +21,7 @@
 namespace glyph {
 
 // Raised whenever the file's layout or meaning changes: an older or newer file is refused.
-inline constexpr int kReplayFormatVersion = 1;
+inline constexpr int kReplayFormatVersion = 2;
 inline constexpr std::string_view kReplayExtension = ".glyphreplay";
 
 // Bounds of what a replay file may hold (a longer file is no replay of ours).
@@ -52,6 +52,18 @@ struct ReplayPractice {
   int speed = 100;  // percent
 };
 
+// Where a run recorded in the middle of a session began: the world's clock, the screen and the
+// pointer when its scene was built, and what the ad network held ready. A replay starts its world
+// there, so the frames repeat bit for bit. Absent for a run that began on a world of its own.
+struct ReplayStart {
+  double width = 1280, height = 720;  // the screen, in pixels
+  double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
+  double timeScale = 1, normalSpeed = 1, maximumDeltaTime = 0.1, fixedDeltaTime = 0.02;
+  double pointerX = 0, pointerY = 0;
+  bool rewardedAvailable = false, interstitialReady = false;
+  bool operator==(const ReplayStart&) const = default;
+};
+
 struct Replay {
   int format = kReplayFormatVersion;
   std::string gameVersion;    // the version of the game that recorded it
@@ -63,6 +75,7 @@ struct Replay {
   int audioOffsetMs = 0;
   std::string ads = "fill";   // what the ad requests met
   std::optional<ReplayPractice> practice;
+  std::optional<ReplayStart> start;  // a run recorded in the window
   int64_t tapFrame = 0;       // the frame whose input started the run (0: none)
   nlohmann::json result = nlohmann::json::object();  // the run's line (outcome, score, ...)
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/backend.h"
+#include "engine/world.h"
 #include "game/ads/network/house_ad_network.h"
 
 namespace glyph {
@@ -32,6 +34,44 @@ AdAnswerListener::AdAnswerListener() : tokens_(std::make_unique<Tokens>()) {
 
 AdAnswerListener::~AdAnswerListener() {
   for (auto& remove : tokens_->removals) remove();
+}
+
+ReplayStart CaptureReplayStart() {
+  ReplayStart start;
+  World& world = World::Current();
+  const World::Clock& clock = world.clock();
+  const Vec2 screen = world.backend().screenSize();
+  start.width = screen.x;
+  start.height = screen.y;
+  start.time = clock.time;
+  start.unscaledTime = clock.unscaledTime;
+  start.fixedTime = clock.fixedTime;
+  start.accumulator = clock.accumulator;
+  start.timeScale = clock.timeScale;
+  start.normalSpeed = clock.normalSpeed;
+  start.maximumDeltaTime = clock.maximumDeltaTime;
+  start.fixedDeltaTime = clock.fixedDeltaTime;
+  const Vec2 pointer = Input::mousePosition();
+  start.pointerX = pointer.x;
+  start.pointerY = pointer.y;
+  const HouseAdNetwork::Readiness ads = HouseAdNetwork::readiness();
+  start.rewardedAvailable = ads.rewardedAvailable;
+  start.interstitialReady = ads.interstitialReady;
+  return start;
+}
+
+void RestoreReplayStart(const ReplayStart& start) {
+  World::Clock& clock = World::Current().clock();
+  clock.time = start.time;
+  clock.unscaledTime = start.unscaledTime;
+  clock.fixedTime = start.fixedTime;
+  clock.accumulator = start.accumulator;
+  clock.timeScale = static_cast<float>(start.timeScale);
+  clock.normalSpeed = static_cast<float>(start.normalSpeed);
+  clock.maximumDeltaTime = static_cast<float>(start.maximumDeltaTime);
+  clock.fixedDeltaTime = static_cast<float>(start.fixedDeltaTime);
+  Input::PlacePointer({static_cast<float>(start.pointerX), static_cast<float>(start.pointerY)});
+  HouseAdNetwork::Restore({start.rewardedAvailable, start.interstitialReady});
 }
 
 void ReplayRecorder::OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) {
@@ -64,6 +104,13 @@ void ReplayPlayer::OnFrame(int64_t frame, const std::vector<InputEvent>& events,
   }
   ++played_;
   ads_.SetFrame(played_);
+}
+
+void ReplayPlayer::BeforeSceneBuild(const std::string& scene) {
+  (void)scene;
+  if (started_) return;
+  started_ = true;
+  if (replay_.start) RestoreReplayStart(*replay_.start);
 }
 
 std::optional<int64_t> ReplayPlayer::AdAnswersDifferAt() const {

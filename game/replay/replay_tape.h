@@ -30,6 +30,12 @@ class AdAnswerListener {
   std::vector<ReplayAdAnswer> answers_;
 };
 
+// The current world's state as a run's scene is built: its clock, screen, pointer and the ad
+// network's readiness.
+ReplayStart CaptureReplayStart();
+// Puts the current world back in that state (before the run's scene is built).
+void RestoreReplayStart(const ReplayStart& start);
+
 class ReplayRecorder : public FrameTape {
  public:
   void OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) override;
@@ -49,6 +55,8 @@ class ReplayPlayer : public FrameTape {
   // Queues the recorded input of the world's next frame (`frame`); call before that frame's step.
   void QueueFrame(int64_t frame);
   void OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) override;
+  // The first scene built puts the world where the recording began (a run recorded in a window).
+  void BeforeSceneBuild(const std::string& scene) override;
   bool done() const { return played_ >= replay_.frames(); }
   int64_t played() const { return played_; }
   // The first frame whose ad answers differ from the recorded ones (nothing when all agree).
@@ -58,6 +66,7 @@ class ReplayPlayer : public FrameTape {
   const Replay& replay_;
   size_t nextEvent_ = 0;
   int64_t played_ = 0;
+  bool started_ = false;
   AdAnswerListener ads_;
 };
 

@@ -2,7 +2,11 @@
 // of another format or past its bounds is refused with a reason, never read wrong.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/digest.h"
 
 #include "game/replay/replay.h"
 #include "game/replay/replay_packing.h"
@@ -24,6 +28,8 @@ Replay SmallReplay() {
   r.ads = "nofill";
   r.practice = ReplayPractice{12.5, 75};
   r.tapFrame = 3;
+  // Begun in the middle of a window's session, its clock far on and an odd accumulator.
+  r.start = ReplayStart{1600, 900, 83.125 + 1e-9, 91.0 / 3, 83.12, 0.0133, 1, 0.75, 0.1, 0.02, 640.5, 360, true, false};
   r.result = {{"outcome", "cleared"}, {"score", 41}};
   for (int i = 0; i < 40; ++i) {
     const double real = i % 7 == 0 ? 0.0 : 1.0 / 60 + std::sin(i) * 1e-4;
@@ -71,6 +77,7 @@ TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
   EXPECT_EQ(read->practice->from, 12.5);
   EXPECT_EQ(read->practice->speed, 75);
   EXPECT_EQ(read->tapFrame, 3);
+  EXPECT_EQ(read->start, written.start);  // bit for bit
   EXPECT_EQ(read->score(), 41);
   EXPECT_EQ(read->outcome(), "cleared");
   EXPECT_EQ(read->steps, written.steps);  // bit for bit
@@ -107,6 +114,22 @@ TEST(ReplayFile, AFileChangedInAnyOneByteIsRefused) {
   }
 }
 
+// The lines with `from` replaced by `to` in the header, sealed again with their own digest: a file
+// an editor changed on purpose, which only the reader's checks can refuse.
+std::string Edited(const std::string& lines, const std::string& from, const std::string& to) {
+  auto read = DecodeReplay(lines);
+  if (!read) return "";
+  std::string header = lines.substr(0, lines.find('\n'));
+  const size_t at = header.find(from);
+  if (at == std::string::npos) return "";
+  header.replace(at, from.size(), to);
+  const std::string rest = lines.substr(lines.find('\n'));
+  const std::string body = header + rest.substr(0, rest.rfind("[\"end\""));
+  char digest[17];
+  std::snprintf(digest, sizeof digest, "%016" PRIx64, Digest64::Of(body.data(), body.size()));
+  return body + "[\"end\",\"" + digest + "\"]\n";
+}
+
 TEST(ReplayFile, RefusesWhatIsNoReplayOfThisFormat) {
   const std::string good = EncodeReplay(SmallReplay());
   Replay other = SmallReplay();
@@ -116,14 +139,17 @@ TEST(ReplayFile, RefusesWhatIsNoReplayOfThisFormat) {
   struct Case {
     const char* what;
     std::string bytes;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"empty", "", "cut short"},
       {"cut at its last line", good.substr(0, good.rfind('\n', good.size() - 2) + 1), "closing line"},
       {"cut in the middle", good.substr(0, good.size() / 2), "cut short"},
-      {"another format", EncodeReplay(other), "format 2; this game plays format 1 only"},
+      {"another format", EncodeReplay(other), "format " + std::to_string(kReplayFormatVersion + 1) + "; this game plays format " + std::to_string(kReplayFormatVersion) + " only"},
       {"an event past the end", EncodeReplay(late), "past its last"},
+      {"a start with no screen", Edited(good, ",\"width\":1600.0", ""), "its start has no width"},
+      {"a start on a screen of no size", Edited(good, "\"width\":1600.0", "\"width\":0"), "no window's size"},
+      {"a start with a clock gone back", Edited(good, "\"fixed_time\":83.12", "\"fixed_time\":-1"), "clock is out of range"},
       {"not ours", "{\"song\":\"Level01\"}\n[\"end\",\"0\"]\n", "digest"},
       {"a gzip stream cut short", Gzip(good).substr(0, 40), "damaged"},
   };

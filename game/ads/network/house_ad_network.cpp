@@ -399,4 +399,17 @@ void HouseAdNetwork::SetSettingsForTests(std::optional<AdNetworkSettings> settin
 
 void HouseAdNetwork::Reset() { S() = NetworkState{}; }
 
+HouseAdNetwork::Readiness HouseAdNetwork::readiness() { return {S().rewardedAvailable, S().interstitialReady}; }
+
+void HouseAdNetwork::Restore(const Readiness& readiness) {
+  NetworkState& s = S();
+  s.pending.clear();
+  s.rewardedLoading = s.interstitialLoading = false;
+  s.rewardedAvailable = readiness.rewardedAvailable;
+  s.interstitialReady = readiness.interstitialReady;
+  if (s.initialized && !s.rewardedAvailable && HasUnit("rewardedvideo")) LoadRewardedVideo();
+}
+
+AdOutcome HouseAdNetwork::outcome() { return Outcome(); }
+
 }  // namespace glyph

@@ -132,6 +132,19 @@ class HouseAdNetwork {
   static void SetSettingsForTests(std::optional<AdNetworkSettings> settings);
   // Back to not started, nothing loaded or shown (when the network's object goes with its world).
   static void Reset();
+
+  // What the network holds ready: a run recorded mid-session starts with what was loaded then,
+  // and its replay puts the network back in that state.
+  struct Readiness {
+    bool rewardedAvailable = false;
+    bool interstitialReady = false;
+  };
+  static Readiness readiness();
+  // Puts the started network in that state: loads and callbacks in flight are dropped (a video
+  // wanted and not ready is asked for again from now).
+  static void Restore(const Readiness& readiness);
+  // What every ad request meets now (the override, else the settings').
+  static AdOutcome outcome();
 };
 
 }  // namespace glyph
