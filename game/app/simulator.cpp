@@ -159,7 +159,7 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
     world.SetFrameTape(sim->recorder_.get());
   } else if (options.replay) {
     sim->player_ = std::make_unique<ReplayPlayer>(*options.replay);
-    world.SetFrameTape(sim->player_.get());
+    if (!options.replay->start) world.SetFrameTape(sim->player_.get());
   }
   if (options.prepareMusic) StartMusicPreparation(true);
   if (options.fromStart) {
@@ -180,6 +180,13 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   if (options.unlockAll) CreateAppObjects(world, options.saveName).playerData->unlock_all = true;
   CreateAppObjects(world, options.saveName);
   WriteSongChoice(*song, options.mode);
+  if (options.replay && options.replay->start) {
+    // A run recorded in the middle of a window's session: the app's kept objects had started
+    // long before its scene was built (the ad loads they ask for among them), so they start here
+    // in a frame of their own, before the recording's state is put back at the scene's build.
+    world.Step();
+    world.SetFrameTape(sim->player_.get());
+  }
 
   // The song's scene with its music prepared first, built before the first frame: the frames of
   // a run never depend on how long the preparation took, so runs repeat exactly.
@@ -322,7 +329,7 @@ void RunSimulation::Step() {
   ++steps_;
   const bool before = tapped();
   if (player_) {
-    const int64_t frame = world_->clock().frameCount + 1;
+    const int64_t frame = player_->played() + 1;
     player_->QueueFrame(frame);
     if (frame == options_.replay->tapFrame) tapFrame_ = frame;
   } else {
@@ -338,7 +345,7 @@ void RunSimulation::Step() {
   }
   if (!before && tapped()) {
     // The tap reached the run in this frame: the run's clocks start here.
-    tapFrame_ = world_->clock().frameCount;
+    tapFrame_ = player_ ? player_->played() : world_->clock().frameCount;
     startReal_ = world_->clock().unscaledTime;
     startGame_ = world_->clock().time;
     wallStart_ = WallSeconds();

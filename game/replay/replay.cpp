@@ -165,12 +165,17 @@ Status ReadHeader(const json& h, Replay& out) {
                              std::pair{"time_scale", &start.timeScale}, std::pair{"normal_speed", &start.normalSpeed},
                              std::pair{"maximum_delta_time", &start.maximumDeltaTime},
                              std::pair{"fixed_delta_time", &start.fixedDeltaTime},
-                             std::pair{"pointer_x", &start.pointerX}, std::pair{"pointer_y", &start.pointerY}}) {
+                             std::pair{"pointer_x", &start.pointerX}, std::pair{"pointer_y", &start.pointerY},
+                             std::pair{"rewarded_due_in", &start.rewardedDueIn},
+                             std::pair{"interstitial_due_in", &start.interstitialDueIn},
+                             std::pair{"ad_opened_at", &start.adOpenedAt}, std::pair{"ad_length", &start.adLength},
+                             std::pair{"ad_ended_at", &start.adEndedAt}}) {
       if (!st.contains(key) || !IsNumber(st[key])) return MakeError(std::string("its start has no ") + key);
       *into = st[key].get<double>();
     }
     for (auto [key, into] : {std::pair{"rewarded_available", &start.rewardedAvailable},
-                             std::pair{"interstitial_ready", &start.interstitialReady}}) {
+                             std::pair{"interstitial_ready", &start.interstitialReady},
+                             std::pair{"audio_paused", &start.audioPaused}, std::pair{"input_captured", &start.inputCaptured}}) {
       if (!st.contains(key) || !st[key].is_boolean()) return MakeError(std::string("its start has no ") + key);
       *into = st[key].get<bool>();
     }
@@ -183,6 +188,18 @@ Status ReadHeader(const json& h, Replay& out) {
         start.normalSpeed <= 0 || start.normalSpeed > 1 || start.maximumDeltaTime <= 0 || start.maximumDeltaTime > 60 ||
         start.fixedDeltaTime < 0.001 || start.fixedDeltaTime > 1)
       return MakeError("its start's clock is out of range");
+    for (auto [key, into] : {std::pair{"ad", &start.ad}, std::pair{"ad_song", &start.adSong}, std::pair{"ad_title", &start.adTitle}}) {
+      if (!st.contains(key) || !st[key].is_string() || st[key].get_ref<const std::string&>().size() > 256)
+        return MakeError(std::string("its start has no ") + key);
+      *into = st[key].get<std::string>();
+    }
+    if (start.ad != "" && start.ad != "rewarded" && start.ad != "interstitial" && start.ad != "song_page")
+      return MakeError("its start's ad '" + start.ad + "' is no ad of ours");
+    if (start.adOpenedAt < 0 || start.adOpenedAt > 1e9 || start.adLength < 0 || start.adLength > 3600 ||
+        (start.adEndedAt != -1 && (start.adEndedAt < 0 || start.adEndedAt > 1e9)))
+      return MakeError("its start's ad is out of range");
+    for (double due : {start.rewardedDueIn, start.interstitialDueIn})
+      if (due != -1 && (due < 0 || due > 3600)) return MakeError("its start's ad loads are out of range");
     if (std::abs(start.pointerX) > kFarthestPoint || std::abs(start.pointerY) > kFarthestPoint)
       return MakeError("its start's pointer is out of range");
     out.start = start;
@@ -227,7 +244,11 @@ std::string EncodeReplay(const Replay& r) {
                        {"normal_speed", st->normalSpeed}, {"maximum_delta_time", st->maximumDeltaTime},
                        {"fixed_delta_time", st->fixedDeltaTime}, {"pointer_x", st->pointerX},
                        {"pointer_y", st->pointerY}, {"rewarded_available", st->rewardedAvailable},
-                       {"interstitial_ready", st->interstitialReady}};
+                       {"interstitial_ready", st->interstitialReady}, {"rewarded_due_in", st->rewardedDueIn},
+                       {"interstitial_due_in", st->interstitialDueIn}, {"ad", st->ad}, {"ad_song", st->adSong},
+                       {"ad_title", st->adTitle}, {"ad_opened_at", st->adOpenedAt}, {"ad_length", st->adLength},
+                       {"ad_ended_at", st->adEndedAt}, {"audio_paused", st->audioPaused},
+                       {"input_captured", st->inputCaptured}};
   }
   std::string out = Line(header);
   out += Line(json::array({"steps", r.frames(), PackSteps(r.steps)}));

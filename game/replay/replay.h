@@ -61,6 +61,13 @@ struct ReplayStart {
   double timeScale = 1, normalSpeed = 1, maximumDeltaTime = 0.1, fixedDeltaTime = 0.02;
   double pointerX = 0, pointerY = 0;
   bool rewardedAvailable = false, interstitialReady = false;
+  double rewardedDueIn = -1, interstitialDueIn = -1;  // real seconds until a load in flight answers (-1: none)
+  // A full-screen ad still up as the scene was built ("" none, "rewarded", "interstitial", "song_page"),
+  // on the clock above, and whether the game's sound and input were held for it.
+  std::string ad;
+  std::string adSong, adTitle;
+  double adOpenedAt = 0, adLength = 0, adEndedAt = -1;  // -1: its countdown has not run out
+  bool audioPaused = false, inputCaptured = false;
   bool operator==(const ReplayStart&) const = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/backend.h"
 #include "engine/world.h"
 #include "game/ads/network/house_ad_network.h"
@@ -57,6 +58,22 @@ ReplayStart CaptureReplayStart() {
   const HouseAdNetwork::Readiness ads = HouseAdNetwork::readiness();
   start.rewardedAvailable = ads.rewardedAvailable;
   start.interstitialReady = ads.interstitialReady;
+  start.rewardedDueIn = ads.rewardedDueIn.value_or(-1);
+  start.interstitialDueIn = ads.interstitialDueIn.value_or(-1);
+  const HouseAdOnScreen& ad = ads.onScreen;
+  switch (ad.kind) {
+    case HouseAdKind::None: break;
+    case HouseAdKind::RewardedVideo: start.ad = "rewarded"; break;
+    case HouseAdKind::Interstitial: start.ad = "interstitial"; break;
+    case HouseAdKind::SongPage: start.ad = "song_page"; break;
+  }
+  start.adSong = ad.songKey;
+  start.adTitle = ad.songTitle;
+  start.adOpenedAt = ad.openedAt;
+  start.adLength = ad.length;
+  start.adEndedAt = ad.ended ? ad.endedAt : -1;
+  start.audioPaused = AudioListener::pause();
+  start.inputCaptured = Input::captured();
   return start;
 }
 
@@ -71,7 +88,22 @@ void RestoreReplayStart(const ReplayStart& start) {
   clock.maximumDeltaTime = static_cast<float>(start.maximumDeltaTime);
   clock.fixedDeltaTime = static_cast<float>(start.fixedDeltaTime);
   Input::PlacePointer({static_cast<float>(start.pointerX), static_cast<float>(start.pointerY)});
-  HouseAdNetwork::Restore({start.rewardedAvailable, start.interstitialReady});
+  auto due = [](double in) { return in >= 0 ? std::optional<double>(in) : std::nullopt; };
+  HouseAdOnScreen ad;
+  ad.kind = start.ad == "rewarded"       ? HouseAdKind::RewardedVideo
+            : start.ad == "interstitial" ? HouseAdKind::Interstitial
+            : start.ad == "song_page"    ? HouseAdKind::SongPage
+                                         : HouseAdKind::None;
+  ad.songKey = start.adSong;
+  ad.songTitle = start.adTitle;
+  ad.openedAt = start.adOpenedAt;
+  ad.length = start.adLength;
+  ad.ended = start.adEndedAt >= 0;
+  ad.endedAt = ad.ended ? start.adEndedAt : 0;
+  HouseAdNetwork::Restore({start.rewardedAvailable, start.interstitialReady, due(start.rewardedDueIn),
+                           due(start.interstitialDueIn), ad});
+  AudioListener::SetPause(start.audioPaused);
+  Input::Capture(start.inputCaptured);
 }
 
 void ReplayRecorder::OnFrame(int64_t frame, const std::vector<InputEvent>& events, double& real, double& game) {

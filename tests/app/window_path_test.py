@@ -36,14 +36,15 @@ def short_song(path):
 
 
 class Game:
-    def __init__(self, glyphrun, work, args):
+    def __init__(self, glyphrun, work, args, data=None):
         self.work = work
+        self.data = data or os.path.join(work, "..", "window-path-data")
         self.trace = os.path.join(work, "trace.jsonl")
         if os.path.exists(self.trace):
             os.remove(self.trace)
         self.log = open(os.path.join(work, "game.log"), "w")
         self.proc = subprocess.Popen(
-            [glyphrun, "play", "--data-dir", os.path.join(work, "..", "window-path-data"), "--trace", self.trace,
+            [glyphrun, "play", "--data-dir", self.data, "--trace", self.trace,
              "--no-prepare-music"] + args, stdout=self.log, stderr=subprocess.STDOUT)
 
     def lines(self):
@@ -179,6 +180,93 @@ def case_quit_asks(glyphrun, work):
         game.proc.wait(15)
     except subprocess.TimeoutExpired:
         fail("Escape twice did not quit", game)
+    game.close()
+
+
+# The drawing panel's dots in the 1280 x 720 window, by their keys' digits.
+DOTS = {1: (965, 405), 2: (1075, 405), 3: (1185, 405), 4: (965, 515), 5: (1075, 515), 6: (1185, 515),
+        7: (965, 625), 8: (1075, 625), 9: (1185, 625)}
+# Strokes a player draws (each a path of dots), in the order they are tried.
+STROKES = [[3, 6, 9], [1, 4, 7, 8, 9], [4, 5, 6], [2, 5, 8], [7, 5, 3], [1, 2, 3, 6, 9]]
+
+
+def draw(path):
+    """A stroke as a hand draws it: press on the first dot, move dot to dot in small steps with
+    a hand's pace, let go on the last."""
+    x, y = DOTS[path[0]]
+    xdotool("mousemove", "--sync", str(x), str(y))
+    xdotool("mousedown", "1")
+    for dot in path[1:]:
+        tx, ty = DOTS[dot]
+        for step in range(1, 5):
+            xdotool("mousemove", str(x + (tx - x) * step // 4), str(y + (ty - y) * step // 4))
+            time.sleep(0.015)
+        x, y = tx, ty
+    xdotool("mouseup", "1")
+
+
+def replay_line(glyphrun, data):
+    """glyphrun replay on the newest replay the game kept: its line."""
+    folder = os.path.join(data, "replays")
+    files = sorted(f for f in os.listdir(folder) if f.endswith(".glyphreplay")) if os.path.isdir(folder) else []
+    if not files:
+        fail("no replay was kept in " + folder)
+    # The game holds its data folder while it runs: the replay plays on a copy of its songs.
+    other = data + "-replay"
+    shutil.rmtree(other, ignore_errors=True)
+    shutil.copytree(os.path.join(data, "songs"), os.path.join(other, "songs"))
+    out = subprocess.run([glyphrun, "replay", os.path.join(folder, files[-1]), "--data-dir", other],
+                         capture_output=True, text=True, timeout=120)
+    if out.returncode != 0:
+        fail("glyphrun replay %s: exit %d: %s" % (files[-1], out.returncode, out.stderr))
+    return json.loads(out.stdout)
+
+
+def expect_replay_matches(glyphrun, game, run_line):
+    replayed = replay_line(glyphrun, game.data)
+    for key in ("song", "mode", "outcome", "rank", "lives", "score", "best_combo", "coins", "revives"):
+        if replayed.get(key) != run_line.get(key):
+            fail("the replay says %s %r, the window's run %r\nreplay: %s\nrun: %s" %
+                 (key, replayed.get(key), run_line.get(key), replayed, run_line), game)
+
+
+def play_by_hand(game, strokes, after):
+    """Starts the run with a click on the road and draws `strokes` a second or so apart until the
+    run's line comes; returns its index."""
+    game.click((640, 560))
+    for i in range(60):
+        lines = game.lines()
+        for j in range(after, len(lines)):
+            if "outcome" in lines[j]:
+                return j
+        if strokes:
+            draw(strokes[i % len(strokes)])
+        time.sleep(0.9)
+    fail("the run never ended", game)
+
+
+def case_replay_of_window_runs(glyphrun, work):
+    """Runs played by hand in the window (the song chosen on the list, then RETRY) are kept in
+    replays/, and glyphrun replay of each says what the window's trace said of it."""
+    data = os.path.join(work, "data")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(os.path.join(data, "songs"))
+    short_song(os.path.join(data, "songs", "short_song.mid"))
+    game = Game(glyphrun, work, ["--scene", "LevelSelect", "--select", "midi:short_song"], data=data)
+    game.wait_for(scene("LevelSelect"), 60)
+    time.sleep(1.5)
+    game.key("space")
+    start = game.wait_for(scene("OwnSong"), 60)
+    time.sleep(1.5)
+    first = play_by_hand(game, STROKES, start)
+    expect_replay_matches(glyphrun, game, game.lines()[first])
+    # Again in the same session, its clock far on and the ads long loaded: no strokes this time.
+    time.sleep(1.5)
+    game.key("r")
+    start = game.wait_for(scene("OwnSong"), 60, first)
+    time.sleep(1.5)
+    second = play_by_hand(game, STROKES[2:4], start)
+    expect_replay_matches(glyphrun, game, game.lines()[second])
     game.close()
 
 

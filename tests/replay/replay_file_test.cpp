@@ -29,7 +29,8 @@ Replay SmallReplay() {
   r.practice = ReplayPractice{12.5, 75};
   r.tapFrame = 3;
   // Begun in the middle of a window's session, its clock far on and an odd accumulator.
-  r.start = ReplayStart{1600, 900, 83.125 + 1e-9, 91.0 / 3, 83.12, 0.0133, 1, 0.75, 0.1, 0.02, 640.5, 360, true, false};
+  r.start = ReplayStart{1600, 900, 83.125 + 1e-9, 91.0 / 3, 83.12, 0.0133, 1, 0.75, 0.1, 0.02, 640.5, 360, true, false, -1, 0.375,
+                        "interstitial", "Level02", "A Song", 82.5, 3, -1, true, true};
   r.result = {{"outcome", "cleared"}, {"score", 41}};
   for (int i = 0; i < 40; ++i) {
     const double real = i % 7 == 0 ? 0.0 : 1.0 / 60 + std::sin(i) * 1e-4;
@@ -99,15 +100,19 @@ TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
 
 TEST(ReplayFile, AFileChangedInAnyOneByteIsRefused) {
   // Gzip'd as the game writes it and as plain lines (a maintainer's zcat and edit): every byte
-  // changed, each in its own copy, is refused with a reason and never crashes.
+  // changed, each in its own copy, is refused with a reason and never crashes. The one change
+  // that may pass is one the packing never reads (the unused bits after its last code): the file
+  // then reads as exactly the lines written.
   const std::string plain = EncodeReplay(SmallReplay());
-  for (const std::string& file : {Gzip(plain), plain}) {
+  for (const bool packed : {true, false}) {
+    const std::string file = packed ? Gzip(plain) : plain;
     for (size_t at = 0; at < file.size(); ++at) {
       for (const uint8_t flip : {0x01, 0x20, 0x80}) {
         std::string changed = file;
         changed[at] = static_cast<char>(changed[at] ^ flip);
         auto read = DecodeReplay(changed);
-        EXPECT_FALSE(read) << "byte " << at << " ^ " << int(flip) << " was taken";
+        if (read && packed) EXPECT_EQ(EncodeReplay(*read), plain) << "byte " << at << " ^ " << int(flip);
+        else EXPECT_FALSE(read) << "byte " << at << " ^ " << int(flip) << " of the " << (packed ? "packed" : "plain") << " lines was taken";
         if (!read) EXPECT_FALSE(read.message().empty());
       }
     }

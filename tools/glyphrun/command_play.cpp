@@ -18,6 +18,7 @@
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/app/run_trace.h"
+#include "game/app/window_recorder.h"
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
 #include "game/display/notices.h"
@@ -285,6 +286,9 @@ int RunPlay(const std::vector<std::string>& args) {
   RegisterGameContent();
   CreateAppObjects(world);
   Application::SetTargetFrameRate(60);
+  // Every run played here is recorded and kept in the data folder's replays/.
+  WindowRecorder recorder(world, ReplayStore(ReplayStore::DefaultFolder()));
+  world.SetFrameTape(&recorder);
   if (o.prepareMusic) StartMusicPreparation(true);
   else MusicPreparation::Get().Decline();  // the own songs' background renders too
   if (o.songGiven) {
@@ -337,6 +341,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!o.select.empty() && SelectCard(world, o.select, o.run.mode)) o.select.clear();
     click.BeforeFrame(world);
     world.Step();
+    recorder.AfterFrame();
     if (trace) trace->AfterFrame();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
     if (!sceneKnown) continue;

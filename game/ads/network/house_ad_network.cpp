@@ -16,10 +16,14 @@
 namespace glyph {
 namespace {
 
+// What a callback in flight is, where a replay needs to know (the loads a run may wait for).
+enum class PendingKind { Other, RewardedLoad, InterstitialLoad };
+
 struct Pending {
   double due;
   uint64_t order;  // callbacks due at the same moment keep the order they were asked in
   std::function<void()> action;
+  PendingKind kind = PendingKind::Other;
 };
 
 struct NetworkState {
@@ -85,11 +89,11 @@ bool Fills() {
 }
 
 // A callback after `seconds` of real time, raised from the network's object on the main thread.
-void After(double seconds, std::function<void()> action) {
+void After(double seconds, std::function<void()> action, PendingKind kind = PendingKind::Other) {
   if (!World::HasCurrent()) return;  // nothing runs without a world: no frames, no callbacks
   EnsureHouseAdObject();
   NetworkState& s = S();
-  s.pending.push_back(Pending{Now() + seconds, s.nextOrder++, std::move(action)});
+  s.pending.push_back(Pending{Now() + seconds, s.nextOrder++, std::move(action), kind});
 }
 
 // The next song to promote. Headless the draws follow the settings' seed, so a run repeats; in a
@@ -112,11 +116,11 @@ bool HasUnit(const std::string& unit) {
   return std::find(units.begin(), units.end(), unit) != units.end();
 }
 
-void LoadRewardedVideo() {
+void LoadRewardedVideo(std::optional<double> delay = std::nullopt) {
   NetworkState& s = S();
   if (s.rewardedLoading || s.rewardedAvailable) return;
   s.rewardedLoading = true;
-  After(HouseAdNetwork::settings().loadDelaySeconds, [] {
+  After(delay.value_or(HouseAdNetwork::settings().loadDelaySeconds), [] {
     NetworkState& st = S();
     st.rewardedLoading = false;
     if (!st.initialized) return;
@@ -126,7 +130,23 @@ void LoadRewardedVideo() {
     } else if (Outcome() == AdOutcome::Fill) {
       LoadRewardedVideo();  // an unlucky draw: the network keeps a video coming
     }
-  });
+  }, PendingKind::RewardedLoad);
+}
+
+void LoadInterstitialAfter(double delay) {
+  NetworkState& s = S();
+  if (s.interstitialLoading) return;
+  s.interstitialLoading = true;
+  After(delay, [] {
+    NetworkState& st = S();
+    st.interstitialLoading = false;
+    if (Fills()) {
+      st.interstitialReady = true;
+      HouseAdNetwork::Interstitial().ready.Raise();
+    } else {
+      HouseAdNetwork::Interstitial().loadFailed.Raise(AdNetworkError{HouseAdNetwork::settings().noFillCode, "No fill"});
+    }
+  }, PendingKind::InterstitialLoad);
 }
 
 void Open(HouseAdKind kind, double length) {
@@ -265,18 +285,7 @@ void HouseAdNetwork::LoadInterstitial() {
     });
     return;
   }
-  if (s.interstitialLoading) return;
-  s.interstitialLoading = true;
-  After(settings().loadDelaySeconds, [] {
-    NetworkState& st = S();
-    st.interstitialLoading = false;
-    if (Fills()) {
-      st.interstitialReady = true;
-      Interstitial().ready.Raise();
-    } else {
-      Interstitial().loadFailed.Raise(AdNetworkError{settings().noFillCode, "No fill"});
-    }
-  });
+  LoadInterstitialAfter(settings().loadDelaySeconds);
 }
 
 void HouseAdNetwork::ShowInterstitial() { StartShowingInterstitial(); }
@@ -399,7 +408,15 @@ void HouseAdNetwork::SetSettingsForTests(std::optional<AdNetworkSettings> settin
 
 void HouseAdNetwork::Reset() { S() = NetworkState{}; }
 
-HouseAdNetwork::Readiness HouseAdNetwork::readiness() { return {S().rewardedAvailable, S().interstitialReady}; }
+HouseAdNetwork::Readiness HouseAdNetwork::readiness() {
+  const NetworkState& s = S();
+  Readiness r{s.rewardedAvailable, s.interstitialReady, std::nullopt, std::nullopt, s.onScreen};
+  for (const Pending& p : s.pending) {
+    if (p.kind == PendingKind::RewardedLoad) r.rewardedDueIn = std::max(0.0, p.due - Now());
+    if (p.kind == PendingKind::InterstitialLoad) r.interstitialDueIn = std::max(0.0, p.due - Now());
+  }
+  return r;
+}
 
 void HouseAdNetwork::Restore(const Readiness& readiness) {
   NetworkState& s = S();
@@ -407,7 +424,10 @@ void HouseAdNetwork::Restore(const Readiness& readiness) {
   s.rewardedLoading = s.interstitialLoading = false;
   s.rewardedAvailable = readiness.rewardedAvailable;
   s.interstitialReady = readiness.interstitialReady;
-  if (s.initialized && !s.rewardedAvailable && HasUnit("rewardedvideo")) LoadRewardedVideo();
+  if (readiness.rewardedDueIn) LoadRewardedVideo(*readiness.rewardedDueIn);
+  if (readiness.interstitialDueIn) LoadInterstitialAfter(*readiness.interstitialDueIn);
+  s.onScreen = readiness.onScreen;
+  if (showing()) EnsureHouseAdObject();
 }
 
 AdOutcome HouseAdNetwork::outcome() { return Outcome(); }

@@ -138,10 +138,13 @@ class HouseAdNetwork {
   struct Readiness {
     bool rewardedAvailable = false;
     bool interstitialReady = false;
+    // Seconds of real time until a load in flight answers (none: no load in flight).
+    std::optional<double> rewardedDueIn, interstitialDueIn;
+    HouseAdOnScreen onScreen;  // an ad still on the screen (an interstitial over a scene change)
   };
   static Readiness readiness();
-  // Puts the started network in that state: loads and callbacks in flight are dropped (a video
-  // wanted and not ready is asked for again from now).
+  // Puts the network in that state: other callbacks in flight are dropped, the loads in flight
+  // answer when they were due.
   static void Restore(const Readiness& readiness);
   // What every ad request meets now (the override, else the settings').
   static AdOutcome outcome();
