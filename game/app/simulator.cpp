@@ -248,13 +248,8 @@ void RunSimulation::ChooseSong() {
   LevelSelectionManager* screen = LevelSelectionManager::Instance;
   auto* list = world_->FindObjectOfType<CardList>();
   if (!screen || !list) return;
-  LevelButton* card = nullptr;
-  int index = 0;
-  for (; index < static_cast<int>(list->cards.size()); ++index)
-    if (list->cards[static_cast<size_t>(index)]->level_id == options_.song) {
-      card = list->cards[static_cast<size_t>(index)];
-      break;
-    }
+  const int index = list->IndexOf(options_.song);
+  LevelButton* card = index < 0 ? nullptr : list->Card(static_cast<size_t>(index));
   if (!card) {
     locked_ = true;  // no card to go to
     return;

@@ -13,14 +13,39 @@ namespace glyph {
 
 void CardList::Start() {}
 
+LevelButton* CardList::Card(size_t index) {
+  if (index >= keys.size()) return nullptr;
+  if (cards_.size() < keys.size()) cards_.resize(keys.size(), nullptr);
+  if (!cards_[index] && makeCard) {
+    cards_[index] = makeCard(index);
+    if (laidOut_) Place(index);  // before the first layout every card made waits for it, shown
+    // Out of view it starts only when shown: what it says is right meanwhile too.
+    if (cards_[index] && !cards_[index]->gameObject()->activeInHierarchy()) cards_[index]->Refresh();
+  }
+  return cards_[index];
+}
+
+int CardList::IndexOf(std::string_view key) const {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return static_cast<int>(i);
+  return -1;
+}
+
+std::vector<LevelButton*> CardList::AllCards() {
+  std::vector<LevelButton*> all;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (LevelButton* card = Card(i)) all.push_back(card);
+  return all;
+}
+
 int CardList::SelectedIndex() const {
-  for (size_t i = 0; i < cards.size(); ++i)
-    if (cards[i]->IsSelected()) return static_cast<int>(i);
+  for (size_t i = 0; i < cards_.size(); ++i)  // a card never made was never selected
+    if (cards_[i] && cards_[i]->IsSelected()) return static_cast<int>(i);
   return -1;
 }
 
 void CardList::ScrollTo(int first) {
-  const int most = std::max(0, static_cast<int>(cards.size()) - visibleRows);
+  const int most = std::max(0, static_cast<int>(keys.size()) - visibleRows);
   first = std::clamp(first, 0, most);
   if (first == first_) return;
   first_ = first;
@@ -33,32 +58,37 @@ void CardList::EnsureVisible(int index) {
 }
 
 void CardList::SelectNext(int step) {
-  if (cards.empty()) return;
-  const int count = static_cast<int>(cards.size());
+  if (keys.empty()) return;
+  const int count = static_cast<int>(keys.size());
   const int now = SelectedIndex();
   const int next = now < 0 ? 0 : ((now + step) % count + count) % count;
-  cards[static_cast<size_t>(next)]->SelectThis();
+  if (LevelButton* card = Card(static_cast<size_t>(next))) card->SelectThis();
   EnsureVisible(next);
 }
 
+void CardList::Place(size_t index) {
+  LevelButton* made = Made(index);
+  if (!made) return;
+  const int slot = static_cast<int>(index) - first_;
+  GameObject* card = made->gameObject();
+  card->SetActive(slot >= 0 && slot < visibleRows);
+  if (auto* rect = card->GetComponent<RectTransform>())
+    rect->anchoredPosition = {0, -kSongCardSize.y / 2 - rowHeight * static_cast<float>(slot)};
+}
+
 void CardList::Layout() {
-  for (size_t i = 0; i < cards.size(); ++i) {
-    const int slot = static_cast<int>(i) - first_;
-    GameObject* card = cards[i]->gameObject();
-    card->SetActive(slot >= 0 && slot < visibleRows);
-    if (auto* rect = card->GetComponent<RectTransform>())
-      rect->anchoredPosition = {0, -kSongCardSize.y / 2 - rowHeight * static_cast<float>(slot)};
-  }
+  laidOut_ = true;
+  // The window's cards are made as they come into view; the others made before are hidden.
+  const size_t end = std::min(keys.size(), static_cast<size_t>(std::max(0, first_ + visibleRows)));
+  for (size_t i = static_cast<size_t>(std::max(0, first_)); i < end; ++i) Card(i);
+  for (size_t i = 0; i < cards_.size(); ++i) Place(i);
 }
 
 void CardList::Update() {
   // The first layout waits for the first frame's Update: every card has started by then, the
   // ones that will be hidden too.
-  if (!laidOut_) {
-    laidOut_ = true;
-    Layout();
-  }
-  if (!viewport || cards.empty()) return;
+  if (!laidOut_) Layout();
+  if (!viewport || keys.empty()) return;
   if (inputBlocked && inputBlocked()) {
     pressedInside_ = dragging_ = false;
     return;

@@ -1,7 +1,10 @@
 // card_list.h: the selection screen's song cards, shown a window at a time; the window follows the
-// mouse wheel, a drag on the list and the selection (Up/Down).
+// mouse wheel, a drag on the list and the selection (Up/Down). A card is made when it first comes
+// into view or is asked for, so a library of a thousand songs costs what is shown.
 #pragma once
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.h"
@@ -14,7 +17,17 @@ class LevelButton;
 // The cards, shown a window at a time; the window follows the wheel, a drag and the selection.
 class CardList : public Component {
  public:
-  std::vector<LevelButton*> cards;
+  // The cards' keys in screen order, and what makes the card at an index (as a child of the list).
+  std::vector<std::string> keys;
+  std::function<LevelButton*(size_t)> makeCard;
+  size_t size() const { return keys.size(); }
+  // The card at `index`, made (and laid out) now if it was not yet; null past the end.
+  LevelButton* Card(size_t index);
+  // The card at `index` if it is made; null otherwise.
+  LevelButton* Made(size_t index) const { return index < cards_.size() ? cards_[index] : nullptr; }
+  int IndexOf(std::string_view key) const;  // -1 when no card has that key
+  // Every card, all made now (a short list, or a test that looks at each).
+  std::vector<LevelButton*> AllCards();
   RectTransform* viewport = nullptr;  // where the wheel and a drag count
   float rowHeight = 104;
   int visibleRows = 5;
@@ -34,6 +47,8 @@ class CardList : public Component {
 
  private:
   void Layout();
+  void Place(size_t index);  // shown in its slot when in the window, hidden otherwise
+  std::vector<LevelButton*> cards_;  // null where not made yet
   int first_ = 0;
   bool laidOut_ = false;
   bool dragging_ = false;

@@ -21,7 +21,9 @@
 
 namespace glyph {
 
-void LevelButton::Start() {
+void LevelButton::Start() { Refresh(); }
+
+void LevelButton::Refresh() {
   // The player's own songs are theirs from the start: an entry in the save carries their bests.
   if (own_song && unreadable.empty() && PlayerData::Instance && !PlayerData::Instance->IsLevelRegistered(level_id))
     PlayerData::Instance->UnlockLevel(level_id);

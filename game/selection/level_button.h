@@ -64,6 +64,9 @@ class LevelButton : public Component {
   Text* StatusText = nullptr;          // the preview loading, an own song being prepared, an error
 
   void Start() override;
+  // Reads the card's state from the save and shows it: at its start, and at once for a card made
+  // out of view (which starts only when it is first shown).
+  void Refresh();
   void Update() override;
 
   void GetButtonData();

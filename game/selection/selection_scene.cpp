@@ -2,6 +2,7 @@
 // panel with the mode carousel and the actions, the settings and the shape chart over them.
 #include "game/selection/selection_scene.h"
 
+#include <algorithm>
 
 #include "engine/animator.h"
 #include "engine/audio.h"
@@ -113,9 +114,17 @@ void BuildSelectionScene(World& w) {
   list->viewport = listArea->GetComponent<RectTransform>();
   controls->list = list;
   SaveData progress = PlayerData::Instance ? PlayerData::Instance->GameData : SaveData{};
-  const std::vector<SongCard> songs = SelectionSongs(progress);
-  for (size_t i = 0; i < songs.size(); ++i)
-    list->cards.push_back(BuildSongCard(w, &listArea->transform(), songs[i], static_cast<int>(i), list));
+  auto songs = std::make_shared<const std::vector<SongCard>>(SelectionSongs(progress));
+  for (const SongCard& song : *songs) list->keys.push_back(song.key);
+  list->makeCard = [&w, parent = &listArea->transform(), songs, list](size_t i) {
+    return BuildSongCard(w, parent, (*songs)[i], static_cast<int>(i), list);
+  };
+  // The first window's cards and the game's own songs' (a handful, first in the list: their locks
+  // and the unlock-all setting reach the save at the screen's start) now, so they start with the
+  // screen; the player's songs' cards as they come into view.
+  const auto ours = static_cast<size_t>(std::count_if(songs->begin(), songs->end(), [](const SongCard& c) { return !c.own; }));
+  const size_t firstMade = std::min(songs->size(), std::max(ours, static_cast<size_t>(list->visibleRows)));
+  for (size_t i = 0; i < firstMade; ++i) list->Card(i);
 
   // The selected song's panel: the right of the screen.
   GameObject* panel = UiNode(w, top, "SongPanel", {1, 0.5f}, {-250, -10}, {440, 560});

@@ -51,7 +51,7 @@ TEST_F(FittedLabelsTest, AWideTitleAndAHugeBalanceStayInsideTheirPlaces) {
   auto* screen = world->FindObjectOfType<LevelSelectionManager>();
   screen->UpdateCurrencyText();
   LevelButton* wide = nullptr;
-  for (LevelButton* b : world->FindObjectOfType<CardList>()->cards)
+  for (LevelButton* b : world->FindObjectOfType<CardList>()->AllCards())
     if (b->level_id == "midi:wide") wide = b;
   ASSERT_NE(wide, nullptr);
   world->FindObjectOfType<CardList>()->ScrollTo(100);  // the last cards

@@ -142,7 +142,7 @@ class SelectionTest : public test::AppTest {
     return screen;
   }
   LevelButton* Card(const std::string& key) {
-    for (LevelButton* b : List()->cards)  // scrolled-away cards too
+    for (LevelButton* b : List()->AllCards())  // scrolled-away cards too
       if (b->level_id == key) return b;
     ADD_FAILURE() << "no card " << key;
     return nullptr;
@@ -188,10 +188,10 @@ TEST_F(SelectionTest, OnEnteringEveryCardShowsItsLockAndNoActionYet) {
   EXPECT_FALSE(Shown(screen->PlayLevelButton));
   EXPECT_EQ(screen->SongName->text, "");
   EXPECT_EQ(screen->CurrencyText->text, "150");
-  ASSERT_EQ(List()->cards.size(), SongTable().size());
+  ASSERT_EQ(List()->size(), SongTable().size());
   for (size_t i = 0; i < SongTable().size(); ++i) {
     const SongEntry& song = SongTable()[i];
-    LevelButton* card = List()->cards[i];
+    LevelButton* card = List()->Card(i);
     SCOPED_TRACE(song.key);
     EXPECT_EQ(card->level_id, song.key);
     EXPECT_EQ(card->SongNameText->text, song.displayName);
@@ -493,10 +493,10 @@ TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
     WriteSong("songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), 12, [](int b) { return 60 + b % 7; });
   Open();
   CardList* list = List();
-  ASSERT_EQ(list->cards.size(), SongTable().size() + 4 * 3);
+  ASSERT_EQ(list->size(), SongTable().size() + 4 * 3);
   auto visible = [list] {
     int n = 0;
-    for (LevelButton* c : list->cards) n += c->gameObject()->activeSelf();
+    for (LevelButton* c : list->AllCards()) n += c->gameObject()->activeSelf();
     return n;
   };
   EXPECT_EQ(visible(), 5);
@@ -559,7 +559,7 @@ TEST_F(SelectionTest, WhileTheChartOrTheSettingsAreOpenTheListWaits) {
   Open();
   auto* controls = world->FindObjectOfType<SelectionControls>();
   CardList* list = List();
-  ASSERT_GT(list->cards.size(), static_cast<size_t>(list->visibleRows));  // there is something to scroll
+  ASSERT_GT(list->size(), static_cast<size_t>(list->visibleRows));  // there is something to scroll
   struct Overlay {
     const char* name;
     std::function<void()> open;

@@ -51,7 +51,7 @@ class UnderAnAdTest : public test::AppTest {
     world->Step();
   }
   LevelButton* Card(const std::string& key) {
-    for (LevelButton* b : world->FindObjectOfType<CardList>()->cards)
+    for (LevelButton* b : world->FindObjectOfType<CardList>()->AllCards())
       if (b->level_id == key) return b;
     ADD_FAILURE() << "no card " << key;
     return nullptr;

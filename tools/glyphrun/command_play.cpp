@@ -147,14 +147,12 @@ bool SelectCard(World& world, const std::string& key, LEVEL_OBSTACLES mode) {
   auto* list = world.FindObjectOfType<CardList>();
   auto* controls = world.FindObjectOfType<SelectionControls>();
   if (!screen || !list || !controls || world.clock().frameCount < 2) return false;
-  for (size_t i = 0; i < list->cards.size(); ++i) {
-    if (list->cards[i]->level_id != key) continue;
-    list->EnsureVisible(static_cast<int>(i));
-    list->cards[i]->SelectThis();
-    if (mode == LEVEL_OBSTACLES::PATTERN) controls->SwipeMode(SWIPE_DIRECTIONS::LEFT);
-    return true;
-  }
-  return true;  // no such card: nothing to wait for
+  const int index = list->IndexOf(key);
+  if (index < 0) return true;  // no such card: nothing to wait for
+  list->EnsureVisible(index);
+  list->Card(static_cast<size_t>(index))->SelectThis();
+  if (mode == LEVEL_OBSTACLES::PATTERN) controls->SwipeMode(SWIPE_DIRECTIONS::LEFT);
+  return true;
 }
 
 // The first button of that name that is shown and can be pressed, or none.
