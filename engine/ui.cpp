@@ -169,8 +169,11 @@ void RectTransform::Stretch() {
 }
 
 // ---- canvas ----
+bool IsCompactScreen(Vec2 screen) { return screen.x > 0 && screen.y > 0 && (screen.y > screen.x || screen.x > 2 * screen.y); }
+
 float Canvas::ScaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  if (compactShortSide > 0 && IsCompactScreen(screen)) return std::min(screen.x, screen.y) / compactShortSide;
   float lw = std::log2(screen.x / referenceResolution.x), lh = std::log2(screen.y / referenceResolution.y);
   return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
 }

@@ -49,10 +49,18 @@ class Canvas : public Component {
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0.5f;  // 0 = scale by width, 1 = by height, between: blended
   int sortingOrder = 0;
+  // When set, a compact screen (see IsCompactScreen) is this many canvas units along its short
+  // side instead: a phone's screen, where the reference's blend would leave controls too small
+  // for a finger.
+  float compactShortSide = 0;
 
   float ScaleFactor(Vec2 screen) const;  // screen pixels per canvas unit
   Vec2 CanvasSize(Vec2 screen) const;    // canvas units
 };
+
+// A screen taller than wide, or more than twice as wide as tall: a phone's, upright or sideways.
+bool IsCompactScreen(Vec2 screen);
+inline bool IsPortraitScreen(Vec2 screen) { return screen.y > screen.x; }
 
 // The drawing state handed to graphics.
 struct UiDrawContext {

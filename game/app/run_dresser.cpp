@@ -31,6 +31,7 @@
 #include "game/core/pause_controller.h"
 #include "game/shell/settings_controller.h"
 #include "game/display/run_hud_views.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 
 namespace glyph {
@@ -87,8 +88,11 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
 
   // The drawing panel has a canvas of its own, above the HUD and below the overlays.
   GameObject* drawingCanvas = world.CreateObject("DrawingCanvas");
-  drawingCanvas->AddComponent<Canvas>()->sortingOrder = 10;
-  DrawingController* panel = BuildDrawingPanel(*world.CreateObject("DrawingPanel", &drawingCanvas->transform()));
+  GameCanvas(*drawingCanvas, 10);
+  GameObject* dots = world.CreateObject("DrawingPanel", &drawingCanvas->transform());
+  DrawingController* panel = BuildDrawingPanel(*dots);
+  // Upright, the dots sit below the road across the screen's width, larger for a thumb.
+  PlaceUpright(*dots, {{0.5f, 0}, {0, 48}, {390, 390}, {0.5f, 0}});
 
   RunHudOptions options;
   options.levelName = context.settings ? context.settings->song().key : "";

@@ -11,6 +11,7 @@
 #include "game/pictures/hud_sprites.h"
 #include "game/selection/selection_scene.h"
 #include "game/display/shape_chart.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/run/game_controller.h"
 #include "game/core/pause_controller.h"
@@ -100,7 +101,7 @@ void RunShortcuts::Update() {
     }
   }
   if (hint) {
-    hint->text = HintText();
+    hint->text = KeyHintsShown(world().backend().screenSize()) ? HintText() : "";
     // The way out of a finished run is the screen's one call to action: centred, larger, brighter.
     const bool end = AtEndScreen();
     if (auto* pill = hint->transform().parent()->gameObject()->GetComponent<RectTransform>()) {

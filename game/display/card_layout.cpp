@@ -41,10 +41,48 @@ void FitToCanvas::Fit() {
   const Canvas* canvas = nullptr;
   for (Transform* t = &transform(); t && !canvas; t = t->parent()) canvas = t->gameObject()->GetComponent<Canvas>();
   if (!canvas) return;
-  const Vec2 room = canvas->CanvasSize(world().backend().screenSize()) - Vec2{0, bottomBand};
-  const float s = FitScale(size, room);
+  const Vec2 screen = world().backend().screenSize();
+  // A phone's screen shows no key hints (see KeyHintsShown): its card keeps the whole height.
+  const float band = IsCompactScreen(screen) ? 0 : bottomBand;
+  const Vec2 room = canvas->CanvasSize(screen) - Vec2{0, band};
+  const Vec2 design = IsPortraitScreen(screen) && uprightSize.x > 0 ? uprightSize : size;
+  if (auto* rect = GetComponent<RectTransform>()) rect->sizeDelta = design;
+  const float s = FitScale(design, room);
   transform().localScale = {s, s, 1};
-  if (auto* rect = GetComponent<RectTransform>()) rect->anchoredPosition = {0, bottomBand / 2};
+  if (auto* rect = GetComponent<RectTransform>()) rect->anchoredPosition = {0, band / 2};
+}
+
+void FitUpright(GameObject& card, Vec2 uprightSize) {
+  auto* fit = card.GetComponent<FitToCanvas>();
+  if (!fit) return;
+  fit->uprightSize = uprightSize;
+  // The rim along the card's top edge keeps its inset from the corners.
+  if (Transform* rim = card.transform().Find("Rim")) {
+    auto* r = rim->gameObject()->GetComponent<RectTransform>();
+    PlaceUpright(*rim->gameObject(), {r->anchorMin, r->anchoredPosition, {uprightSize.x - (fit->size.x - r->sizeDelta.x), r->sizeDelta.y}});
+  }
+}
+
+void UprightSpot::Place() {
+  auto* rect = GetComponent<RectTransform>();
+  if (!rect) return;
+  const int upright = IsPortraitScreen(world().backend().screenSize()) ? 1 : 0;
+  if (upright == placed_) return;
+  placed_ = upright;
+  const UiSpot& spot = upright ? this->upright : built;
+  rect->anchorMin = rect->anchorMax = spot.anchor;
+  rect->pivot = spot.pivot;
+  rect->anchoredPosition = spot.position;
+  rect->sizeDelta = spot.size;
+  if (auto* text = GetComponent<Text>(); text && spot.fontSize > 0) text->fontSize = spot.fontSize;
+}
+
+UprightSpot* PlaceUpright(GameObject& node, const UiSpot& upright) {
+  UiSpot built;
+  if (auto* rect = node.GetComponent<RectTransform>())
+    built = {rect->anchorMin, rect->anchoredPosition, rect->sizeDelta, rect->pivot, 0};
+  if (auto* text = node.GetComponent<Text>()) built.fontSize = text->fontSize;
+  return node.AddComponent<UprightSpot>(built, upright);
 }
 
 GameObject* FittedCard(World& world, Transform* parent, Vec2 size, float bottomBand) {

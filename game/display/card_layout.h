@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui.h"
 
 namespace glyph {
 
@@ -35,11 +36,16 @@ float BottomRowY(Vec2 card, int fromBottom = 0, float height = kButtonHeight);
 // The scale (at most 1) at which a card of `card` fits a canvas of `canvas` with kCardMargin.
 float FitScale(Vec2 card, Vec2 canvas);
 
+// Whether a screen shows the lines of key hints: not a phone's (upright or sideways), whose
+// player has no keyboard and whose room goes to the controls.
+inline bool KeyHintsShown(Vec2 screen) { return !IsCompactScreen(screen); }
+
 // Keeps its object (a card centred in its parent) scaled to fit the canvas it is drawn in,
 // whatever the window's shape, above a band kept clear along the canvas's bottom edge.
 class FitToCanvas : public Component {
  public:
   Vec2 size;               // the card's design size
+  Vec2 uprightSize;        // its size on a screen taller than wide (none: the same)
   float bottomBand = 0;    // canvas units kept clear at the bottom (a line of key hints)
   void OnEnable() override { Fit(); }
   void LateUpdate() override { Fit(); }
@@ -51,5 +57,34 @@ class FitToCanvas : public Component {
 // A card of `size` (the game's rounded panel) centred in `parent`, fitted to the canvas at every
 // window shape, clear of the key hints' band.
 GameObject* FittedCard(World& world, Transform* parent, Vec2 size, float bottomBand = kKeyHintBand);
+// Gives a fitted card another design size on a screen taller than wide (a phone's canvas width).
+void FitUpright(GameObject& card, Vec2 uprightSize);
+
+// A rectangle's place on its parent: its anchor (both corners), pivot, position and size, and the
+// font size of the text on it (0: as built).
+struct UiSpot {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position;
+  Vec2 size;
+  Vec2 pivot{0.5f, 0.5f};
+  float fontSize = 0;
+};
+
+// Moves its object to `upright` while the screen is taller than wide and back to `built`
+// otherwise, looked at every frame so that a phone turned over lays out again.
+class UprightSpot : public Component {
+ public:
+  UprightSpot(const UiSpot& built, const UiSpot& upright) : built(built), upright(upright) {}
+  UiSpot built, upright;
+  void OnEnable() override { Place(); }
+  void LateUpdate() override { Place(); }
+
+ private:
+  void Place();
+  int placed_ = -1;  // 1: upright, 0: built, -1: not yet
+};
+// Adds an UprightSpot that keeps the node's rectangle (and its text's size) as built for a screen
+// wider than tall.
+UprightSpot* PlaceUpright(GameObject& node, const UiSpot& upright);
 
 }  // namespace glyph

@@ -89,7 +89,7 @@ void SaveProblemBanner::Update() {
     RegisterHudSprites();
     // Under the kept object, so it stays up across scene changes; above every scene's own canvas.
     canvas_ = world().CreateObject("SaveProblemCanvas", &transform());
-    canvas_->AddComponent<Canvas>()->sortingOrder = 100;
+    GameCanvas(*canvas_, 100);
     GameObject* band = UiBand(world(), &canvas_->transform(), "Band", 1, 40);
     AddImage(*band, kHudFlat, {0.35f, 0.05f, 0.08f, 0.9f});
     line = AddText(*UiStretch(world(), &band->transform(), "Line"), "", 18, C::Ink, TextAnchor::MiddleCenter, true);

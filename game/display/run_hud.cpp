@@ -44,6 +44,7 @@ void BuildScore(World& w, Transform* hud, RunState& run) {
 
 ProgressManager* BuildProgress(World& w, Transform* hud, GameObject& controllerObject) {
   GameObject* track = UiNode(w, hud, "Progress", kTop, {0, -38}, {440, 14});
+  PlaceUpright(*track, {kTop, {0, -168}, {400, 14}});  // under the score and hearts, not between them
   AddImage(*track, kHudPill, {1, 1, 1, 0.14f});
   GameObject* fill = UiStretch(w, &track->transform(), "Fill");
   Image* bar = AddImage(*fill, kHudPill, C::Cyan);
@@ -107,11 +108,17 @@ GameObject* BuildStartPanel(World& w, Transform* hud) {
   constexpr float kLeftOfPanel = -180;
   GameObject* title = UiNode(w, &panel->transform(), "Title", kBottom, {kLeftOfPanel, 170}, {820, 64});
   view->title = AddText(*title, "Click or press Space to start", 40, C::Ink, TextAnchor::MiddleCenter, true);
+  view->title->horizontalOverflow = TextOverflow::Shrink;
   title->AddComponent<Pulse>()->amount = 0.05f;
   view->subtitle = Label(w, &panel->transform(), "Song", "", kBottom, {kLeftOfPanel, 112}, {700, 34}, 26, C::Cyan, true);
   view->subtitle->horizontalOverflow = TextOverflow::Ellipsis;
-  Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom,
-        {kLeftOfPanel, 70}, {820, 28}, 19, C::Dim);
+  Text* hint = Label(w, &panel->transform(), "Hint", "Draw each gate's shape on the dots before you reach it", kBottom,
+                     {kLeftOfPanel, 70}, {820, 28}, 19, C::Dim);
+  hint->horizontalOverflow = TextOverflow::Shrink;
+  // Upright, the dots take the bottom's whole width: the words stand above them.
+  PlaceUpright(*title, {kBottom, {0, 626}, {440, 46}, {0.5f, 0.5f}, 30});
+  PlaceUpright(*view->subtitle->gameObject(), {kBottom, {0, 584}, {440, 32}, {0.5f, 0.5f}, 22});
+  PlaceUpright(*hint->gameObject(), {kBottom, {0, 550}, {440, 26}, {0.5f, 0.5f}, 17});
   auto* group = panel->AddComponent<AlphaGroup>();
   AddStartPanelAnimation(*panel->AddComponent<Animator>(), *group);
   return panel;
@@ -120,8 +127,10 @@ GameObject* BuildStartPanel(World& w, Transform* hud) {
 GameObject* BuildFinishPanel(World& w, Transform* hud) {
   GameObject* panel = Hidden(UiStretch(w, hud, "FinishPanel"));
   GameObject* banner = UiNode(w, &panel->transform(), "Banner", {0.5f, 0.62f}, {0, 0}, {560, 120});
+  PlaceUpright(*banner, {{0.5f, 0.62f}, {0, 0}, {440, 110}});
   AddImage(*banner, kHudPill, {0.05f, 0.06f, 0.14f, 0.7f});
-  Label(w, &banner->transform(), "Text", "FINISH!", kCenter, {0, 0}, {560, 110}, 80, C::Gold, true);
+  Text* finish = Label(w, &banner->transform(), "Text", "FINISH!", kCenter, {0, 0}, {560, 110}, 80, C::Gold, true);
+  PlaceUpright(*finish->gameObject(), {kCenter, {0, 0}, {440, 100}, {0.5f, 0.5f}, 72});
   banner->AddComponent<PopIn>()->from = 1.8f;
   return panel;
 }
@@ -164,12 +173,21 @@ MessageController* BuildMessages(World& w, Transform* hud) {
 }
 
 // ---- overlays ----
+// The width of a card on a phone held upright: the canvas's less its margins.
+constexpr float kUprightCardWidth = kPhoneShortSide - 2 * kCardMargin;
+
 // A RETRY and a MENU button on a card of `cardSize`, along its bottom edge; on a panel that shows
 // by itself they wait for the press guard's moment (`guarded`).
-void SceneButtons(World& w, Transform* card, Vec2 cardSize, RunHud& hud, GameObject* guarded = nullptr) {
+void SceneButtons(World& w, Transform* card, Vec2 cardSize, RunHud& hud, GameObject* guarded = nullptr,
+                  Vec2 uprightSize = {}) {
   const std::vector<ButtonSlot> row = ButtonRow(cardSize, 2, BottomRowY(cardSize));
   Button* retry = PillButton(w, card, "RetryButton", "RETRY", kCenter, row[0].centre, row[0].size, C::Cyan, kHudPlay);
   Button* menu = PillButton(w, card, "MenuButton", "MENU", kCenter, row[1].centre, row[1].size, C::Pink);
+  if (uprightSize.x > 0) {
+    const std::vector<ButtonSlot> upright = ButtonRow(uprightSize, 2, BottomRowY(uprightSize));
+    PlaceUpright(*retry->gameObject(), {kCenter, upright[0].centre, upright[0].size});
+    PlaceUpright(*menu->gameObject(), {kCenter, upright[1].centre, upright[1].size});
+  }
   hud.retryButtons.push_back(retry);
   hud.menuButtons.push_back(menu);
   if (guarded) guarded->AddComponent<PressGuard>()->buttons = {retry, menu};
@@ -180,7 +198,9 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const 
   run.GameOverPanel = display;
   Dim(w, &display->transform());
   constexpr Vec2 kCard{540, 500};
+  constexpr Vec2 kUprightCard{kUprightCardWidth, 500};
   GameObject* card = FittedCard(w, &display->transform(), kCard);
+  FitUpright(*card, kUprightCard);
   Transform* c = &card->transform();
   auto* timer = display->AddComponent<GameOverTimer>();
   timer->total_time = options.reviveSeconds;
@@ -217,8 +237,11 @@ GameOverTimer* BuildGameOver(World& w, Transform* overlay, RunState& run, const 
   Label(w, &final->transform(), "Title", "GAME OVER", kCenter, {0, 180}, {500, 70}, 60, C::Red, true);
   GameObject* heart = UiNode(w, &final->transform(), "Heart", kCenter, {0, 70}, {96, 96});
   AddImage(*heart, kHudHeartSlot, {C::Red.r, C::Red.g, C::Red.b, 0.7f});
-  Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30}, {500, 30}, 21, C::Dim);
-  SceneButtons(w, &final->transform(), kCard, hud, final);
+  Text* line = Label(w, &final->transform(), "Line", "The song stops here. Give it another go!", kCenter, {0, -30},
+                     {500, 30}, 21, C::Dim);
+  line->horizontalOverflow = TextOverflow::Shrink;
+  PlaceUpright(*line->gameObject(), {kCenter, {0, -30}, {kUprightCardWidth - 40, 30}});
+  SceneButtons(w, &final->transform(), kCard, hud, final, kUprightCard);
   return timer;
 }
 
@@ -230,9 +253,11 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
   auto* display = panel->AddComponent<DisplayPlayerRank>();
   display->stars_delay = options.starsDelay;
   constexpr Vec2 kCard{600, 600};
+  constexpr Vec2 kUprightCard{kUprightCardWidth, 600};
   GameObject* card = FittedCard(w, &panel->transform(), kCard);
+  FitUpright(*card, kUprightCard);
   Transform* c = &card->transform();
-  SceneButtons(w, c, kCard, hud, panel);
+  SceneButtons(w, c, kCard, hud, panel, kUprightCard);
   Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 246}, {560, 64}, 50, C::Gold, true);
   const float xs[3] = {-140, 0, 140};
   const float sizes[3] = {104, 128, 104};
@@ -246,6 +271,8 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
     display->Stars.push_back(star);
   }
   display->SongName = Label(w, c, "SongName", "", kCenter, {0, 44}, {560, 42}, 32, C::Ink, true);
+  display->SongName->horizontalOverflow = TextOverflow::Shrink;
+  PlaceUpright(*display->SongName->gameObject(), {kCenter, {0, 44}, {kUprightCardWidth - 40, 42}});
   struct Tag {
     const char* name;
     const char* text;
@@ -268,13 +295,17 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
   display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -128}, {200, 22}, 15, C::Dim, true);
   GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -178}, {460, 52}));
   AddImage(*unlocked, kHudPill, C::Pink);
-  Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 52}, 25, C::Ink, true);
+  PlaceUpright(*unlocked, {kCenter, {0, -178}, {kUprightCardWidth - 40, 52}});
+  Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 52}, 25, C::Ink, true)
+      ->horizontalOverflow = TextOverflow::Shrink;
   unlocked->AddComponent<PopIn>()->from = 1.5f;
   display->ModeUnlockedPanel = unlocked;
   // Where the unlock would show: an assisted run never unlocks.
   GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -178}, {540, 50}));
   AddImage(*assist, kHudPill, {0.35f, 0.95f, 1, 0.22f});
+  PlaceUpright(*assist, {kCenter, {0, -178}, {kUprightCardWidth - 40, 50}});
   display->AssistText = Label(w, &assist->transform(), "Text", "ASSISTED RUN", kCenter, {0, 0}, {540, 50}, 19, C::Ink, true);
+  display->AssistText->horizontalOverflow = TextOverflow::Shrink;
   display->AssistPanel = assist;
   display->myAudioSource = panel->AddComponent<AudioSource>();
   return display;
@@ -316,7 +347,7 @@ RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const R
 
   // The HUD, under the drawing panel's canvas.
   hud.canvas = w.CreateObject(std::string(kNameGameCanvas));
-  hud.canvas->AddComponent<Canvas>()->sortingOrder = 0;
+  GameCanvas(*hud.canvas, 0);
   Transform* top = &hud.canvas->transform();
   GameObject* shade = UiBand(w, top, "TopShade", 1, 150);
   AddImage(*shade, kHudShadeTop, {0.01f, 0.01f, 0.04f, 0.6f});
@@ -330,7 +361,7 @@ RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const R
 
   // The overlays, above the drawing panel.
   hud.overlayCanvas = w.CreateObject("OverlayCanvas");
-  hud.overlayCanvas->AddComponent<Canvas>()->sortingOrder = 50;
+  GameCanvas(*hud.overlayCanvas, 50);
   Transform* over = &hud.overlayCanvas->transform();
   hud.countdown = BuildGameOver(w, over, run, options, hud);
   hud.result = BuildResult(w, over, run, options, hud);

@@ -23,12 +23,19 @@ GameObject* Card(World& world, Transform* parent, Vec2 size) {
   return card;
 }
 
+Canvas* GameCanvas(GameObject& node, int sortingOrder) {
+  auto* canvas = node.AddComponent<Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  canvas->compactShortSide = kPhoneShortSide;
+  return canvas;
+}
+
 GameObject* FlatScreen(World& world, const std::string& canvasName, unsigned backdropRgb) {
   GameObject* camera = world.CreateObject("Main Camera");
   camera->tag = "MainCamera";
   camera->AddComponent<Camera>()->backgroundColor = Color::FromHex(backdropRgb);
   GameObject* canvas = world.CreateObject(canvasName);
-  canvas->AddComponent<Canvas>();
+  GameCanvas(*canvas);
   return canvas;
 }
 

@@ -10,6 +10,12 @@ namespace glyph {
 
 class World;
 
+// Canvas units along a phone's short side (upright or sideways): a 60-unit button is then about
+// 49 CSS pixels on a phone 390 pixels across, above the 44 a finger needs.
+inline constexpr float kPhoneShortSide = 480;
+// The game's canvas on `node`: the 1280 × 720 reference, and the phone's rule on a compact screen.
+Canvas* GameCanvas(GameObject& node, int sortingOrder = 0);
+
 // A node anchored at `anchor` of its parent (fractions), its pivot at `pos` from there.
 GameObject* UiNode(World& world, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
                    Vec2 pivot = {0.5f, 0.5f});

@@ -83,7 +83,7 @@ void BuildSelectionScene(World& w) {
   library.RenderInBackground(DefaultSongCacheDir());
 
   GameObject* canvas = w.CreateObject("SelectionCanvas");
-  canvas->AddComponent<Canvas>();
+  GameCanvas(*canvas);
   Transform* top = &canvas->transform();
   AddImage(*UiStretch(w, top, "Shade"), kHudFlat, {0.01f, 0.01f, 0.05f, 0.6f});
 

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/pictures/hud_sprites.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/level/level_customization_manager.h"
 #include "game/shell/logo.h"
@@ -47,8 +48,10 @@ SceneDefinition SplashSceneDefinition() {
     Transform* top = &canvas->transform();
     GameObject* logo = UiNode(w, top, "Logo", {0.5f, 0.5f}, {0, 70}, {260, 260});
     AddImage(*logo, kLogoSprite, Color::White());
-    Label(w, top, "Title", "GLYPH RUNNER", {0.5f, 0.5f}, {0, -120}, {1000, 90}, 76, C::Ink, true);
-    Label(w, top, "Tagline", "draw the shape, run the song", {0.5f, 0.5f}, {0, -180}, {1000, 36}, 26, C::Cyan);
+    Text* title = Label(w, top, "Title", "GLYPH RUNNER", {0.5f, 0.5f}, {0, -120}, {1000, 90}, 76, C::Ink, true);
+    PlaceUpright(*title->gameObject(), {{0.5f, 0.5f}, {0, -120}, {440, 70}, {0.5f, 0.5f}, 48});
+    Text* tagline = Label(w, top, "Tagline", "draw the shape, run the song", {0.5f, 0.5f}, {0, -180}, {1000, 36}, 26, C::Cyan);
+    PlaceUpright(*tagline->gameObject(), {{0.5f, 0.5f}, {0, -172}, {440, 36}, {0.5f, 0.5f}, 24});
     canvas->AddComponent<SplashController>();
   };
   return scene;

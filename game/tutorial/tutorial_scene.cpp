@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/pictures/hud_sprites.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/obstacles/enemy_tag.h"
 #include "game/level/game_scenes.h"
@@ -102,8 +103,15 @@ GameObject* BuildPanel(World& w, Transform* parent, const PanelText& text, int i
   if (text.sprite) AddImage(*art, text.sprite, C::Cyan);
   else if (text.picture == SHAPE::COIN) AddImage(*art, kHudCoin, Color::White());
   else AddImage(*art, text.picturePattern ? PatternDotsName(text.picture) : ShapeGlyphName(text.picture), Color::White());
-  Label(w, p, "Title", text.title, {0, 1}, {490, -34}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
-  Label(w, p, "Body", text.body, {0, 1}, {490, -100}, {600, 96}, 22, C::Ink, false, TextAnchor::UpperLeft);
+  Text* title = Label(w, p, "Title", text.title, {0, 1}, {490, -34}, {600, 44}, 32, C::Cyan, true, TextAnchor::MiddleLeft);
+  Text* body = Label(w, p, "Body", text.body, {0, 1}, {490, -100}, {600, 96}, 22, C::Ink, false, TextAnchor::UpperLeft);
+  // Upright: a narrower, taller card under the progress bar, the picture beside the title and the
+  // lines below both, drawn smaller where one would not fit.
+  title->horizontalOverflow = body->horizontalOverflow = TextOverflow::Shrink;
+  PlaceUpright(*panel, {{0.5f, 1}, {0, -288}, {460, 180}});
+  PlaceUpright(*art, {{0, 1}, {58, -52}, {72, 72}});
+  PlaceUpright(*title->gameObject(), {{0, 1}, {280, -52}, {330, 44}, {0.5f, 0.5f}, 28});
+  PlaceUpright(*body->gameObject(), {{0, 1}, {230, -136}, {424, 84}, {0.5f, 0.5f}, 19});
   return panel;
 }
 
@@ -114,7 +122,7 @@ void BuildTutorialScene(World& w) {
   const TutorialLayout& layout = TheTutorialLayout();
 
   GameObject* canvas = w.CreateObject("TutorialCanvas");
-  canvas->AddComponent<Canvas>()->sortingOrder = 40;  // above the HUD and the dots, below pause
+  GameCanvas(*canvas, 40);  // above the HUD and the dots, below pause
   Transform* top = &canvas->transform();
   auto* controller = canvas->AddComponent<TutorialController>();
   int index = 0;
@@ -123,12 +131,16 @@ void BuildTutorialScene(World& w) {
   GameObject* fade = UiStretch(w, top, "FadePanel");
   AddImage(*fade, kHudFlat, {0.01f, 0.01f, 0.04f, 0.9f}, true);
   controller->FadePanel = fade;
-  controller->fadeRetryNote =
-      Label(w, &fade->transform(), "Retry", "Back a little: try that gate again", {0.5f, 0.5f}, {0, 0}, {1000, 60}, 40,
-            C::Ink, true)->gameObject();
-  controller->fadeFinishNote =
-      Label(w, &fade->transform(), "Finish", "Well done! Now the first song: Divevidav", {0.5f, 0.5f}, {0, 0},
-            {1000, 60}, 40, C::Gold, true)->gameObject();
+  Text* retry = Label(w, &fade->transform(), "Retry", "Back a little: try that gate again", {0.5f, 0.5f}, {0, 0},
+                      {1000, 60}, 40, C::Ink, true);
+  Text* finish = Label(w, &fade->transform(), "Finish", "Well done! Now the first song: Divevidav", {0.5f, 0.5f},
+                       {0, 0}, {1000, 60}, 40, C::Gold, true);
+  for (Text* note : {retry, finish}) {
+    note->horizontalOverflow = TextOverflow::Shrink;
+    PlaceUpright(*note->gameObject(), {{0.5f, 0.5f}, {0, 0}, {440, 60}, {0.5f, 0.5f}, 30});
+  }
+  controller->fadeRetryNote = retry->gameObject();
+  controller->fadeFinishNote = finish->gameObject();
   fade->SetActive(false);
   controller->pause = w.FindObjectOfType<PauseController>(true);  // the run's, on its controller's object
 

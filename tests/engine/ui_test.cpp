@@ -1,6 +1,8 @@
 // UI layout, fills, the UI line and pointer events through the frame loop.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -124,6 +126,25 @@ TEST(UiScaleTest, CanvasScalesTheReferenceResolutionToTheScreen) {
   c.matchWidthOrHeight = 1;
   EXPECT_FLOAT_EQ(c.ScaleFactor({1920, 720}), 1);  // by height
   EXPECT_FLOAT_EQ(c.CanvasSize({1920, 720}).x, 1920);
+}
+
+TEST(UiScaleTest, APhoneShapedScreenIsTheCanvasSetUnitsAlongItsShortSide) {
+  Canvas c;
+  c.compactShortSide = 480;
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  const Case cases[] = {
+      {{720, 1558}, 1.5f},   // upright
+      {{1558, 720}, 1.5f},   // sideways, more than twice as wide
+      {{1280, 720}, 1},      // a desktop's: the reference's blend
+      {{1440, 720}, std::sqrt(1440.0f / 1280)},  // exactly twice as wide: still the blend
+  };
+  for (const Case& k : cases) EXPECT_FLOAT_EQ(c.ScaleFactor(k.screen), k.scale) << k.screen.x << "x" << k.screen.y;
+  EXPECT_FLOAT_EQ(c.CanvasSize({720, 1558}).x, 480);
+  c.compactShortSide = 0;  // not set: the blend at every shape
+  EXPECT_FLOAT_EQ(c.ScaleFactor({720, 1558}), std::sqrt(720.0f / 1280 * 1558.0f / 720));
 }
 
 TEST_F(UiTest, TopmostTargetTakesThePressAndClick) {

@@ -38,7 +38,7 @@ void EnsureHouseAdObject() {
   if (HostRef().alive() && &HostRef()->world() == &world) return;
   GameObject* host = world.CreateObject("HouseAdNetwork");
   world.DontDestroyOnLoad(host);
-  host->AddComponent<Canvas>()->sortingOrder = HouseAdView::kSortingOrder;
+  GameCanvas(*host, HouseAdView::kSortingOrder);
   host->AddComponent<HouseAdView>();
   HostRef() = host;
 }
