@@ -221,6 +221,8 @@ std::vector<int> Lines(const std::vector<Candidate>& gates) {
 
 // Shapes: within a phrase a line keeps its shape, from phrase to phrase the shapes move on, each
 // third of the song deals from its pool, and no shape is asked for more than five gates running.
+// The first gate met (the level's second entry: the first is never placed) never asks for the
+// figure's start shape, which it holds until something is drawn.
 void DealShapes(std::vector<ObstacleData>& entries, const std::vector<int>& phrases, DIFFICULTY_TAG difficulty,
                 size_t firstGate, size_t endGate) {
   const auto& pools = ShapePools(difficulty);
@@ -234,6 +236,7 @@ void DealShapes(std::vector<ObstacleData>& entries, const std::vector<int>& phra
     const auto& pool = pools[size_t(third)];
     size_t pick = (size_t(n.stringIndex) + size_t(phrases[i])) % pool.size();
     if (pool[pick] == previous && run >= kLongestShapeRun) pick = (pick + 1) % pool.size();
+    if (i == 1 && pool[pick] == GameConstants::FigureStartShape) pick = (pick + 1) % pool.size();
     const SHAPE shape = pool[pick];
     run = shape == previous ? run + 1 : 1;
     previous = shape;

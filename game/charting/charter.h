@@ -28,7 +28,7 @@ Result<ChartedLevel> ChartLevel(const MidiFile& file, DIFFICULTY_TAG difficulty,
 
 // The charter's rules: raise it whenever what a file charts to changes (its levels, or whether and
 // why it is refused), so the song summaries kept from older rules are charted again.
-inline constexpr int kChartRulesVersion = 1;
+inline constexpr int kChartRulesVersion = 2;
 
 // The run a level may ask for one shape at most, gate after gate.
 inline constexpr int kLongestShapeRun = 5;

@@ -108,6 +108,7 @@ struct GameConstants {
   static inline const float PlayerSpeed = 7.0f;         // world units per second; also seconds -> road distance
   static inline const float OcclusionDistance = 40.0f;  // hidden road objects show within this distance
   static inline const int StartingLives = 3;            // a run's lives at its start and after a revive
+  static inline const SHAPE FigureStartShape = SHAPE::VERTICAL_LINE;  // the figure's shape before anything is drawn
 };
 
 // A shape's name as the game's texts show it: "HORIZONTAL_LINE" as "HORIZONTAL LINE".

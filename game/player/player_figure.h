@@ -11,7 +11,7 @@ class PlayerController;
 // ("Change" and "Invulnerable"), appearance table, effect pool and the controller itself.
 // Components the figure already carries are kept.
 struct PlayerFigureOptions {
-  SHAPE startShape = SHAPE::VERTICAL_LINE;
+  SHAPE startShape = GameConstants::FigureStartShape;
   float invulnerabilityTime = 3;
   bool godMode = false;
 };

@@ -190,6 +190,33 @@ TEST(Charter, AFileWithItsOwnChartKeepsItOnEachDifficultysTab) {
   EXPECT_FALSE(melody->fromChartTrack);
 }
 
+// The figure holds its start shape until something is drawn: a first gate asking for it would be
+// passed without drawing.
+TEST(Charter, TheFirstGateAsksForAShapeTheFigureDoesNotHold) {
+  std::vector<std::pair<std::string, MidiFile>> files;
+  for (const auto& path : test::ReadableMidiSongs()) files.emplace_back(path.filename().string(), ReadPath(path));
+  std::vector<test::SimpleNote> chart;
+  for (int i = 0; i < 40; ++i) chart.push_back({60 + (i * 3) % 5, 4.0 + i * 2.0, 0.5});
+  files.emplace_back("a chart track", Read(test::ChartSong("Charted", 120, RisingAndFalling(20), chart)));
+  size_t checked = 0;
+  for (const auto& [name, file] : files) {
+    for (ChartSource source : {ChartSource::Melody, ChartSource::FileFirst}) {
+      for (DIFFICULTY_TAG d : kChartDifficulties) {
+        auto level = ChartLevel(file, d, source);
+        if (!level) continue;  // a file with nothing to chart says why elsewhere
+        const std::vector<ChartGate> gates = Gates(level->level);
+        ASSERT_FALSE(gates.empty()) << name;
+        const ChartGate first = *std::min_element(gates.begin(), gates.end(),
+                                                  [](const ChartGate& a, const ChartGate& b) { return a.time < b.time; });
+        EXPECT_NE(ToString(first.shape), ToString(GameConstants::FigureStartShape))
+            << name << " " << ToString(d) << (level->fromChartTrack ? " (its chart)" : "") << " at " << first.time << " s";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GE(checked, 3u * 8);
+}
+
 TEST(Charter, FilesWithNothingToChartSayWhy) {
   test::MidiBuilder drums(1, 480);
   auto& kit = drums.AddTrack();
