@@ -17,7 +17,10 @@ Result<ReplayRunReport> PlayReplay(const Replay& replay, SimulateOptions options
   options.record = false;
   options.replay = &replay;
   options.practice.reset();
-  if (replay.practice) options.practice = PracticeSettings{replay.practice->from, replay.practice->speed};
+  if (replay.practice) {
+    options.practice = PracticeSettings{replay.practice->from, replay.practice->speed, replay.practice->to,
+                                        replay.practice->loop, replay.practice->passes};
+  }
   options.maxSeconds = 1e12;  // the recording's frames end the run
   auto sim = RunSimulation::Create(options);
   if (!sim) return sim.error();

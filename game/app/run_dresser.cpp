@@ -26,6 +26,8 @@
 #include "game/player/player_controller.h"
 #include "game/player/player_figure.h"
 #include "game/road/road_piece.h"
+#include "game/practice/practice_loop.h"
+#include "game/core/practice.h"
 #include "game/run/game_controller.h"
 #include "game/run/run_controllers.h"
 #include "game/core/pause_controller.h"
@@ -76,11 +78,16 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   CameraShake* shake = BuildCameraRig(*rig);
   context.camera = rig->GetComponentInChildren<Camera>();
 
-  LayFirstRoadPiece(world);
+  const std::optional<PracticeSettings>& practice = ActivePractice();
+  if (practice) PlaceAtPracticeStart(world, *figure, *rig, context.appearanceZones);
+  else LayFirstRoadPiece(world);
   world.CreateObject("GateFocus")->AddComponent<GateFocus>();
-  // The road pulses on the song's beats, read from the same MIDI file its music is rendered from.
+  // The road pulses on the song's beats, read from the same MIDI file its music is rendered from
+  // (a practice's slowed music has them further apart).
   if (context.settings) {
     auto beats = ReadBeatTimes(Folders::StreamingAssetsPath() / context.settings->song().midiFile);
+    if (beats && practice)
+      for (double& beat : *beats) beat = PracticeMusicSeconds(*practice, beat);
     if (beats) world.CreateObject("BeatPulse")->AddComponent<BeatPulse>()->beats = std::move(*beats);
     else Log::Warning("the road will not pulse: " + beats.message());
   }
@@ -132,6 +139,13 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   for (Button* b : hud.retryButtons) travelOn(b, [w] { return w->scenes().GetActiveScene().name; });
   for (Button* b : hud.menuButtons) travelOn(b, [] { return std::string(kLevelSelectScene); });
 
+  if (practice) {
+    auto* loop = hud.controller->gameObject()->AddComponent<PracticeLoop>();
+    loop->player = player;
+    loop->generator = context.generator;
+    loop->zones = context.appearanceZones;
+    hud.controller->practiceLoop = loop;
+  }
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
   parts->hud = hud;
   parts->player = player;

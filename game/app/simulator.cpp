@@ -41,6 +41,10 @@
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
 #include "game/song/song_music.h"
+#include "game/practice/practice_sections.h"
+#include "game/level/level_store.h"
+#include "game/level/level_data.h"
+#include "engine/resources.h"
 #include "engine/files.h"
 #include "game/replay/level_checksum.h"
 #include "game/replay/replay_tape.h"
@@ -94,6 +98,15 @@ Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int s
   return music->clip;
 }
 
+Result<PracticeSettings> ResolvePractice(const SongEntry& song, const PracticeSettings& practice) {
+  auto level = Resources::Load<LevelData>(LevelResourceName(song.levelFile));
+  const int goal = level ? GoalEntryOf(*level) : -1;
+  if (goal < 0) return MakeError("the song " + song.key + " has no level to practise");
+  auto sections = ReadPracticeSections(Folders::StreamingAssetsPath() / song.midiFile);
+  if (!sections) return MakeError("the song " + song.key + " cannot be practised: " + sections.message());
+  return ResolvePracticeStretch(practice, level->Obstacles[static_cast<size_t>(goal)].note_data->timeAppear, *sections);
+}
+
 Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
   auto resolved = ResolveSong(options.song);
   if (!resolved) return resolved.error();
@@ -127,9 +140,10 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   SetGameSceneAudio(options.audio);
   if (options.practice) {
     if (options.fromStart) return MakeError("a practice run starts at its song: give the song, not --from-start");
-    if (!IsPracticeSpeed(options.practice->speed)) return MakeError("a practice speed is 50, 75, 90 or 100 %");
-    if (options.practice->from != 0) return MakeError("a practice run starts at the song's beginning in this build");
-    ActivePractice() = options.practice;
+    auto practice = ResolvePractice(*song, *options.practice);
+    if (!practice) return practice.error();
+    sim->options_.practice = *practice;
+    ActivePractice() = *practice;
     if (options.audio) {
       const std::filesystem::path cache = options.songCache.empty() ? DefaultSongCacheDir() : options.songCache;
       auto clip = LoadPracticeClip(*song, options.practice->speed, cache);
@@ -442,6 +456,7 @@ SimulationReport RunSimulation::Report() const {
     r.rank = std::string(ToString(RANK::NONE));  // practice is not graded
     GameController* run = parts_ ? parts_->hud.controller : nullptr;
     r.practicePasses = run ? run->PracticePasses() : 0;
+    if (run) r.practicePassList = run->PracticePassList();
   }
   r.song_seconds = Rounded(songSeconds(), 0.001);
   const double end = wallEnd_ >= 0 ? wallEnd_ : WallSeconds();
@@ -464,7 +479,10 @@ Replay RunSimulation::Recorded() const {
   replay.audioOffsetMs = AudioOffsetMs();
   replay.ads = ToString(options_.ads);
   replay.tapFrame = tapFrame_;
-  if (options_.practice) replay.practice = ReplayPractice{options_.practice->from, options_.practice->speed};
+  if (options_.practice) {
+    replay.practice = ReplayPractice{options_.practice->from, options_.practice->speed, options_.practice->to,
+                                     options_.practice->loop, options_.practice->passes};
+  }
   nlohmann::json result = nlohmann::json::parse(ReportJson(Report()), nullptr, false);
   if (result.is_object()) {
     result.erase("wall_seconds");  // the machine's time, not the run's
@@ -507,7 +525,16 @@ std::string ReportJson(const SimulationReport& r) {
           ",\"interstitials_shown\":" + std::to_string(r.interstitials_shown) + "}";
   if (r.practice) {
     line += ",\"practice\":{\"from\":" + num(r.practice->from, 3) + ",\"speed\":" + std::to_string(r.practice->speed) +
-            ",\"passes\":" + std::to_string(r.practicePasses) + "}";
+            ",\"passes\":" + std::to_string(r.practicePasses);
+    // A stretch short of the song's end: where it ends, and what each pass over it met.
+    if (r.practice->to) {
+      line += ",\"to\":" + num(*r.practice->to, 3) + ",\"each_pass\":[";
+      for (size_t i = 0; i < r.practicePassList.size(); ++i)
+        line += std::string(i ? "," : "") + "{\"gates\":" + std::to_string(r.practicePassList[i].gates) +
+                ",\"missed\":" + std::to_string(r.practicePassList[i].missed) + "}";
+      line += "]";
+    }
+    line += "}";
   }
   if (r.fromStart) {
     line += ",\"scenes\":[";

@@ -86,6 +86,7 @@ struct SimulationReport {
   std::vector<std::string> scenes;  // in order; the first scene as "Splash"
   std::optional<PracticeSettings> practice;  // a practice run (the line then ends with "practice")
   int practicePasses = 0;
+  std::vector<PracticePass> practicePassList;  // each pass over a stretch (the line lists them with "to")
 };
 std::string ReportJson(const SimulationReport& report);
 
@@ -166,6 +167,10 @@ class RunSimulation {
 
 // Simulate and report (the `simulate` command).
 Result<SimulationReport> Simulate(const SimulateOptions& options);
+
+// The practice's settings checked against the song (its level's goal, its file's sections), its
+// stretch made definite; the reason when it cannot be played.
+Result<PracticeSettings> ResolvePractice(const SongEntry& song, const PracticeSettings& practice);
 
 // The song's music at a practice speed (its notes at that tempo), rendered once and cached.
 Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir);

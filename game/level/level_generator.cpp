@@ -15,6 +15,8 @@
 #include "game/level/level_customization_manager.h"
 #include "game/obstacles/obstacles_manager.h"
 #include "game/core/player_options.h"
+#include "game/core/practice.h"
+#include "game/obstacles/gates_ahead.h"
 #include "game/core/run_events.h"
 
 namespace glyph {
@@ -50,11 +52,24 @@ void LevelGenerator::PlaySong() {
     return;
   }
   const SongStart start = song.Cue(AudioOffsetSeconds());
+  // A practice starts its slowed music where its figure stands; a delay is of real seconds, and
+  // game time runs at the practice's speed.
+  const std::optional<PracticeSettings>& practice = ActivePractice();
+  const double at = practice ? PracticeMusicSeconds(*practice, PracticeRunStart(*practice)) : 0.0;
   if (start.delay > 0) {
-    Invoke([this] { Song().StartAt(0); }, start.delay);
+    const float delay = practice ? start.delay * static_cast<float>(practice->speed) / 100.0f : start.delay;
+    Invoke([this, at] { Song().StartAt(at); }, delay);
     return;
   }
-  song.StartAt(start.from);
+  song.StartAt(at + start.from);
+}
+
+void LevelGenerator::RestartSongAt(double songSeconds) {
+  const SongPlayback song = Song();
+  if (!song.hasSource() || !song.hasClip()) return;
+  const std::optional<PracticeSettings>& practice = ActivePractice();
+  const double at = practice ? PracticeMusicSeconds(*practice, songSeconds) : songSeconds;
+  song.MoveTo(std::max(0.0, at + AudioOffsetSeconds()));
 }
 
 void LevelGenerator::PauseAudio() { Song().Pause(); }
@@ -158,6 +173,7 @@ int ObstaclesPlaced(const LevelData& level, const std::array<bool, 5>& lines, FI
 void LevelGenerator::GenerateFilteredLevel() {
   ClearLevel();
   GoalSpawned = false;
+  GatesAhead::PlacementChanged();  // whoever keeps the gates in road order reads them again
   for (int line = 0; line < 5; ++line) {
     if (IsLineOn(line)) SpawnLevel(line);
   }
@@ -172,8 +188,8 @@ void LevelGenerator::SpawnGoal() {
     // song's last note: the goal stands at the latest note of all.
     distance = GetZPosition(Level.Obstacles[static_cast<size_t>(GoalEntryIndex())].note_data->timeAppear);
   }
-  GameObject* goal = world().Instantiate(Goal, WorldParent, "Goal");
-  goal->transform().SetPosition({0, 0, distance});
+  // Placed where it stands as it is made: physics measures a resting collider where it is enabled.
+  GameObject* goal = world().Instantiate(Goal, WorldParent, "Goal", {0, 0, distance}, true);
   GoalSpawned = true;
   SpawnedItems.emplace_back(goal);
 }
@@ -213,17 +229,23 @@ void LevelGenerator::SpawnLevel(int line) {
     return;
   }
   const LEVEL_OBSTACLES mode = ObstacleMode();
+  // A practice places only its stretch: nothing before its start, nothing from its end on.
+  const std::optional<PracticeSettings>& practice = ActivePractice();
   ForEachEntryToPlace(Level, line, LevelFilterMode, UseCustomGoalPosition, [&](int i) {
     const ObstacleData& entry = entries[static_cast<size_t>(i)];
+    if (practice && (entry.note_data->timeAppear < practice->from ||
+                     (practice->to && entry.note_data->timeAppear >= *practice->to)))
+      return;
     const Template& tmpl = entry.Obstacle == SHAPE::COIN ? MyObstaclesManager->GetObstacle(SHAPE::COIN)
                                                          : MyObstaclesManager->GetObstacle(entry.Obstacle, mode);
-    GameObject* instance = world().Instantiate(tmpl, WorldParent);
+    // Made where it stands: physics measures a resting collider where it is enabled, and a gate
+    // moved afterwards would be seen at its place only once a mover came near where it was made.
+    GameObject* instance = world().Instantiate(tmpl, WorldParent, "", {0, 0, GetZPosition(entry.note_data->timeAppear)}, true);
     ColourInstance(*instance);
     if (auto* tag = instance->GetComponent<EnemyTag>()) {
       tag->index = i;
       tag->skip = entry.skip;
     }
-    instance->transform().SetPosition({0, 0, GetZPosition(entry.note_data->timeAppear)});
     SpawnedItems.emplace_back(instance);
   });
 }

@@ -67,6 +67,9 @@ class LevelGenerator : public Component, public LevelAuthoring {
   void PauseAudio();
   void UnPauseAudio();
   void ManagePause(bool isPaused);
+  // Moves the playing song to a point of the song (seconds at its own tempo; a practice's slowed
+  // music to its matching place), heard with the player's audio offset: a practice loop's new pass.
+  void RestartSongAt(double songSeconds);
   static float GetZPosition(float note_time);
   // The scene's song on its audio source (MyAudioSource, LevelSong, loopSong), and its clock.
   SongPlayback Song() const;

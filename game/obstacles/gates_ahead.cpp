@@ -12,6 +12,13 @@
 namespace glyph {
 
 std::vector<GameObject*> GatesAhead::From(World& world, float z, size_t count) {
+  if (placement_ != placements_) {
+    entries_.clear();
+    returned_.clear();
+    next_ = 0;
+    read_ = false;
+    placement_ = placements_;
+  }
   if (!read_) {
     for (GameObject* o : world.FindGameObjectsWithTag(kTagObstacle)) {
       auto* tag = o->GetComponent<EnemyTag>();

@@ -23,6 +23,8 @@ class GatesAhead {
   // The sprite renderers of the `k`-th gate the last From returned, its children's included: found
   // once for each gate, so a frame that marks the gates ahead searches nothing.
   const std::vector<SpriteRenderer*>& SpritesOf(size_t k);
+  // The level placed its gates anew (a practice loop's next pass): every list reads them again.
+  static void PlacementChanged() { ++placements_; }
 
  private:
   struct Entry {
@@ -35,6 +37,8 @@ class GatesAhead {
   std::vector<size_t> returned_;  // the entries the last From returned
   size_t next_ = 0;
   bool read_ = false;
+  int placement_ = 0;  // the placement the entries were read from
+  static inline int placements_ = 0;  // main thread only, as every reader is
 };
 
 // The renderer of a gate's demanded shape: its glyph in PANEL mode, its dots in PATTERN mode.

@@ -57,6 +57,8 @@ class PlayerController : public Component {
   void ActivateInvulnerableAnimation();
   void StopCorrutines();
   void ShowMark(bool pass);
+  // The figure stops and the run's clear begins (the goal, or the end of a practised stretch).
+  void ReachGoal();
 
   void Start() override;
   void OnDestroy() override;
@@ -64,7 +66,6 @@ class PlayerController : public Component {
 
  private:
   void MeetObstacle(GameObject& obstacle);
-  void ReachGoal();
   void Pass(GameObject& obstacle);
   Vec3 SpawnPosition() const;
   // A pooled effect at a point of the world (the passed gate's shape, for its burst).

@@ -2,7 +2,9 @@
 #include "game/practice/practice_sections.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/files.h"
 
@@ -84,6 +86,36 @@ Result<std::vector<PracticeSection>> ReadPracticeSections(const std::filesystem:
   auto song = ReadMidi(*bytes, {.notes = false, .texts = true});
   if (!song) return song.error();
   return PracticeSections(*song);
+}
+
+namespace {
+std::string Seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f s", value);
+  return text;
+}
+}  // namespace
+
+Result<PracticeSettings> ResolvePracticeStretch(PracticeSettings practice, double goalSeconds,
+                                                const std::vector<PracticeSection>& sections) {
+  if (!IsPracticeSpeed(practice.speed)) return MakeError("a practice speed is 50, 75, 90 or 100 %");
+  if (!std::isfinite(practice.from) || practice.from < 0 || practice.from >= goalSeconds)
+    return MakeError("a practice starts inside the song: from 0 to before its end at " + Seconds(goalSeconds));
+  if (practice.to && (!std::isfinite(*practice.to) || *practice.to <= practice.from))
+    return MakeError("a practice's stretch ends after its start at " + Seconds(practice.from));
+  if (practice.passes > 0 && !practice.loop) return MakeError("a number of passes is a loop's");
+  if (practice.loop && !practice.to) {
+    for (const PracticeSection& section : sections)
+      if (section.from <= practice.from && practice.from < section.to) practice.to = section.to;
+  }
+  if (practice.to && *practice.to >= goalSeconds) {
+    if (!practice.loop) practice.to.reset();  // the song's end
+    else practice.to = goalSeconds - kLoopEndBeforeGoal;
+  }
+  if (practice.loop && !practice.to) practice.to = goalSeconds - kLoopEndBeforeGoal;
+  if (practice.to && *practice.to <= practice.from)
+    return MakeError("a loop ends before the song's goal (" + Seconds(goalSeconds) + "): start it earlier");
+  return practice;
 }
 
 }  // namespace glyph

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/result.h"
+#include "game/core/practice.h"
 #include "game/song/midi_file.h"
 
 namespace glyph {
@@ -30,5 +31,15 @@ std::vector<PracticeSection> PracticeSections(const MidiFile& song);
 Result<std::vector<PracticeSection>> ReadPracticeSections(const std::filesystem::path& midiFile);
 // The bar a point of the song lies in, counted from 1 (past the last bar start: the last bar).
 int BarAt(const std::vector<double>& barStarts, double seconds);
+
+// A loop's stretch ends this long before the song's goal, so its last pass turns back before the
+// goal would end the practice.
+inline constexpr double kLoopEndBeforeGoal = 0.5;
+
+// A practice's settings checked against its song, whose goal stands at `goalSeconds`, with the
+// stretch made definite: the start inside the song, the end after the start (none: the song's
+// end), a loop without an end looping the section its start lies in. A clear reason otherwise.
+Result<PracticeSettings> ResolvePracticeStretch(PracticeSettings practice, double goalSeconds,
+                                                const std::vector<PracticeSection>& sections);
 
 }  // namespace glyph

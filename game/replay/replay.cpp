@@ -154,6 +154,16 @@ Status ReadHeader(const json& h, Replay& out) {
     if (!p.is_object() || !p.contains("from") || !IsNumber(p["from"]) || !p.contains("speed") || !IsInt(p["speed"]))
       return MakeError("its practice is not {\"from\": SECONDS, \"speed\": PERCENT}");
     out.practice = ReplayPractice{p["from"].get<double>(), p["speed"].get<int>()};
+    if (p.contains("to")) {
+      if (!IsNumber(p["to"])) return MakeError("its practice's \"to\" is not a number of seconds");
+      out.practice->to = p["to"].get<double>();
+    }
+    if (p.contains("loop")) {
+      if (!p["loop"].is_boolean() || !p.contains("passes") || !IsInt(p["passes"]))
+        return MakeError("its practice's loop is not {\"loop\": true|false, \"passes\": N}");
+      out.practice->loop = p["loop"].get<bool>();
+      out.practice->passes = p["passes"].get<int>();
+    }
   }
   if (h.contains("start")) {
     const json& st = h["start"];
@@ -236,7 +246,14 @@ std::string EncodeReplay(const Replay& r) {
                  {"tap_frame", r.tapFrame},
                  {"frames", r.frames()},
                  {"result", r.result}};
-  if (r.practice) header["practice"] = {{"from", r.practice->from}, {"speed", r.practice->speed}};
+  if (r.practice) {
+    header["practice"] = {{"from", r.practice->from}, {"speed", r.practice->speed}};
+    if (r.practice->to) header["practice"]["to"] = *r.practice->to;
+    if (r.practice->loop) {
+      header["practice"]["loop"] = true;
+      header["practice"]["passes"] = r.practice->passes;
+    }
+  }
   if (const auto& st = r.start) {
     header["start"] = {{"width", st->width}, {"height", st->height}, {"time", st->time},
                        {"unscaled_time", st->unscaledTime}, {"fixed_time", st->fixedTime},

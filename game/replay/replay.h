@@ -50,6 +50,9 @@ struct ReplayAdAnswer {
 struct ReplayPractice {
   double from = 0;  // seconds into the song
   int speed = 100;  // percent
+  std::optional<double> to;  // where its stretch ends; none: the song's end
+  bool loop = false;
+  int passes = 0;   // the passes a loop stopped after by itself (0: the player stopped it)
 };
 
 // Where a run recorded in the middle of a session began: the world's clock, the screen and the

@@ -13,6 +13,7 @@ inline constexpr float kRoadWidth = 6;
 void BuildRoadPiece(GameObject& root);
 // Lays the first piece so the road starts behind the figure (at the origin) and under the camera;
 // entering it lays the next one at once.
-GameObject* LayFirstRoadPiece(World& world, Vec3 start = {0, 0, -20});
+inline constexpr float kRoadBehindFigure = 20;  // the first piece starts this far behind the figure
+GameObject* LayFirstRoadPiece(World& world, Vec3 start = {0, 0, -kRoadBehindFigure});
 
 }  // namespace glyph

@@ -12,6 +12,7 @@
 #include "game/ads/video_add_unit.h"
 #include "game/analytics/i_analytics.h"
 #include "game/core/practice.h"
+#include "game/practice/practice_loop.h"
 #include "game/services/bootstrap.h"
 #include "game/shell/audio_manager.h"
 #include "game/display/display_player_rank.h"
@@ -266,6 +267,7 @@ void GameController::ClearGame() {
   GameCleared = true;
   if (ActivePractice()) {
     // Practice is neither graded nor paid nor saved; its result is what was practised.
+    if (practiceLoop) practiceLoop->ClosePass();
     if (pauseController) pauseController->FreezeTime();
     else Time::SetTimeScale(0);
     LogPractice("practice_result");
@@ -303,7 +305,14 @@ void GameController::ClearGame() {
   OnGameCleared.Raise();
 }
 
-int GameController::PracticePasses() const { return GameCleared && practiceMisses == 0 ? 1 : 0; }
+int GameController::PracticePasses() const {
+  if (practiceLoop) return practiceLoop->CleanPasses();
+  return GameCleared && practiceMisses == 0 ? 1 : 0;
+}
+
+std::vector<PracticePass> GameController::PracticePassList() const {
+  return practiceLoop ? practiceLoop->passes() : std::vector<PracticePass>{};
+}
 
 void GameController::LogPractice(const char* event) const {
   const auto& practice = ActivePractice();

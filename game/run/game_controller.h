@@ -19,6 +19,8 @@ namespace glyph {
 
 class CameraShake;
 class MessageController;
+class PracticeLoop;
+struct PracticePass;
 class VideoAddUnit;
 
 class GameController : public RunState {
@@ -57,9 +59,11 @@ class GameController : public RunState {
   void Revive();
   void ClearGame();
   RANK CalculatePlayerRanking() const;
-  // A practice run: the misses so far, and its clean passes (1 when it reached its end unmissed).
+  // A practice run: the misses so far, and its passes over the practised stretch (kept by its loop).
   int practiceMisses = 0;
-  int PracticePasses() const;
+  PracticeLoop* practiceLoop = nullptr;
+  int PracticePasses() const;  // the clean ones
+  std::vector<PracticePass> PracticePassList() const;
   void ManageLivesOnScreen();
   void CallReviveVideo() override;
 

@@ -27,6 +27,10 @@ void SongPlayback::Resume() const {
   if (source_) source_->UnPause();
 }
 
+void SongPlayback::MoveTo(double seconds) const {
+  if (source_) source_->SetTime(seconds);
+}
+
 std::optional<double> SongPlayback::Clock() const {
   if (!source_ || !clip_) return std::nullopt;
   return source_->time();

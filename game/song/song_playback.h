@@ -36,6 +36,8 @@ class SongPlayback {
   void StartAt(double from) const;
   void Pause() const;
   void Resume() const;  // where it was paused
+  // Moves the playing (or paused) clip to `seconds`; the song clock counts on from there.
+  void MoveTo(double seconds) const;
 
   // Seconds of the song played, while there is a source and a clip (else the run keeps its own time).
   std::optional<double> Clock() const;

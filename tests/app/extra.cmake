@@ -179,3 +179,12 @@ glyph_app_cli(simulate_practice
   "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--speed|90|--data-dir|${_work}/practice"
   -DSTDOUT_LINES=1
   "-DSTDOUT_REGEX=^\\{\"song\":\"Level01\",\"mode\":\"PANEL\",\"outcome\":\"cleared\",\"rank\":\"NONE\",\"lives\":3,[^\n]*,\"practice\":\\{\"from\":0.000,\"speed\":90,\"passes\":1\\}\\}\n$")
+glyph_app_cli(simulate_practice_loop
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--from|30|--to|50|--loop|2|--data-dir|${_work}/practice-loop"
+  -DSTDOUT_LINES=1
+  "-DSTDOUT_REGEX=\"coins\":0,[^\n]*,\"practice\":\\{\"from\":30.000,\"speed\":100,\"passes\":2,\"to\":50.000,\"each_pass\":\\[\\{\"gates\":8,\"missed\":0\\},\\{\"gates\":8,\"missed\":0\\}\\]\\}\\}\n$")
+glyph_app_cli(simulate_practice_bad_loop "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--loop|0" -DEXIT_CODE=2
+              "-DSTDERR_REGEX=--loop: a number of passes from 1 to 1000")
+glyph_app_cli(simulate_practice_past_the_end
+  "-DCOMMAND=${_glyphrun}|simulate|--song|Level01|--practice|--from|9999|--data-dir|${_work}/practice-end" -DEXIT_CODE=1
+  "-DSTDERR_REGEX=a practice starts inside the song: from 0 to before its end at 15[0-9.]+ s")

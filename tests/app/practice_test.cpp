@@ -1,8 +1,10 @@
 // Practice runs: the song at 75 % takes 4/3 of its time (50 %: twice), no life is lost however
 // much is missed, nothing reaches the save, the analytics hear the practice, and a practice
-// run's replay plays to the same line.
+// run's replay plays to the same line. A practice starts anywhere (the figure, the road, the
+// music and the gates from there) and loops a stretch, counting its clean passes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <regex>
 
 #include "engine/files.h"
@@ -10,6 +12,12 @@
 #include "game/analytics/analytics_settings.h"
 #include "game/analytics/analytics_suite.h"
 #include "game/app/replay_run.h"
+#include "game/app/run_dresser.h"
+#include "game/level/game_scenes.h"
+#include "game/level/level_generator.h"
+#include "game/level/level_store.h"
+#include "game/player/player_controller.h"
+#include "engine/resources.h"
 #include "tests/analytics/store_reading.h"
 #include "tests/app/app_fixture.h"
 
@@ -22,6 +30,31 @@ class PracticeTest : public test::AppTest {
     SimulateOptions o = Options("Level01", LEVEL_OBSTACLES::PANEL, bot);
     o.practice = PracticeSettings{0, speed};
     return o;
+  }
+  SimulateOptions Stretch(double from, std::optional<double> to, int passes, BotKind bot = BotKind::Perfect,
+                          int speed = 100) const {
+    SimulateOptions o = Practice(speed, bot);
+    o.practice->from = from;
+    o.practice->to = to;
+    o.practice->loop = passes > 0;
+    o.practice->passes = passes;
+    return o;
+  }
+  // The gates Level01's scene places from `from` up to `to`, read from its level as placement does.
+  static int GatesBetween(double from, double to) {
+    const GameSceneSettings* scene = FindGameScene("Level1");
+    auto level = Resources::Load<LevelData>(LevelResourceName(scene->song().levelFile));
+    EXPECT_TRUE(level);
+    int gates = 0;
+    for (int line = 0; line < 5; ++line) {
+      if (!scene->lines[static_cast<size_t>(line)]) continue;
+      for (int i : EntriesToPlace(*level, line, scene->filter, scene->useCustomGoal)) {
+        const ObstacleData& entry = level->Obstacles[static_cast<size_t>(i)];
+        const double t = entry.note_data->timeAppear;
+        if (entry.Obstacle != SHAPE::COIN && t >= from && t < to) ++gates;
+      }
+    }
+    return gates;
   }
 };
 
@@ -82,8 +115,9 @@ TEST_F(PracticeTest, TheAnalyticsHearThePracticeStartAndItsResult) {
 }
 
 TEST_F(PracticeTest, APracticeReplayPlaysToTheSameLine) {
-  for (BotKind bot : {BotKind::Perfect, BotKind::Random}) {
-    SimulateOptions o = Practice(75, bot);
+  for (const SimulateOptions& practice : {Practice(75, BotKind::Perfect), Practice(75, BotKind::Random),
+                                          Stretch(30, 45, 2, BotKind::Random, 90)}) {
+    SimulateOptions o = practice;
     o.record = true;
     auto sim = RunSimulation::Create(o);
     ASSERT_TRUE(sim) << sim.message();
@@ -93,10 +127,84 @@ TEST_F(PracticeTest, APracticeReplayPlaysToTheSameLine) {
     const Replay replay = (*sim)->Recorded();
     sim->reset();
     ASSERT_TRUE(replay.practice);
-    EXPECT_EQ(replay.practice->speed, 75);
+    EXPECT_EQ(replay.practice->speed, o.practice->speed);
     auto played = PlayReplay(replay, Options("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect));
     ASSERT_TRUE(played) << played.message();
     EXPECT_EQ(std::regex_replace(ReportJson(played->report), wall, ""), recorded);
+  }
+}
+
+TEST_F(PracticeTest, StartsAnywhereWithTheFigureTheMusicAndTheGatesFromThere) {
+  struct Case { double from; int speed; };
+  for (const Case c : {Case{60, 75}, Case{101.5, 50}, Case{1, 90}}) {
+    SCOPED_TRACE(c.from);
+    auto sim = RunSimulation::Create(Stretch(c.from, std::nullopt, 0, BotKind::Perfect, c.speed));
+    ASSERT_TRUE(sim) << sim.message();
+    RunSimulation& run = **sim;
+    const double start = std::max(0.0, c.from - kPracticeLeadIn);
+    // Standing at its start before the tap, on a road laid under it.
+    EXPECT_FLOAT_EQ(run.parts().player->transform().position().z, LevelGenerator::GetZPosition(float(start)));
+    while (run.runSeconds() < 0.5 && !run.finished()) run.Step();
+    // Half a second of real time in: the slowed music half a second past the start's place.
+    EXPECT_NEAR(run.songSeconds(), start * 100 / c.speed + 0.5, 0.05);
+    ASSERT_TRUE(run.RunToEnd());
+    const SimulationReport r = run.Report();
+    EXPECT_EQ(r.outcome, "cleared");
+    EXPECT_EQ(r.obstacles_hit, 0);
+    EXPECT_EQ(r.obstacles_passed, GatesBetween(c.from, 1e9));  // every gate from the start on, none before
+    EXPECT_EQ(r.coins, 0);
+    EXPECT_EQ(r.practicePasses, 1);
+  }
+}
+
+TEST_F(PracticeTest, ALoopPlaysItsStretchAgainAndCountsTheCleanPasses) {
+  const int gates = GatesBetween(30, 50);
+  ASSERT_GT(gates, 3);
+  struct Case { BotKind bot; int passes; };
+  for (const Case c : {Case{BotKind::Perfect, 3}, Case{BotKind::MissAll, 2}, Case{BotKind::Random, 3}}) {
+    SCOPED_TRACE(std::string(ToString(c.bot)));
+    auto r = Simulate(Stretch(30, 50, c.passes, c.bot));
+    ASSERT_TRUE(r) << r.message();
+    EXPECT_EQ(r->outcome, "cleared");
+    ASSERT_EQ(r->practicePassList.size(), static_cast<size_t>(c.passes));
+    int clean = 0;
+    for (const PracticePass& pass : r->practicePassList) {
+      EXPECT_LE(pass.gates, gates);  // a gate met while the figure is invulnerable counts neither way
+      if (c.bot == BotKind::Perfect) EXPECT_EQ(pass.gates, gates);
+      if (c.bot == BotKind::MissAll) EXPECT_GT(pass.missed, 0);
+      clean += pass.clean();
+    }
+    EXPECT_EQ(r->practicePasses, clean);
+    if (c.bot == BotKind::Perfect) EXPECT_EQ(clean, c.passes);
+    EXPECT_EQ(r->lives, 3);
+    const std::string line = ReportJson(*r);
+    EXPECT_NE(line.find(",\"to\":50.000,\"each_pass\":[{\"gates\":"), std::string::npos) << line;
+  }
+  // A stretch without a loop is played once; a loop without an end loops the section it starts in.
+  auto once = Simulate(Stretch(30, 50, 0));
+  ASSERT_TRUE(once) << once.message();
+  EXPECT_EQ(once->obstacles_passed, gates);
+  EXPECT_EQ(once->practicePassList.size(), 1u);
+  auto section = Simulate(Stretch(30, std::nullopt, 2));
+  ASSERT_TRUE(section) << section.message();
+  ASSERT_TRUE(section->practice && section->practice->to);
+  EXPECT_GT(*section->practice->to, 30);
+  EXPECT_EQ(section->practicePassList.size(), 2u);
+}
+
+TEST_F(PracticeTest, AStretchOutsideTheSongIsRefusedWithItsReason) {
+  struct Case { double from; std::optional<double> to; const char* says; };
+  const Case cases[] = {
+      {-1, std::nullopt, "starts inside the song"},
+      {1e6, std::nullopt, "starts inside the song"},
+      {std::numeric_limits<double>::infinity(), std::nullopt, "starts inside the song"},
+      {40, 40, "ends after its start"},
+      {40, 10, "ends after its start"},
+  };
+  for (const Case& c : cases) {
+    auto sim = RunSimulation::Create(Stretch(c.from, c.to, 0));
+    ASSERT_FALSE(sim) << c.from;
+    EXPECT_NE(sim.message().find(c.says), std::string::npos) << sim.message();
   }
 }
 

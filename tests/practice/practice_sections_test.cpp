@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/song/midi_writer.h"
 
 namespace glyph {
@@ -73,6 +75,68 @@ TEST(PracticeSections, AShortOrOddFileStillHasOneSectionAndBoundedBars) {
   MidiWriter odd(1, 1);
   odd.AddTrack().TimeSignature(0, 1, 64).EndOfTrack(4'000'000);
   EXPECT_LE(BarStarts(Read(odd)).size(), 65536u);
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+TEST(PracticeStretch, IsMadeDefiniteOrRefused) {
+  const std::vector<PracticeSection> sections = {{"A", 0, 16, 1}, {"B", 16, 40, 9}, {"C", 40, 100, 21}};
+  constexpr double kGoal = 90;
+  struct Case {
+    double from;
+    std::optional<double> to;
+    bool loop;
+    int passes;
+    std::optional<double> expectedTo;  // when accepted
+    const char* refusal;               // else
+  };
+  const Case cases[] = {
+      {0, std::nullopt, false, 0, std::nullopt, nullptr},
+      {20, 30, false, 0, 30, nullptr},
+      {20, 95, false, 0, std::nullopt, nullptr},          // past the goal: the song's end
+      {20, std::nullopt, true, 3, 40, nullptr},           // the section 20 lies in
+      {16, std::nullopt, true, 0, 40, nullptr},           // a section's start is inside it
+      {50, std::nullopt, true, 2, kGoal - kLoopEndBeforeGoal, nullptr},  // the last section: before the goal
+      {20, 95, true, 2, kGoal - kLoopEndBeforeGoal, nullptr},
+      {89.8, std::nullopt, true, 2, std::nullopt, "start it earlier"},
+      {-0.5, std::nullopt, false, 0, std::nullopt, "starts inside the song"},
+      {90, std::nullopt, false, 0, std::nullopt, "starts inside the song"},
+      {std::nan(""), std::nullopt, false, 0, std::nullopt, "starts inside the song"},
+      {20, 20, false, 0, std::nullopt, "ends after its start"},
+      {20, 30, false, 2, std::nullopt, "a loop's"},
+  };
+  for (const Case& c : cases) {
+    PracticeSettings practice;
+    practice.from = c.from;
+    practice.to = c.to;
+    practice.loop = c.loop;
+    practice.passes = c.passes;
+    auto resolved = ResolvePracticeStretch(practice, kGoal, sections);
+    SCOPED_TRACE(c.from);
+    if (c.refusal) {
+      ASSERT_FALSE(resolved);
+      EXPECT_NE(resolved.message().find(c.refusal), std::string::npos) << resolved.message();
+      continue;
+    }
+    ASSERT_TRUE(resolved) << resolved.message();
+    EXPECT_EQ(resolved->to, c.expectedTo);
+    EXPECT_EQ(resolved->from, c.from);
+  }
+  PracticeSettings slow;
+  slow.speed = 60;
+  EXPECT_FALSE(ResolvePracticeStretch(slow, kGoal, sections));
+}
+
+TEST(PracticeStretch, TheRunStartsItsLeadInBeforeTheStretchAndTheMusicAtItsTempo) {
+  EXPECT_DOUBLE_EQ(PracticeRunStart({0, 100}), 0);
+  EXPECT_DOUBLE_EQ(PracticeRunStart({1, 100}), 0);  // never before the song's beginning
+  EXPECT_DOUBLE_EQ(PracticeRunStart({30, 75}), 30 - kPracticeLeadIn);
+  EXPECT_DOUBLE_EQ(PracticeMusicSeconds({30, 75}, 30), 40);
+  EXPECT_DOUBLE_EQ(PracticeMusicSeconds({30, 50}, 10), 20);
 }
 
 }  // namespace

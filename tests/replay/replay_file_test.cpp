@@ -98,6 +98,27 @@ TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
   }
 }
 
+TEST(ReplayFile, APracticesStretchAndLoopReadBack) {
+  test::TempDir dir;
+  Replay loop = SmallReplay();
+  loop.practice = ReplayPractice{12.5, 90, 20.25, true, 3};
+  ASSERT_TRUE(WriteReplayFile(dir.path() / "loop.glyphreplay", loop));
+  auto read = ReadReplayFile(dir.path() / "loop.glyphreplay");
+  ASSERT_TRUE(read) << read.message();
+  ASSERT_TRUE(read->practice);
+  EXPECT_EQ(read->practice->to, 20.25);
+  EXPECT_TRUE(read->practice->loop);
+  EXPECT_EQ(read->practice->passes, 3);
+  // A practice with no stretch writes neither: replays of the song's whole length read as before.
+  Replay whole = SmallReplay();
+  ASSERT_TRUE(WriteReplayFile(dir.path() / "whole.glyphreplay", whole));
+  auto wholeRead = ReadReplayFile(dir.path() / "whole.glyphreplay");
+  ASSERT_TRUE(wholeRead && wholeRead->practice);
+  EXPECT_FALSE(wholeRead->practice->to);
+  EXPECT_FALSE(wholeRead->practice->loop);
+  EXPECT_EQ(EncodeReplay(whole).find("\"loop\""), std::string::npos);
+}
+
 TEST(ReplayFile, AFileChangedInAnyOneByteIsRefused) {
   // Gzip'd as the game writes it and as plain lines (a maintainer's zcat and edit): every byte
   // changed, each in its own copy, is refused with a reason and never crashes. The one change

@@ -22,7 +22,8 @@ const char* const kSimulateUsage =
     "usage: glyphrun simulate --song KEY [--mode PANEL|PATTERN] [--bot perfect|miss-all|random]\n"
     "                         [--seed N] [--revive never|always] [--ads fill|nofill|fail]\n"
     "                         [--assist] [--max-seconds N] [--prepare-music] [--record FILE]\n"
-    "                         [--practice [--speed PERCENT] [--from SECONDS]]\n"
+    "                         [--practice [--speed PERCENT] [--from SECONDS] [--to SECONDS]\n"
+    "                                     [--loop PASSES]]\n"
     "                         [--data-dir DIR]\n"
     "       glyphrun simulate --from-start [--song KEY] [...]\n"
     "Plays the song's game scene headless, as fast as it goes, with a bot drawing through the pointer,\n"
@@ -58,10 +59,15 @@ const char* const kSimulateUsage =
     "                  depends on nothing else)\n"
     "  --practice      a practice run: no lives lost (misses are counted), nothing graded or saved;\n"
     "                  the line ends with \"practice\": {\"from\": SECONDS, \"speed\": PERCENT,\n"
-    "                  \"passes\": N} (a pass: the song played to its end with no miss)\n"
+    "                  \"passes\": N} (N: the clean passes, played with no miss); a stretch's line\n"
+    "                  adds \"to\" and \"each_pass\": [{\"gates\": MET, \"missed\": M}, ...]\n"
     "  --speed PERCENT practice at 50, 75, 90 or 100 % of the song's tempo (the road, the obstacles\n"
     "                  and the music, rendered from the song's notes at that tempo: same pitch)\n"
-    "  --from SECONDS  where the practice starts (0, the song's beginning, in this build)\n"
+    "  --from SECONDS  where the practice starts, in seconds of the song at its own tempo (default 0);\n"
+    "                  the figure and the music start 2 s before it, its gates from it on\n"
+    "  --to SECONDS    where the practised stretch ends (default: the song's end)\n"
+    "  --loop PASSES   play the stretch again each time its end is reached, PASSES times (the\n"
+    "                  stretch: from --from to --to, or to the end of the section --from lies in)\n"
     "  --record FILE   write the run as a replay to FILE (glyphrun replay FILE plays it again)\n"
     "The run's result is saved like a player's (the save in the data folder: use --data-dir DIR to\n"
     "keep your own progress apart). The first run of a song renders its music (a few seconds) into\n"
@@ -90,7 +96,7 @@ int RunSimulate(const std::vector<std::string>& args) {
       options.record = true;
     } else if (rest[i] == "--practice") {
       if (!options.practice) options.practice = PracticeSettings{};
-    } else if (rest[i] == "--speed" || rest[i] == "--from") {
+    } else if (rest[i] == "--speed" || rest[i] == "--from" || rest[i] == "--to" || rest[i] == "--loop") {
       const std::string flag = rest[i];
       auto v = NumberAfter(rest, i);
       if (!v) return Usage("simulate", v.message(), kSimulateUsage);
@@ -99,9 +105,15 @@ int RunSimulate(const std::vector<std::string>& args) {
         if (!IsPracticeSpeed(static_cast<int>(*v)) || *v != static_cast<int>(*v))
           return Usage("simulate", "--speed: 50, 75, 90 or 100 (percent)", kSimulateUsage);
         options.practice->speed = static_cast<int>(*v);
+      } else if (flag == "--loop") {
+        if (*v < 1 || *v > 1000 || *v != static_cast<int>(*v))
+          return Usage("simulate", "--loop: a number of passes from 1 to 1000", kSimulateUsage);
+        options.practice->loop = true;
+        options.practice->passes = static_cast<int>(*v);
       } else {
-        if (*v != 0) return Usage("simulate", "--from: a practice starts at the song's beginning (0) in this build", kSimulateUsage);
-        options.practice->from = *v;
+        if (*v < 0) return Usage("simulate", flag + ": seconds into the song, 0 or more", kSimulateUsage);
+        if (flag == "--from") options.practice->from = *v;
+        else options.practice->to = *v;
       }
     } else if (rest[i] == "--from-start") {
       options.fromStart = true;
