@@ -11,6 +11,7 @@
 #include "engine/folders.h"
 #include "game/analytics/analytics_settings.h"
 #include "game/analytics/analytics_suite.h"
+#include "game/app/app_setup.h"
 #include "game/app/replay_run.h"
 #include "game/app/run_dresser.h"
 #include "game/level/game_scenes.h"
@@ -42,9 +43,11 @@ class PracticeTest : public test::AppTest {
   }
   // The gates Level01's scene places from `from` up to `to`, read from its level as placement does.
   static int GatesBetween(double from, double to) {
+    RegisterGameContent();  // the shipped levels, as a run registers them
     const GameSceneSettings* scene = FindGameScene("Level1");
     auto level = Resources::Load<LevelData>(LevelResourceName(scene->song().levelFile));
     EXPECT_TRUE(level);
+    if (!level) return -1;
     int gates = 0;
     for (int line = 0; line < 5; ++line) {
       if (!scene->lines[static_cast<size_t>(line)]) continue;
