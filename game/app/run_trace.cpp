@@ -11,6 +11,7 @@
 #include "game/app/run_dresser.h"
 #include "game/app/simulator.h"
 #include "game/level/level_customization_manager.h"
+#include "game/player/drawing_controller.h"
 #include "game/run/game_controller.h"
 
 namespace glyph {
@@ -33,6 +34,10 @@ std::string RunTrace::SceneLine(double t, const std::string& scene) {
 
 std::string RunTrace::ButtonLine(double t, const std::string& button) {
   return "{\"t\":" + Seconds(t) + ",\"button\":" + Quoted(button) + "}";
+}
+
+std::string RunTrace::PanelLine(double t, bool correct) {
+  return "{\"t\":" + Seconds(t) + ",\"panel\":" + Quoted(correct ? "correct" : "incorrect") + "}";
 }
 
 std::string RunTrace::RunLine(double t, const SimulationReport& r) {
@@ -59,10 +64,13 @@ Result<std::unique_ptr<RunTrace>> RunTrace::Open(const std::filesystem::path& fi
 RunTrace::RunTrace(std::FILE* file, World& world) : file_(file), world_(world) {
   pressed_ = Button::AnyPressed.Add(
       [this](const Button& b) { Write(ButtonLine(world_.clock().unscaledTime, b.gameObject()->name)); });
+  reaction_ = DrawingController::OnReactionShown.Add(
+      [this](bool correct) { Write(PanelLine(world_.clock().unscaledTime, correct)); });
 }
 
 RunTrace::~RunTrace() {
   Button::AnyPressed.Remove(pressed_);
+  DrawingController::OnReactionShown.Remove(reaction_);
   std::fclose(file_);
 }
 

@@ -1,6 +1,7 @@
 // run_trace.h: what the window did, for tests that drive it and for players' reports: one JSON
-// line per scene entered, per button pressed and per run that ended (with the figures and words
-// of the simulator's line), each written and flushed as it happens.
+// line per scene entered, per button pressed, per tick or cross the drawing panel shows and per
+// run that ended (with the figures and words of the simulator's line), each written and flushed
+// as it happens.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@ class RunTrace {
   // The lines, as written (seconds of real time since the game started).
   static std::string SceneLine(double t, const std::string& scene);
   static std::string ButtonLine(double t, const std::string& button);
+  static std::string PanelLine(double t, bool correct);
   static std::string RunLine(double t, const SimulationReport& run);
 
  private:
@@ -40,6 +42,7 @@ class RunTrace {
   std::FILE* file_;
   World& world_;
   Event<const Button&>::Token pressed_ = 0;
+  Event<bool>::Token reaction_ = 0;
   uint64_t scenesSeen_ = 0;         // the scene manager's count of scenes built, at the last line
   uint64_t runReported_ = UINT64_MAX;  // the scene whose run has had its line
 };

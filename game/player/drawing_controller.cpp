@@ -160,12 +160,12 @@ void DrawingController::CheckForPattern() {
       break;
     }
   }
-  // The start's (or the continue's) press began no later than the start it made.
-  const bool startingPress = !matched && values.empty() && !keyStroke_ && pressFrame_ >= 0 && startFrame_ >= pressFrame_;
-  if (drawingPanelAnimator && !startingPress) {
-    drawingPanelAnimator->SetBool(matched ? "Correct" : "Incorrect", true);
-    Invoke([this] { SetToFalse(); }, 0.2f);
-  }
+  // A bare tap may be the press that starts the run or continues it after a revive, which shows
+  // no cross; that is known once the frame's routines have run (the continue waits in one), so the
+  // tap's reaction waits for LateUpdate.
+  const bool bareTap = !matched && values.empty() && !keyStroke_ && pressFrame_ >= 0;
+  if (bareTap) bareTapPending_ = true;
+  else ShowReaction(matched);
   Log::Info(matched ? "Valid Pattern" : "Invalid Pattern");
   // A sound for a drawn attempt; a bare tap (the one that starts the run, say) stays silent.
   if (matched) AudioManager::Play("correct");
@@ -176,6 +176,20 @@ void DrawingController::CheckForPattern() {
   drawing = false;
   keyStroke_ = false;
   OnPatterCheck.Raise();
+}
+
+void DrawingController::LateUpdate() {
+  if (!bareTapPending_) return;
+  bareTapPending_ = false;
+  // The start's (or the continue's) press began no later than the start it made.
+  if (startFrame_ < pressFrame_) ShowReaction(false);
+}
+
+void DrawingController::ShowReaction(bool correct) {
+  if (!drawingPanelAnimator) return;
+  drawingPanelAnimator->SetBool(correct ? "Correct" : "Incorrect", true);
+  Invoke([this] { SetToFalse(); }, 0.2f);
+  OnReactionShown.Raise(correct);
 }
 
 void DrawingController::SetToFalse() {

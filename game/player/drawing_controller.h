@@ -34,17 +34,20 @@ class DrawingController : public Component, public IPointerDownHandler, public I
   Image* TargetImage = nullptr;  // carried
   static inline Event<SHAPE> OnShapeChanged;  // a drawn pattern matched: the figure takes it
   Animator* drawingPanelAnimator = nullptr;   // bools "Correct" and "Incorrect"
+  static inline Event<bool> OnReactionShown;  // the panel shows its tick (true) or its cross (false)
 
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   // Records a visit of dot `number` whose line point is `Postion`.
   void AddValue(int32_t number, Vec3 Postion);
   void DrawLine();
   void CheckForPattern();
   void SetToFalse();
+  void ShowReaction(bool correct);  // the tick or the cross, for a moment
 
   // The pointer over the panel: each movement is swept from where the pointer was, so a fast
   // drag visits every dot its path crosses, in the order it crosses them.
@@ -64,6 +67,7 @@ class DrawingController : public Component, public IPointerDownHandler, public I
   // The press that starts the run, or continues it after a revive, is no drawing: released on no
   // dot it shows no cross. Frames of the last press and of the last start or continue.
   int64_t pressFrame_ = -1;
+  bool bareTapPending_ = false;  // a tap on no dot, its cross waiting for the frame's end
   int64_t startFrame_ = -2;
   Subscription<> started_, revived_;
   Vec2 sweepFrom_;            // where the primary pointer was last swept to

@@ -218,8 +218,10 @@ void GameController::BeginReviveProccess() {
 
 Routine GameController::WaitForRevive() {
   // Real frames, not game time: the press may come while game time stands still. A press while
-  // paused, or on a control, does not count; the revive waits for a press on the road.
-  while (!(Input::GetMouseButton(0) && !(pauseController && pauseController->IS_PAUSED()) && !PressOnControl(world())))
+  // paused, or on a control, does not count; the revive waits for a press on the road. A quick
+  // click is pressed and released within one frame, so a press begun this frame counts too.
+  const auto pressed = [] { return Input::GetMouseButtonDown(0) || Input::GetMouseButton(0); };
+  while (!(pressed() && !(pauseController && pauseController->IS_PAUSED()) && !PressOnControl(world())))
     co_await NextFrame();
   Revive();
 }

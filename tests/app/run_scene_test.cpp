@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/animator.h"
 #include "engine/input.h"
@@ -132,28 +133,46 @@ TEST_F(RunSceneTest, TheDrawingPanelStepsAsideForTheGameOverCardAndTheResult) {
 
 // The press that starts the run, and the one that continues it after a revive, are no drawings:
 // released on no dot they show no cross. Any other release on no dot is a wrong attempt.
+// The start's press, a later tap on nothing, and the continue's press after a revive, each made
+// by `tap`: only the tap shows the cross, and the continue's press runs on with three lives.
+void CheckStartTapAndContinue(World& world, GameController& run, Animator& reaction, const std::function<void()>& tap) {
+  tap();
+  ASSERT_TRUE(run.GameStarted);
+  EXPECT_FALSE(reaction.GetBool("Incorrect"));
+  world.RunFor(0.5);
+  tap();
+  EXPECT_TRUE(reaction.GetBool("Incorrect"));
+  ASSERT_TRUE(world.RunUntil([&run] { return run.IS_GAME_OVER(); }, 60));
+  run.BeginReviveProccess();
+  world.RunFor(0.5);
+  ASSERT_FALSE(reaction.GetBool("Incorrect"));
+  tap();
+  ASSERT_FALSE(run.IS_GAME_OVER());
+  EXPECT_FALSE(run.IsWaitingForRevive());
+  EXPECT_EQ(run.lives, GameConstants::StartingLives);
+  EXPECT_FALSE(reaction.GetBool("Incorrect"));
+}
+
 TEST_F(RunSceneTest, TheStartAndContinuePressesShowNoCross) {
   Animator* reaction = parts->panel->drawingPanelAnimator;
   ASSERT_NE(reaction, nullptr);
-  auto tapRoad = [this] {
+  CheckStartTapAndContinue(*world, *run, *reaction, [this] {
     Input::QueuePointerDown(RunShortcuts::kRoadTapPoint);
     world->Step();
     Input::QueuePointerUp(RunShortcuts::kRoadTapPoint);
     world->Step();
-  };
-  tapRoad();
-  ASSERT_TRUE(run->GameStarted);
-  EXPECT_FALSE(reaction->GetBool("Incorrect"));
-  world->RunFor(0.5);
-  tapRoad();
-  EXPECT_TRUE(reaction->GetBool("Incorrect"));
-  ASSERT_TRUE(world->RunUntil([this] { return run->IS_GAME_OVER(); }, 60));
-  run->BeginReviveProccess();
-  world->RunFor(0.5);
-  ASSERT_FALSE(reaction->GetBool("Incorrect"));
-  tapRoad();
-  ASSERT_FALSE(run->IS_GAME_OVER());
-  EXPECT_FALSE(reaction->GetBool("Incorrect"));
+  });
+}
+
+// A quick click: its press and its release come in the same frame.
+TEST_F(RunSceneTest, AQuickClickStartsAndContinuesWithoutACross) {
+  Animator* reaction = parts->panel->drawingPanelAnimator;
+  ASSERT_NE(reaction, nullptr);
+  CheckStartTapAndContinue(*world, *run, *reaction, [this] {
+    Input::QueuePointerDown(RunShortcuts::kRoadTapPoint);
+    Input::QueuePointerUp(RunShortcuts::kRoadTapPoint);
+    world->Step();
+  });
 }
 
 TEST_F(RunSceneTest, EscapeBeforeTheFirstTapDoesNotPause) {

@@ -63,6 +63,26 @@ TEST_F(RunTraceTest, AGameOverAndARetryAreTracedAsTheyHappen) {
   EXPECT_EQ(lines[3]["scene"], "LoadingScene");
 }
 
+TEST_F(RunTraceTest, EveryTickTheDrawingPanelShowsIsTraced) {
+  auto sim = Start("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect);
+  ASSERT_TRUE(sim);
+  const auto file = data.path() / "trace.jsonl";
+  auto trace = RunTrace::Open(file, sim->world());
+  ASSERT_TRUE(trace) << trace.message();
+  while (!sim->finished()) {
+    sim->Step();
+    (*trace)->AfterFrame();
+  }
+  int ticks = 0;
+  for (const nlohmann::json& line : ReadLines(file)) {
+    if (!line.contains("panel")) continue;
+    EXPECT_EQ(line["panel"], "correct");
+    ++ticks;
+  }
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(sim->Report().outcome, "cleared");
+}
+
 TEST(RunTraceLines, KeepTheirKeysInOrder) {
   SimulationReport r;
   r.song = "Level01";
@@ -79,6 +99,8 @@ TEST(RunTraceLines, KeepTheirKeysInOrder) {
             "\"rank\":\"PERFECT\",\"lives\":3,\"score\":40,\"best_combo\":40,\"coins\":7,\"revives\":0}");
   EXPECT_EQ(RunTrace::SceneLine(0, "Level \"1\""), "{\"t\":0.000,\"scene\":\"Level \\\"1\\\"\"}");
   EXPECT_EQ(RunTrace::ButtonLine(1.5, "RetryButton"), "{\"t\":1.500,\"button\":\"RetryButton\"}");
+  EXPECT_EQ(RunTrace::PanelLine(2, false), "{\"t\":2.000,\"panel\":\"incorrect\"}");
+  EXPECT_EQ(RunTrace::PanelLine(2, true), "{\"t\":2.000,\"panel\":\"correct\"}");
 }
 
 TEST(RunTraceOpen, AFileThatCannotBeWrittenIsAnError) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The player's path through the game's window, driven as a player drives it: real pointer and key
 events sent by xdotool to the window under a private X server (the caller starts it: xvfb-run -a),
-and the game's own trace (glyphrun play --trace) read to see what the window did.
+and the game's own trace (glyphrun play --trace) read to see what the window did; where the trace
+cannot tell, the screen itself is read (the server's frame buffer file, XVFB_FBDIR).
 
 usage: window_path_test.py CASE GLYPHRUN WORK_DIR
 """
@@ -13,11 +14,18 @@ import subprocess
 import sys
 import time
 
+from xwd_screen import Screen
+
 # Where the panels' buttons stand in the 1280 x 720 window (the window opens at the screen's top
 # left under a bare X server), as the panels lay them out.
 GAME_OVER_RETRY = (513, 516)
 RESULT_RETRY = (508, 566)
 PAUSE_RETRY = (528, 501)
+REVIVE = (640, 513)
+ON_THE_ROAD = (640, 400)  # presses on no control: they start the run, continue it, or are taps
+BESIDE_THE_ROAD = (600, 420)
+# The three hearts at the top right of the run's screen (x, y, width, height).
+HEARTS = (990, 12, 165, 66)
 
 
 def short_song(path):
@@ -43,6 +51,7 @@ class Game:
         if os.path.exists(self.trace):
             os.remove(self.trace)
         self.log = open(os.path.join(work, "game.log"), "w")
+        self.pointer = None
         self.proc = subprocess.Popen(
             [glyphrun, "play", "--data-dir", self.data, "--trace", self.trace,
              "--no-prepare-music"] + args, stdout=self.log, stderr=subprocess.STDOUT)
@@ -68,12 +77,18 @@ class Game:
             time.sleep(0.1)
         fail("waited %.0f s in vain" % seconds, self)
 
+    def move(self, at):
+        # --sync waits for the pointer to move, so a move to where it already is would wait in vain.
+        if at != self.pointer:
+            xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
+            self.pointer = at
+
     def click(self, at):
-        xdotool("mousemove", "--sync", str(at[0]), str(at[1]))
+        self.move(at)
         xdotool("click", "1")
 
     def key(self, name):
-        xdotool("mousemove", "--sync", "640", "200")  # the window under the pointer has the keys
+        self.move((640, 200))  # the window under the pointer has the keys
         xdotool("key", name)
 
     def close(self):
@@ -86,12 +101,39 @@ class Game:
         self.log.close()
 
 
+def screen():
+    fbdir = os.environ.get("XVFB_FBDIR")
+    if not fbdir:
+        fail("no frame buffer to read (run under window_path_test.sh)")
+    return Screen(os.path.join(fbdir, "Xvfb_screen0"))
+
+
+def lit(region):
+    """How many pixels of the region are lit (a full heart is filled, an empty one only outlined)."""
+    return sum(1 for rgb in screen().rows(*region) for px in zip(*rgb) if max(px) > 150)
+
+
+def wait_for_screen(what, seconds, game, why):
+    """Waits until what() holds of the screen; fails with `why` (and the screen saved) if not."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if what():
+            return
+        if game.proc.poll() is not None:
+            fail("the game ended early (exit %s)" % game.proc.returncode, game)
+        time.sleep(0.05)
+    fail(why, game)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool"] + list(args), check=True)
 
 
 def fail(why, game=None):
     print("FAILED: " + why)
+    if game and os.environ.get("XVFB_FBDIR"):
+        screen().save_png(os.path.join(game.work, "screen.png"))
+        print("the screen at the failure: " + os.path.join(game.work, "screen.png"))
     if game:
         print("trace:\n" + "\n".join(json.dumps(line) for line in game.lines()))
         game.close()
@@ -267,6 +309,53 @@ def case_replay_of_window_runs(glyphrun, work):
     time.sleep(1.5)
     second = play_by_hand(game, STROKES[2:4], start)
     expect_replay_matches(glyphrun, game, game.lines()[second])
+    game.close()
+
+
+def crosses(game, after):
+    """The lines past `after` that say the drawing panel showed its cross."""
+    return [line for line in game.lines()[after:] if line.get("panel") == "incorrect"]
+
+
+def case_hearts_and_cross(glyphrun, work):
+    """A run played by hand: the press that starts it shows no cross on the dots, a later tap on
+    nothing does; out of lives, REVIVE and its video, then three full hearts on the screen while
+    "Three fresh lives" waits for the press, and that press shows no cross either."""
+    game = Game(glyphrun, work, ["--song", "Level01"])
+    game.wait_for(scene("Level1"), 120)
+    time.sleep(2)
+    full = lit(HEARTS)  # three hearts at the start: the measure of full ones
+    start = len(game.lines())
+    game.click(ON_THE_ROAD)
+    time.sleep(1)
+    if crosses(game, start):
+        fail("the press that starts the run showed the cross", game)
+    game.click(BESIDE_THE_ROAD)
+    game.wait_for(lambda line: line.get("panel") == "incorrect", 5, start)  # a tap on nothing: the cross
+    # Nothing is drawn, so every gate is missed: the hearts go, and the revive offer stands.
+    wait_for_screen(lambda: lit(HEARTS) < full * 0.4, 60, game, "the hearts never emptied")
+    # The offer comes a moment after the last heart: REVIVE until the button has the press.
+    for _ in range(20):
+        time.sleep(0.5)
+        game.click(REVIVE)
+        if any(button("ReviveButton")(line) for line in game.lines()):
+            break
+    game.wait_for(button("ReviveButton"), 1)
+    # The video plays and closes by itself; then the run waits for the press that continues it.
+    wait_for_screen(lambda: lit(HEARTS) > full * 0.8, 20, game, "no three full hearts after the revive's video")
+    time.sleep(1)
+    screen().save_png(os.path.join(work, "revive-hearts.png"))
+    if lit(HEARTS) < full * 0.8:
+        fail("the hearts emptied again before the press", game)
+    before = len(game.lines())
+    game.click(ON_THE_ROAD)
+    time.sleep(1)
+    if crosses(game, before):
+        fail("the press that continues after the revive showed the cross", game)
+    # The press ran the song on: the run ends (out of lives again) with its revive counted.
+    ended = game.wait_for(run_ended("game_over"), 90, before)
+    if game.lines()[ended]["revives"] != 1:
+        fail("the run ended without its revive", game)
     game.close()
 
 
