@@ -86,6 +86,7 @@ void PlayerData::RemoveCurrency(float amount) {
 bool PlayerData::CanAffordTransaction(float amount) const { return amount <= GameData.currency; }
 
 void PlayerData::Save() {
+  if (savesHeld) return;
   ++saveAttempts;
   if (!keepOriginalAs_.empty()) {
     // The loaded file holds members this build does not know; the rewrite would drop them.

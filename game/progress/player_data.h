@@ -20,6 +20,9 @@ class PlayerData : public Component {
   SaveData GameData;             // the progress record in memory
   std::string save_name = "glyphrun.save";  // a plain file name in the persistent-data folder
   bool unlock_all = false;       // debug: song buttons unlock their song and pattern mode
+  // While a replay is watched its run's changes stay in memory, never written (the watch puts the
+  // record back when it ends).
+  bool savesHeld = false;
   std::string savePath;          // persistent-data folder + "/" + save_name, built at start
   // The main module's display name written into the save file's library record; a loaded save
   // keeps the name it carries.

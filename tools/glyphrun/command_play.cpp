@@ -13,18 +13,21 @@
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
+#include "engine/version.h"
 #include "engine/world.h"
 #include "game/app/app_setup.h"
 #include "game/app/run_dresser.h"
 #include "game/app/run_driver.h"
 #include "game/app/run_trace.h"
 #include "game/app/window_recorder.h"
+#include "game/app/window_viewer.h"
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
 #include "game/display/notices.h"
 #include "game/shell/scene_loader.h"
 #include "game/level/song_table.h"
 #include "game/player/drawing_controller.h"
+#include "game/replay/replay.h"
 #include "game/progress/player_data.h"
 #include "game/selection/level_button.h"
 #include "game/selection/level_selection_manager.h"
@@ -59,6 +62,9 @@ const char* const kPlayUsage =
     "For tests and pictures:\n"
     "  --song KEY [--mode M] [--bot B] [--seed N] [--revive R]   go straight into a song (a bot plays it)\n"
     "  --assist                              the assist on for this session (the setting is left as it is)\n"
+    "  --replay FILE                         show the run recorded in FILE (the data folder's replays/ keeps\n"
+    "                                        your runs), then the song list; Esc stops it. A replay of\n"
+    "                                        another level of its song or another format is refused (exit 2)\n"
     "  --trace FILE                          write what the window does as JSON lines, flushed as it goes:\n"
     "                                        {\"t\":SECONDS,\"scene\":NAME} per scene entered,\n"
     "                                        {\"t\":SECONDS,\"button\":NAME} per button pressed,\n"
@@ -109,6 +115,7 @@ struct PlayOptions {
   double clickAfter = -1;          // on the game's own clock, from its first frame
   std::string clickButton;         // the button object's name
   std::string trace;               // the JSON-lines trace's file
+  std::string replay;              // a replay to show instead of the splash
 };
 
 int RunHeadlessDemo(const std::string& reason, const Status& locked) {
@@ -240,6 +247,10 @@ int RunPlay(const std::vector<std::string>& args) {
       else return Usage("play", "unknown renderer '" + *name + "' (accelerated or own)", kPlayUsage);
     } else if (a == "--no-prepare-music") {
       o.prepareMusic = false;
+    } else if (a == "--replay") {
+      auto file = ValueAfter(rest, i);
+      if (!file) return Usage("play", file.message(), kPlayUsage);
+      o.replay = *file;
     } else if (a == "--trace") {
       auto file = ValueAfter(rest, i);
       if (!file) return Usage("play", file.message(), kPlayUsage);
@@ -262,6 +273,19 @@ int RunPlay(const std::vector<std::string>& args) {
     } else {
       return Usage("play", "unexpected argument '" + a + "'", kPlayUsage);
     }
+  }
+
+  std::optional<Replay> replay;
+  if (!o.replay.empty()) {
+    // Refused before anything is shown: a damaged file, another format.
+    auto read = ReadReplayFile(o.replay);
+    if (!read) {
+      std::fprintf(stderr, "glyphrun play: %s\n", read.message().c_str());
+      return 2;
+    }
+    replay = std::move(*read);
+    std::fprintf(stderr, "glyphrun play: %s %s recorded by glyphrun %s (this is %s)\n", replay->song.c_str(),
+                 std::string(ToString(replay->mode)).c_str(), replay->gameVersion.c_str(), ProjectVersion());
   }
 
   const Status locked = LockDataFolder();
@@ -291,7 +315,18 @@ int RunPlay(const std::vector<std::string>& args) {
   world.SetFrameTape(&recorder);
   if (o.prepareMusic) StartMusicPreparation(true);
   else MusicPreparation::Get().Decline();  // the own songs' background renders too
-  if (o.songGiven) {
+  std::unique_ptr<WindowViewer> viewer;
+  if (replay) {
+    // The song and its level as this game has them (a player's song read from songs/ first).
+    if (replay->song.rfind(kOwnSongKeyPrefix, 0) == 0) (void)ResolveSong(replay->song);
+    auto made = WindowViewer::Create(world, std::move(*replay), std::string(kLevelSelectScene));
+    if (!made) {
+      std::fprintf(stderr, "glyphrun play: %s\n", made.message().c_str());
+      return 2;
+    }
+    viewer = std::move(*made);
+    if (Status begun = viewer->Begin(false); !begun) return Fail("play", begun.message());
+  } else if (o.songGiven) {
     auto song = ResolveSong(o.run.song);
     if (!song) return Fail("play", song.message());
     if ((*song)->scene == kOwnSongScene) OwnSongLibrary::Get().Choose((*song)->key);
@@ -341,6 +376,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (!o.select.empty() && SelectCard(world, o.select, o.run.mode)) o.select.clear();
     click.BeforeFrame(world);
     world.Step();
+    if (viewer) viewer->AfterFrame();
     recorder.AfterFrame();
     if (trace) trace->AfterFrame();
     if (world.backend().clock().throttled()) world.backend().Throttle(Application::targetFrameRate());
