@@ -28,13 +28,13 @@ BESIDE_THE_ROAD = (600, 420)
 HEARTS = (990, 12, 165, 66)
 
 
-def short_song(path):
+def short_song(path, notes=(60, 62, 64, 65, 67, 69, 71, 72)):
     """A MIDI file of eight notes a second apart: a song of about ten seconds, charted as one of
     the player's own songs, so a run reaches its result quickly."""
     ticks = 96
     events = bytearray(b"\x00\xff\x51\x03\x07\xa1\x20")  # 120 beats a minute
     events += b"\x00\xc0\x00"
-    for i, note in enumerate([60, 62, 64, 65, 67, 69, 71, 72]):
+    for i, note in enumerate(notes):
         events += bytes([0x00 if i == 0 else 0x60, 0x90, note, 100])  # half a second after the last off
         events += bytes([0x60, 0x80, note, 0])
     events += b"\x00\xff\x2f\x00"
@@ -309,7 +309,32 @@ def case_replay_of_window_runs(glyphrun, work):
     time.sleep(1.5)
     second = play_by_hand(game, STROKES[2:4], start)
     expect_replay_matches(glyphrun, game, game.lines()[second])
+    played = game.lines()[second]
     game.close()
+
+    # Watched in the window: the same run again, then the song list.
+    newest = os.path.join(data, "replays", sorted(os.listdir(os.path.join(data, "replays")))[-1])
+    watch = Game(glyphrun, work, ["--replay", newest], data=data)
+    seen = watch.wait_for(lambda l: "outcome" in l, 60)
+    for key in ("song", "mode", "outcome", "rank", "lives", "score", "best_combo", "coins"):
+        if watch.lines()[seen].get(key) != played.get(key):
+            fail("the watched replay says %s %r, the run %r" % (key, watch.lines()[seen].get(key), played.get(key)), watch)
+    watch.wait_for(scene("LevelSelect"), 30, seen)
+    watch.close()
+
+    # Refused before anything plays: a damaged file, and a replay of a song whose level changed.
+    damaged = os.path.join(work, "damaged.glyphreplay")
+    with open(newest, "rb") as f:
+        data_bytes = bytearray(f.read())
+    data_bytes[len(data_bytes) // 2] ^= 0x20
+    with open(damaged, "wb") as f:
+        f.write(bytes(data_bytes))
+    short_song(os.path.join(data, "songs", "short_song.mid"), notes=[60, 64, 67, 72, 67, 64, 60, 55, 60])
+    for file, says in ((damaged, "damaged"), (newest, "another level")):
+        out = subprocess.run([glyphrun, "play", "--data-dir", data, "--replay", file], capture_output=True, text=True,
+                             timeout=60)
+        if out.returncode != 2 or says not in out.stderr:
+            fail("play --replay %s: exit %d, %r (not refused saying %r)" % (file, out.returncode, out.stderr, says))
 
 
 def crosses(game, after):
