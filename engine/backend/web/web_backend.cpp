@@ -7,7 +7,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -40,6 +42,10 @@ EM_JS(void, glyph_put_frame, (const uint8_t* pixels, int width, int height), {
 EM_JS(void, glyph_queue_audio, (const float* samples, int frames, int rate), {
   if (typeof window !== 'undefined' && window.glyphrunAudio) window.glyphrunAudio.queue(HEAPF32, samples >> 2, frames, rate);
 });
+
+// The page's viewport in CSS pixels (0 before there is one).
+EM_JS(double, glyph_viewport_width, (), { return typeof window !== 'undefined' ? window.innerWidth : 0; });
+EM_JS(double, glyph_viewport_height, (), { return typeof window !== 'undefined' ? window.innerHeight : 0; });
 
 EM_JS(void, glyph_toggle_fullscreen, (), {
   if (document.fullscreenElement) document.exitFullscreen();
@@ -93,10 +99,23 @@ class PageAudioDevice : public AudioDevice {
   int64_t framesPulled_ = 0;
 };
 
+// The frame takes the viewport's shape: 720 pixels along its short side (a desktop's 1280 × 720
+// at 16:9, a phone's 720 × 1558 upright), so the layout follows the shape and the painting stays
+// within the frame budget whatever the page's size. At most 4:1 either way.
+void FrameForViewport(double cssWidth, double cssHeight, int& width, int& height) {
+  if (!(cssWidth > 0) || !(cssHeight > 0)) return;  // no viewport yet: keep what there is
+  constexpr double kShort = 720, kMostAspect = 4;
+  const double aspect = std::clamp(cssWidth / cssHeight, 1 / kMostAspect, kMostAspect);
+  width = static_cast<int>(std::lround(aspect >= 1 ? kShort * aspect : kShort));
+  height = static_cast<int>(std::lround(aspect >= 1 ? kShort : kShort / aspect));
+}
+
 class WebBackend : public Backend {
  public:
   explicit WebBackend(const SdlOptions& o) : width_(o.width), height_(o.height) {
     next_ = std::chrono::steady_clock::now();
+    FrameForViewport(glyph_viewport_width(), glyph_viewport_height(), width_, height_);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::Resize);
     emscripten_set_mousedown_callback(kCanvas, this, true, &WebBackend::Mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::Mouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::Mouse);
@@ -165,6 +184,13 @@ class WebBackend : public Backend {
       return EM_TRUE;
     }
     Input::QueuePointerMove(at, 0);
+    return EM_FALSE;
+  }
+
+  // A phone turned over, a window resized: the next frame is painted at the new shape.
+  static EM_BOOL Resize(int, const EmscriptenUiEvent*, void* user) {
+    auto* self = static_cast<WebBackend*>(user);
+    FrameForViewport(glyph_viewport_width(), glyph_viewport_height(), self->width_, self->height_);
     return EM_FALSE;
   }
 

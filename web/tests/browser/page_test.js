@@ -205,6 +205,56 @@ async function waitForState(page, done, seconds) {
       await page.close();
     });
 
+    await check('a phone held upright (390x844, touch): the splash, the run and its game over fit, every control takes a finger, a tap on RETRY plays again', async () => {
+      const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true };
+      const errors = [];
+      const open = async address => {
+        const page = await browser.newPage(phone);
+        page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+        page.on('pageerror', e => errors.push(e.message));
+        await page.goto(address);
+        return page;
+      };
+      const first = await open(url);
+      const splash = await waitForState(first, s => s.scene === 'Splash', 20);
+      expect(splash && splash.scene === 'Splash', 'no splash: ' + JSON.stringify(splash));
+      await first.waitForTimeout(500);
+      await first.screenshot({ path: path.join(shots, 'splash-390x844.png') });
+      await first.close();
+
+      const page = await open(url + '?song=Level01&bot=miss-all');
+      const running = await waitForState(page, s => s.scene === 'Level1', 60);
+      expect(running && running.scene === 'Level1', 'no run: ' + JSON.stringify(running));
+      await page.waitForTimeout(3000);
+      await page.screenshot({ path: path.join(shots, 'run-390x844.png') });
+      const over = await waitForState(page, s => s.outcome === 'game_over', 90);
+      expect(over && over.outcome === 'game_over', 'not over: ' + JSON.stringify(over));
+      let controls = [];
+      for (const end = Date.now() + 20000; Date.now() < end && !controls.some(c => c.name === 'RetryButton');) {
+        await page.waitForTimeout(250);
+        controls = await page.evaluate(() => window.glyphrun.controls());
+      }
+      await page.waitForTimeout(700);  // the panel's press guard
+      await page.screenshot({ path: path.join(shots, 'game-over-390x844.png') });
+      controls = await page.evaluate(() => window.glyphrun.controls());
+      expect(controls.some(c => c.name === 'RetryButton'), 'no RETRY: ' + JSON.stringify(controls));
+      for (const c of controls) {
+        expect(c.x >= -0.5 && c.y >= -0.5 && c.x + c.w <= 390.5 && c.y + c.h <= 844.5, 'off the viewport: ' + JSON.stringify(c));
+        expect(c.w >= 44 && c.h >= 44, 'smaller than a finger: ' + JSON.stringify(c));
+        for (const o of controls) {
+          if (o === c) continue;
+          const w = Math.min(c.x + c.w, o.x + o.w) - Math.max(c.x, o.x), h = Math.min(c.y + c.h, o.y + o.h) - Math.max(c.y, o.y);
+          expect(!(w > 1 && h > 1), 'overlapping: ' + JSON.stringify(c) + ' ' + JSON.stringify(o));
+        }
+      }
+      const retry = controls.find(c => c.name === 'RetryButton');
+      await page.touchscreen.tap(retry.x + retry.w / 2, retry.y + retry.h / 2);
+      const again = await waitForState(page, s => s.scene === 'Level1' && s.outcome === null, 60);
+      expect(again && again.outcome === null, 'the tap on RETRY did not play again: ' + JSON.stringify(again));
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
     await check('the perfect bot clears Level01 and earns its coins', async () => {
       const { page, errors } = await openPage(browser, url + '?song=Level01&bot=perfect', { width: 1280, height: 720 });
       const playing = await waitForState(page, s => s.score >= 5, 60);
