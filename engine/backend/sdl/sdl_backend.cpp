@@ -242,9 +242,26 @@ class SdlBackend : public Backend {
  private:
   void Paint(const DrawList& frame) {
     if (softwarePainter_) {
-      softwarePainter_->Paint(frame, raster_);
-      SDL_Rect whole{0, 0, std::min(raster_.width(), options_.width), std::min(raster_.height(), options_.height)};
-      SDL_UpdateTexture(frameTexture_, &whole, raster_.data(), raster_.width() * 4);
+      // Only the part that differs from the frame painted last is painted again and sent on: a
+      // screen that moves a little (a spinning disc, an obstacle tumbling beside a panel) costs
+      // what moves.
+      std::vector<PixelRect> parts;
+      if (rasterHolds_) {
+        parts = softwarePainter_->PaintChanges(rasterFrame_, frame, raster_);
+      } else {
+        softwarePainter_->Paint(frame, raster_);
+        parts = {{0, 0, raster_.width(), raster_.height()}};
+      }
+      rasterFrame_ = frame;
+      rasterHolds_ = true;
+      for (PixelRect part : parts) {
+        part.x1 = std::min(part.x1, std::min(raster_.width(), options_.width));
+        part.y1 = std::min(part.y1, std::min(raster_.height(), options_.height));
+        if (part.empty()) continue;
+        SDL_Rect changed{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+        const uint8_t* first = raster_.data() + (static_cast<size_t>(part.y0) * raster_.width() + part.x0) * 4;
+        SDL_UpdateTexture(frameTexture_, &changed, first, raster_.width() * 4);
+      }
       SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);  // the letterbox bars
       SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
@@ -293,6 +310,8 @@ class SdlBackend : public Backend {
   std::unique_ptr<SdlPainter> painter_;              // an accelerated renderer
   std::unique_ptr<SoftwarePainter> softwarePainter_;  // or SDL's software renderer: painted in memory
   Raster raster_;
+  DrawList rasterFrame_;      // the frame the raster (and the frame texture) holds
+  bool rasterHolds_ = false;  // once the first frame is painted
   SDL_Texture* frameTexture_ = nullptr;
   std::unique_ptr<AudioDevice> audio_;
   bool audioStarted_ = false;

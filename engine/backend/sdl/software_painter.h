@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/text_fonts.h"
+#include "engine/backend/software/draw_list_paint.h"
 #include "engine/backend/software/raster.h"
 #include "engine/draw_list.h"
 
@@ -21,6 +22,9 @@ class SoftwarePainter {
  public:
   // Sizes the raster to the list, clears it to the list's colour and draws every command.
   void Paint(const DrawList& frame, Raster& raster);
+  // Paints `frame` over a raster that holds `before` (painted by this painter) where the two
+  // differ alone, or whole when they differ in size or shape; returns the parts painted.
+  std::vector<PixelRect> PaintChanges(const DrawList& before, const DrawList& frame, Raster& raster);
   size_t cachedTexts() const { return texts_.size(); }
   static constexpr size_t kTextCacheLimit = 256;
 
@@ -30,6 +34,7 @@ class SoftwarePainter {
     int width = 0, height = 0;
   };
   void DrawText(const DrawCommand& c, Raster& raster);
+  PixelRect TextBounds(const DrawCommand& c);  // where DrawText puts it
   const TextMask* TextFor(const std::string& text, int pixels, bool bold);
 
   FontShelf fonts_;

@@ -117,9 +117,25 @@ void Raster::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.resize(static_cast<size_t>(width_) * height_);
+  NoClip();
 }
 
-void Raster::Clear(Color c) { std::fill(pixels_.begin(), pixels_.end(), Pack(Channel(c.r), Channel(c.g), Channel(c.b), 255)); }
+void Raster::SetClip(int x0, int y0, int x1, int y1) {
+  clipX0_ = std::clamp(x0, 0, width_);
+  clipX1_ = std::clamp(x1, clipX0_, width_);
+  clipY0_ = std::clamp(y0, 0, height_);
+  clipY1_ = std::clamp(y1, clipY0_, height_);
+}
+
+void Raster::NoClip() { SetClip(0, 0, width_, height_); }
+
+void Raster::Clear(Color c) {
+  const uint32_t ink = Pack(Channel(c.r), Channel(c.g), Channel(c.b), 255);
+  for (int y = clipY0_; y < clipY1_; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    std::fill(row + clipX0_, row + clipX1_, ink);
+  }
+}
 
 void Raster::Triangles(const Vertex* v, size_t count, const RasterTexture* texture) {
   if (texture && (!texture->rgba || texture->width <= 0 || texture->height <= 0)) texture = nullptr;
@@ -146,8 +162,11 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   const float maxX = std::max({a.position.x, b.position.x, c.position.x});
   const float minY = std::min({a.position.y, b.position.y, c.position.y});
   const float maxY = std::max({a.position.y, b.position.y, c.position.y});
-  // Off the picture (NaN fails every comparison, so it is left out here too).
+  // Off the picture or its clip (NaN fails every comparison, so it is left out here too).
   if (!(maxX > 0 && minX < W && maxY > 0 && minY < H)) return;
+  if (!(maxX > static_cast<float>(clipX0_) - 1 && minX < static_cast<float>(clipX1_) + 1 &&
+        maxY > static_cast<float>(clipY0_) - 1 && minY < static_cast<float>(clipY1_) + 1))
+    return;
   if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY))) return;
   if (!clipped && (minX < -kGuard || maxX > W + kGuard || minY < -kGuard || maxY > H + kGuard)) {
     ClippedTriangle(a, b, c, texture);
@@ -166,9 +185,9 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   const float dx1 = v1.x - v0.x, dy1 = v1.y - v0.y, dx2 = v2.x - v0.x, dy2 = v2.y - v0.y;
   const float area = dx1 * dy2 - dx2 * dy1;
   if (!(std::fabs(area) > 0)) return;
-  // Rows whose centres lie in [top, bottom).
-  const int rowBegin = std::max(0, static_cast<int>(std::ceil(v0.y - 0.5f)));
-  const int rowEnd = std::min(height_, static_cast<int>(std::ceil(v2.y - 0.5f)));
+  // Rows whose centres lie in [top, bottom), those of the clip (each row's values stand alone).
+  const int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(v0.y - 0.5f)));
+  const int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(v2.y - 0.5f)));
   if (rowBegin >= rowEnd) return;
   const bool longOnLeft = area > 0;  // y runs down: the middle corner lies right of the long edge
   const Edge longEdge(v0, v2), upper(v0, v1), lower(v1, v2);
@@ -178,7 +197,9 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   };
 
   // Calls span(row pixels, first x, end x, x offset and y offset of the first pixel's centre
-  // from the first corner) for every row's run of covered pixels.
+  // from the first corner, first and end x to write) for every row's run of covered pixels. The
+  // run is the whole picture's, so a pixel's value comes out the same whatever the clip; only
+  // those within the clip are written.
   auto scan = [&](auto&& span) {
     for (int y = rowBegin; y < rowEnd; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
@@ -188,8 +209,10 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
       const float right = std::clamp(longOnLeft ? xs : xl, -1.0f, W + 1);
       const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
       const int x1 = std::min(width_, static_cast<int>(std::ceil(right - 0.5f)));
-      if (x0 >= x1) continue;
-      span(pixels_.data() + static_cast<size_t>(y) * width_, x0, x1, static_cast<float>(x0) + 0.5f - v0.x, yc - v0.y);
+      const int from = std::max(x0, clipX0_), to = std::min(x1, clipX1_);
+      if (from >= to) continue;
+      span(pixels_.data() + static_cast<size_t>(y) * width_, x0, x1, static_cast<float>(x0) + 0.5f - v0.x, yc - v0.y,
+           from, to);
     }
   };
 
@@ -211,10 +234,10 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   if (!texture) {
     if (flat) {
       if (i0.a == 0) return;
-      scan([&](uint32_t* row, int x0, int x1, float, float) { FillSpan(row + x0, x1 - x0, i0); });
+      scan([&](uint32_t* row, int, int, float, float, int from, int to) { FillSpan(row + from, to - from, i0); });
       return;
     }
-    scan([&](uint32_t* row, int x0, int x1, float ox, float oy) {
+    scan([&](uint32_t* row, int x0, int x1, float ox, float oy, int from, int to) {
       // A linear run whose two ends round to one colour is that colour throughout.
       const float last = static_cast<float>(x1 - x0 - 1);
       const Ink first(Round255(red.At(ox, oy)), Round255(green.At(ox, oy)), Round255(blue.At(ox, oy)),
@@ -222,11 +245,11 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
       const Ink end(Round255(red.At(ox + last, oy)), Round255(green.At(ox + last, oy)),
                     Round255(blue.At(ox + last, oy)), Round255(alpha.At(ox + last, oy)));
       if (first == end) {
-        FillSpan(row + x0, x1 - x0, first);
+        FillSpan(row + from, to - from, first);
         return;
       }
       const float r = red.At(ox, oy), g = green.At(ox, oy), b = blue.At(ox, oy), al = alpha.At(ox, oy);
-      for (int x = x0; x < x1; ++x) {
+      for (int x = from; x < to; ++x) {
         const float k = static_cast<float>(x - x0);
         row[x] = Over(row[x], Round255(r + red.dx * k), Round255(g + green.dx * k), Round255(b + blue.dx * k),
                       Round255(al + alpha.dx * k));
@@ -257,10 +280,10 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
     return t;
   };
   if (flat && i0.a == 0) return;
-  scan([&](uint32_t* row, int x0, int x1, float ox, float oy) {
+  scan([&](uint32_t* row, int x0, int, float ox, float oy, int from, int to) {
     const float u = pu.At(ox, oy), v = pv.At(ox, oy);
     const float r = red.At(ox, oy), g = green.At(ox, oy), b = blue.At(ox, oy), al = alpha.At(ox, oy);
-    for (int x = x0; x < x1; ++x) {
+    for (int x = from; x < to; ++x) {
       const float k = static_cast<float>(x - x0);
       const uint32_t t = sample(u + pu.dx * k, v + pv.dx * k);
       uint32_t tr = t & 0xff, tg = (t >> 8) & 0xff, tb = (t >> 16) & 0xff, ta = t >> 24;
@@ -285,8 +308,8 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
 void Raster::Mask(const uint8_t* coverage, int w, int h, int pitch, int x, int y, Color color) {
   const uint32_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
   if (a == 0 || !coverage) return;
-  const int cx0 = std::max(0, -x), cy0 = std::max(0, -y);
-  const int cx1 = std::min(w, width_ - x), cy1 = std::min(h, height_ - y);
+  const int cx0 = std::max(0, clipX0_ - x), cy0 = std::max(0, clipY0_ - y);
+  const int cx1 = std::min(w, clipX1_ - x), cy1 = std::min(h, clipY1_ - y);
   for (int j = cy0; j < cy1; ++j) {
     const uint8_t* m = coverage + static_cast<size_t>(j) * pitch;
     uint32_t* row = pixels_.data() + static_cast<size_t>(y + j) * width_ + x;

@@ -27,7 +27,13 @@ class Raster {
   const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(pixels_.data()); }
   const uint8_t* Pixel(int x, int y) const { return data() + (static_cast<size_t>(y) * width_ + x) * 4; }
 
-  // Every pixel opaque in one colour.
+  // What is drawn from now on touches only the pixels of [x0, x1) x [y0, y1) (cut to the picture),
+  // each exactly as it is when the whole picture is drawn: a part of the picture can be drawn
+  // again alone. Resize and NoClip give back the whole picture.
+  void SetClip(int x0, int y0, int x1, int y1);
+  void NoClip();
+
+  // Every pixel (of the clip) opaque in one colour.
   void Clear(Color color);
   // Triangles, every three vertices (positions in pixels, y down), blended over the picture.
   // A pixel is covered when its centre lies inside (on a shared edge, in exactly one of the two
@@ -44,6 +50,7 @@ class Raster {
   void ClippedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const RasterTexture* texture);
 
   int width_ = 0, height_ = 0;
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   std::vector<uint32_t> pixels_;  // R in the low byte: RGBA in memory order
   std::vector<Vertex> clip_, scratch_, fan_;
 };
