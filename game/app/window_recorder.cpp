@@ -19,8 +19,7 @@
 #include "game/replay/level_checksum.h"
 #include "game/replay/replay_tape.h"
 #include "game/run/game_controller.h"
-#include "game/level/song_table.h"
-#include "game/selection/own_songs.h"
+#include "game/selection/song_catalogue.h"
 #include "game/shell/scene_names.h"
 
 namespace glyph {
@@ -83,8 +82,7 @@ void WindowRecorder::Keep() {
   GameController* run = parts.hud.controller;
   Replay& r = recording_->replay;
   // The song as the game holds it now (no folder is read again in the middle of a session).
-  const SongEntry* song = FindSongByKey(run->Level_Name);
-  if (!song) song = OwnSongLibrary::Get().Entry(run->Level_Name);
+  const SongEntry* song = FindKnownSong(run->Level_Name);
   if (!song) return;  // no song of the list (nothing a replay could play)
   auto checksum = LevelChecksum(*song);
   if (!checksum) {

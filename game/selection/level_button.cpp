@@ -14,7 +14,7 @@
 #include "game/progress/haptics.h"
 #include "game/progress/player_data.h"
 #include "game/selection/level_selection_manager.h"
-#include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 #include "game/selection/own_songs.h"
 #include "game/selection/song_preview.h"
 #include "game/song/song_cache.h"

@@ -17,6 +17,7 @@
 #include "game/progress/player_data.h"
 #include "engine/background_queue.h"
 #include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 #include "game/song/music_preparation.h"
 #include "game/song/render_flights.h"
 #include "game/song/song_music.h"

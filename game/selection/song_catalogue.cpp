@@ -8,7 +8,8 @@
 
 #include "engine/quoted_bytes.h"
 #include "game/progress/player_data.h"
-#include "game/selection/own_song_chart.h"
+#include "game/charting/chart_difficulty.h"
+#include "game/selection/own_song_names.h"
 
 namespace glyph {
 namespace {
@@ -97,6 +98,11 @@ std::string SongCardJson(const SongCard& c) {
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+const SongEntry* FindKnownSong(const std::string& key) {
+  if (const SongEntry* song = FindSongByKey(key)) return song;
+  return OwnSongLibrary::Get().Entry(key);
+}
+
 Result<const SongEntry*> ResolveSong(const std::string& keyOrPath) {
   if (const SongEntry* song = FindSongByKey(keyOrPath)) return song;
   OwnSongLibrary& library = OwnSongLibrary::Get();
@@ -115,7 +121,7 @@ Result<const SongEntry*> ResolveSong(const std::string& keyOrPath) {
   auto own = library.Find(key);
   if (!own) return MakeError("no song '" + key + "' in " + QuoteText(OwnSongLibrary::Folder().string()));
   if (!own->error.empty()) return MakeError(QuoteText(own->path.string()) + ": " + own->error);
-  return library.Entry(key);
+  return FindKnownSong(key);
 }
 
 }  // namespace glyph

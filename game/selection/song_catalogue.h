@@ -39,7 +39,11 @@ std::vector<SongCard> SelectionSongs(const SaveData& save);
 std::string SongCardJson(const SongCard& card);
 
 // The song a --song argument names: a key of the table, a "midi:" key of the songs/ folder, or a
-// path to a MIDI file (added to the library). An error says why none can be played.
+// path to a MIDI file (added to the library). An error says why none can be played. The one way
+// from a key to a song: what is known already is found as FindKnownSong finds it.
 Result<const SongEntry*> ResolveSong(const std::string& keyOrPath);
+// A key of a song known now (the table's, or a card of the player's songs the library holds, its
+// file playable): no folder is read, no file added. Null for any other key.
+const SongEntry* FindKnownSong(const std::string& key);
 
 }  // namespace glyph

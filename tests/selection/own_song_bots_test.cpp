@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "game/charting/chart_difficulty.h"
 #include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 #include "game/song/midi_file.h"
 #include "tests/progress/run_process.h"
 #include "tests/support/midi_songs.h"

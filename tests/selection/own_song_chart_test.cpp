@@ -8,6 +8,7 @@
 #include "game/charting/charter.h"
 #include "game/song/note_generation.h"
 #include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 #include "tests/support/midi_builder.h"
 
 namespace glyph {

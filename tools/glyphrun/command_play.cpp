@@ -31,7 +31,7 @@
 #include "game/progress/player_data.h"
 #include "game/selection/level_button.h"
 #include "game/selection/level_selection_manager.h"
-#include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 #include "game/selection/own_songs.h"
 #include "game/song/music_preparation.h"
 #include "game/selection/selection_scene.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/level/song_table.h"
-#include "game/selection/own_song_chart.h"
+#include "game/selection/own_song_names.h"
 
 namespace glyph::cli {
 
