@@ -5,8 +5,8 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "game/display/goal_bar.h"
-#include "game/run/game_controller.h"
 #include "game/display/revive_countdown.h"
+#include "tests/support/fake_run_state.h"
 #include "tests/support/headless_world.h"
 
 namespace glyph {
@@ -24,7 +24,7 @@ class ReviveCountdownTest : public ::testing::Test {
       goal->transform().localPosition = {0, 0, goalZ};
     }
     GameObject* controller = w.CreateObject("Controller");
-    controller->AddComponent<GameController>();
+    controller->AddComponent<test::FakeRunState>();
     progress = controller->AddComponent<ProgressManager>();
     w.Step();
     figure->transform().localPosition = {0, 0, figureZ};
