@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs every test (release, sanitizers, fuzz)
 # and `make package` makes the Debian package glyphrun_VERSION_ARCH.deb here (apt install ./glyphrun_*.deb).
 JOBS ?= $(shell nproc)
-.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan test-web web web-serve web-screenshots bench clean
+.PHONY: play test package setup build build-asan build-fuzz test-release test-asan test-fuzz test-tsan test-web web web-serve web-screenshots bench bench-web clean
 
 setup:
 	@bash scripts/setup
@@ -80,6 +80,13 @@ test: test-release test-asan test-tsan test-fuzz test-web
 
 bench: build
 	@for b in build/release/bin/*_bench; do $$b; done
+
+# The page's frame in Debian's chromium, headless, against the desktop's frame benchmark, in one run
+# (docs/performance.md, "The page's frame").
+bench-web: web
+	@cmake --build --preset web -j $(JOBS) --target glyphrun-frame-bench
+	@[ -d web/tests/browser/node_modules ] || (cd web/tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+	@node web/bench/frame_bench.js build/release build/web
 
 clean:
 	rm -rf build

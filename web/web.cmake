@@ -82,3 +82,21 @@ target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 
   ${GLYPH_WEB_PAGE_FILES})
 set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js")
+
+# The page's frame timed in the browser (web/bench/frame_bench.js runs it beside the desktop's
+# frame benchmark): built on demand, not by `make web`.
+add_executable(glyphrun-frame-bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/web/bench/frame_bench.cpp
+  ${CMAKE_SOURCE_DIR}/web/music/music_files.cpp)
+glyph_target_defaults(glyphrun-frame-bench)
+target_link_libraries(glyphrun-frame-bench PRIVATE glyph_game)
+set_target_properties(glyphrun-frame-bench PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# Asyncify as the page has it: its code is what the page's frames run.
+target_link_options(glyphrun-frame-bench PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608 -Wno-pthreads-mem-growth -sMINIFY_HTML=0
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/bench/frame_bench.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/bench/frame_bench_pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+set_property(TARGET glyphrun-frame-bench APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/web/bench/frame_bench.html;${CMAKE_SOURCE_DIR}/web/bench/frame_bench_pre.js")
