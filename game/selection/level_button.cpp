@@ -16,6 +16,7 @@
 #include "game/selection/level_selection_manager.h"
 #include "game/selection/own_song_names.h"
 #include "game/selection/own_songs.h"
+#include "game/selection/song_card_view.h"
 #include "game/selection/song_preview.h"
 #include "game/song/song_cache.h"
 
@@ -191,34 +192,33 @@ void LevelButton::UpdatePreview() {
   }
 }
 
-// What the status line holds before it is cut: it ends left of the card's stars.
-constexpr size_t kStatusChars = 38;
-
 void LevelButton::ShowStatus() {
   if (!StatusText) return;
   std::string line;
-  if (!unreadable.empty()) {
-    line = "cannot be played: " + unreadable;
-    line = EscapedTitle(line, kStatusChars);  // the whole line is in `glyphrun songs`
-  } else if (own_song) {
+  if (unreadable.empty() && own_song) {
     if (auto song = OwnSongLibrary::Get().Find(level_id)) {
       if (song->state == OwnSongState::Unreadable) {  // its music could not be rendered
         unreadable = song->error;
         ManageDifficultyTag();
-        StatusText->text = EscapedTitle("cannot be played: " + unreadable, kStatusChars);
-        if (ArtistNameText) ArtistNameText->gameObject()->SetActive(false);
-        return;
+      } else {
+        char text[64];
+        if (song->state == OwnSongState::Rendering)
+          std::snprintf(text, sizeof text, "preparing the music ... %d%%", static_cast<int>(std::lround(song->progress * 100)));
+        else if (song->state == OwnSongState::Charted)
+          std::snprintf(text, sizeof text, "charted: waiting for its music");
+        else
+          text[0] = '\0';
+        line = text;
       }
-      char text[64];
-      if (song->state == OwnSongState::Rendering)
-        std::snprintf(text, sizeof text, "preparing the music ... %d%%", static_cast<int>(std::lround(song->progress * 100)));
-      else if (song->state == OwnSongState::Charted)
-        std::snprintf(text, sizeof text, "charted: waiting for its music");
-      else
-        text[0] = '\0';
-      line = text;
     }
   }
+  // A file that cannot be played has no tag beside its line: the line starts at the title's edge.
+  const CardStatusPlace& place = unreadable.empty() ? kStatusBesideTag : kStatusWholeLine;
+  if (auto* rect = StatusText->GetComponent<RectTransform>()) {
+    rect->anchoredPosition = place.centre;
+    rect->sizeDelta = place.size;
+  }
+  if (!unreadable.empty()) line = EscapedTitle("cannot be played: " + unreadable, place.chars);  // whole in `glyphrun songs`
   if (line.empty() && previewLoading_) line = "loading the preview ...";
   if (StatusText->text != line) StatusText->text = line;
   // The line takes the artist's place while it has something to say.

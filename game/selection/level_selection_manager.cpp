@@ -200,6 +200,7 @@ void LevelSelectionManager::ManageObstacleButtons() {
   SetSwipeStatus(pattern);
   // A file that cannot be played has no mode to unlock: the panel says why it cannot, in full.
   const bool readable = SelectedLevel->unreadable.empty();
+  for (GameObject* control : modeControls) Show(control, readable);
   Show(obstacleInstructions, !pattern && readable);
   if (ReasonText) {
     if (!readable)

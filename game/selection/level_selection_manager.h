@@ -51,9 +51,11 @@ class LevelSelectionManager : public Component {
   LevelSelectSoundPlayer* Sound_Player = nullptr;
   // Ours: the mode-change notice, shown until it has been seen.
   GameObject* modeNotice = nullptr;
-  Text* BuyNote = nullptr;
+  Text* BuyNote = nullptr;             // under BUY: how many more coins the song needs
   Text* ReasonText = nullptr;          // why a file of the player's cannot be played, in full
-  static constexpr float kReasonWidth = 400;  // the reason's lines, in the panel's units             // under BUY: how many more coins the song needs
+  static constexpr float kReasonWidth = 400;  // the reason's lines, in the panel's units
+  // The mode carousel and its PANEL and PATTERN buttons: a file that cannot be played has no mode.
+  std::vector<GameObject*> modeControls;
   Nudge* carouselNudge = nullptr;      // the mode carousel's "not this way"
   // How the chosen song's scene is reached (the scene change through the loading scene).
   std::function<void(const std::string& scene)> travel;

@@ -151,6 +151,7 @@ void BuildSelectionScene(World& w) {
   screen->PatternObstacleBtn = PillButton(w, p, "PatternMode", "PATTERN", kCenter, {80, -42}, {140, 34}, {0.6f, 0.2f, 0.42f, 1});
   screen->PatternObstacleBtn->onClick.Add([controls] { controls->SwipeMode(SWIPE_DIRECTIONS::LEFT); });
   screen->PatternObstacleBtn->interactable = false;
+  screen->modeControls = {carousel, screen->PanelObstaclesBtn->gameObject(), screen->PatternObstacleBtn->gameObject()};
   screen->obstacleInstructions = UiNode(w, p, "PatternHint", kCenter, {0, -84}, {420, 26});
   AddText(*screen->obstacleInstructions, "Clear it PERFECT to unlock PATTERN mode", 17, C::Dim);
   screen->obstacleInstructions->AddComponent<PopIn>()->from = 1.3f;
@@ -168,7 +169,8 @@ void BuildSelectionScene(World& w) {
   screen->BuyNote = Label(w, p, "BuyNote", "", kCenter, {0, -206}, {400, 26}, 18, C::Gold, true);
   screen->BuyNote->gameObject()->AddComponent<PopIn>()->from = 1.3f;
   screen->BuyNote->gameObject()->SetActive(false);
-  screen->ReasonText = Label(w, p, "Reason", "", kCenter, {0, -166}, {LevelSelectionManager::kReasonWidth, 190}, 16, C::Ink);
+  // Where the carousel stands for a song that can be played (a file that cannot has no modes).
+  screen->ReasonText = Label(w, p, "Reason", "", kCenter, {0, 40}, {LevelSelectionManager::kReasonWidth, 280}, 16, C::Ink);
   screen->ReasonText->gameObject()->SetActive(false);
   Button* video = PillButton(w, p, "WatchVideo", "WATCH VIDEO", kCenter, {0, -150}, {340, 64}, C::Pink, kHudPlay);
   video->onClick.Add([screen] { screen->CallAdd(); });

@@ -89,7 +89,8 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   b->EASY_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::EASY);
   b->MEDIUM_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::MEDIUM);
   b->HARD_TAG = DifficultyTag(w, c, DIFFICULTY_TAG::HARD);
-  b->StatusText = Label(w, c, "Status", "", kCenter, {5, -22}, {290, 22}, 14, C::Gold, false, TextAnchor::MiddleLeft);
+  b->StatusText = Label(w, c, "Status", "", kCenter, kStatusBesideTag.centre, kStatusBesideTag.size, 14, C::Gold, false,
+                        TextAnchor::MiddleLeft);
 
   GameObject* starRow = UiNode(w, c, "Stars", kCenter, {210, -20}, {120, 30});
   b->Stars_manager = starRow->AddComponent<DisplayLevelStars>();

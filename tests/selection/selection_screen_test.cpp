@@ -627,9 +627,10 @@ TEST_F(SelectionTest, EscapeAsksBeforeTheGameQuits) {
   EXPECT_TRUE(Application::quitRequested());
 }
 
-// A file that cannot be played shows no difficulty and no stars on its card; selected, the panel
-// gives its reason in full (not the PATTERN mode's note). A copy of one of our songs dropped in the
-// folder is told apart from ours by its file's name.
+// A file that cannot be played shows no difficulty and no stars on its card, its reason from the
+// title's left edge; selected, the panel gives its reason in full (not the PATTERN mode's note)
+// with no mode carousel and no PLAY. A copy of one of our songs dropped in the folder is told
+// apart from ours by its file's name.
 TEST_F(SelectionTest, AnUnplayableFileShowsItsWholeReasonAndACopyOfOurSongItsFile) {
   WriteSong("songs/my copy.mid", "Divevidav", 16, [](int b) { return 60 + (b * 5) % 12; });
   std::ofstream(data / "songs" / "broken.mid") << "not midi";
@@ -638,8 +639,16 @@ TEST_F(SelectionTest, AnUnplayableFileShowsItsWholeReasonAndACopyOfOurSongItsFil
   ASSERT_FALSE(broken->unreadable.empty());
   for (GameObject* tag : {broken->EASY_TAG, broken->MEDIUM_TAG, broken->HARD_TAG}) EXPECT_FALSE(tag->activeSelf());
   EXPECT_FALSE(broken->Stars_manager->gameObject()->activeSelf());
+  world->Step();
+  const Rect title = broken->SongNameText->GetComponent<RectTransform>()->ScreenRect();
+  const Rect status = broken->StatusText->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_NEAR(status.x, title.x, 1) << "the reason starts where the title does";
+  EXPECT_GT(broken->StatusText->text.size(), 50u) << broken->StatusText->text;
   broken->OnIconPress();
   EXPECT_FALSE(Shown(screen->obstacleInstructions));
+  ASSERT_FALSE(screen->modeControls.empty());
+  for (GameObject* control : screen->modeControls) EXPECT_FALSE(control->activeSelf()) << control->name;
+  EXPECT_FALSE(Shown(screen->PlayLevelButton));
   ASSERT_TRUE(screen->ReasonText->gameObject()->activeInHierarchy());
   std::string reason = screen->ReasonText->text;
   std::replace(reason.begin(), reason.end(), '\n', ' ');
@@ -651,6 +660,8 @@ TEST_F(SelectionTest, AnUnplayableFileShowsItsWholeReasonAndACopyOfOurSongItsFil
   EXPECT_TRUE(copy->MEDIUM_TAG->activeSelf());
   copy->OnIconPress();
   EXPECT_FALSE(screen->ReasonText->gameObject()->activeSelf());
+  for (GameObject* control : screen->modeControls) EXPECT_TRUE(control->activeSelf()) << control->name;
+  EXPECT_TRUE(Shown(screen->PlayLevelButton));
 }
 
 TEST_F(SelectionTest, ThePlayersSongsShowTheirStateAndAnUnreadableOneItsError) {
