@@ -7,13 +7,15 @@
 #include "engine/transform.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/pictures/hud_sprites.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
+#include "game/pictures/hud_sprites.h"
 #include "game/progress/player_data.h"
 
 namespace glyph {
 
 using C = HudColors;
+constexpr Color kNoticeFill{0.16f, 0.05f, 0.09f, 1};
 
 void BuildNoticeScene(World& world, const std::string& title, const std::string& message) {
   RegisterHudSprites();
@@ -30,13 +32,16 @@ int64_t g_dismissedFrame = -1;
 
 NoticeCard* NoticeCard::Build(World& world, Transform* parent, const std::string& title, const std::string& dismiss) {
   RegisterHudSprites();
-  GameObject* card = UiNode(world, parent, "NoticeCard", {0.5f, 0.5f}, {0, 0}, {1040, 230});
-  AddImage(*card, kHudPanel, {0.16f, 0.05f, 0.09f, 0.98f}, true);
+  // The screen behind is dimmed and the card is opaque: nothing of the list shows through it.
+  GameObject* root = UiStretch(world, parent, "NoticeCard");
+  Dim(world, &root->transform());
+  GameObject* card = FittedCard(world, &root->transform(), {1040, 230}, 0);
+  card->GetComponent<Image>()->color = kNoticeFill;
   Label(world, &card->transform(), "Title", title, {0.5f, 0.5f}, {0, 72}, {1000, 44}, 30, C::Red, true);
-  auto* notice = card->AddComponent<NoticeCard>();
+  auto* notice = root->AddComponent<NoticeCard>();
   notice->message = Label(world, &card->transform(), "Message", "", {0.5f, 0.5f}, {0, -6}, {1000, 110}, 18, C::Ink);
   Label(world, &card->transform(), "Dismiss", dismiss, {0.5f, 0.5f}, {0, -88}, {1000, 24}, 16, C::Dim);
-  card->SetActive(false);
+  root->SetActive(false);
   return notice;
 }
 

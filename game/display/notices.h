@@ -18,7 +18,7 @@ class World;
 void BuildNoticeScene(World& world, const std::string& title, const std::string& message);
 
 // A card over a screen with a title and a message (why a song cannot be played), up until any key
-// or click. While it is up, and in the frame that takes it down, the screen under it keeps its
+// or click; the screen behind it is dimmed. While it is up, and in the frame that takes it down, the screen under it keeps its
 // keys for it (AnyShowing). A card that asks (quit?) has `onConfirm`: Escape or Return take it
 // down and answer yes; any other key or a click takes it down and nothing happens. The keys of
 // the frame that showed it are not its own.

@@ -21,7 +21,7 @@ class Screen:
         ncolors = fields[19]
         if self.bits_per_pixel != 32:
             raise ValueError("%s: %d bits a pixel, only 32 are read" % (path, self.bits_per_pixel))
-        self.masks = fields[13:16]        # red, green, blue
+        self.masks = fields[14:17]        # red, green, blue (after the visual class)
         self.pixels_at = header_size + ncolors * 12
 
     def _byte_of(self, mask):

@@ -615,6 +615,18 @@ TEST_F(SelectionTest, EscapeAsksBeforeTheGameQuits) {
   Press(KeyCode::Escape);
   EXPECT_TRUE(controls->quitCard->showing());
   EXPECT_FALSE(Application::quitRequested());
+  // Nothing of the list shows through: the screen behind is dimmed and the card is opaque.
+  {
+    Transform* notice = &controls->quitCard->transform();
+    ASSERT_NE(notice->Find("Dim"), nullptr);
+    const Rect dim = notice->Find("Dim")->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(notice->Find("Dim")->gameObject()->activeInHierarchy());
+    EXPECT_EQ(dim.w, 1280);
+    EXPECT_EQ(dim.h, 720);
+    EXPECT_GT(notice->Find("Dim")->gameObject()->GetComponent<Image>()->color.a, 0.5f);
+    ASSERT_NE(notice->Find("Card"), nullptr);
+    EXPECT_EQ(notice->Find("Card")->gameObject()->GetComponent<Image>()->color.a, 1);
+  }
   Press(KeyCode::Down);  // stays: the card goes, the key moves nothing under it
   EXPECT_FALSE(controls->quitCard->showing());
   EXPECT_FALSE(Application::quitRequested());
