@@ -120,7 +120,7 @@ SettingsController* BuildSettingsPanel(World& w, Transform* canvas, bool calibra
   AddImage(*panel, kHudFlat, {0.01f, 0.01f, 0.05f, 0.72f}, true);  // catches the clicks behind it
   // The rows from the card's top edge down, each a step below the one before; CLOSE stands on the
   // bottom edge. Without CALIBRATE its row goes and the card is that much shorter.
-  constexpr float kTitleDrop = 44, kVolumeStep = 70, kValueStep = 38, kVibrationStep = 62, kOffsetStep = 76,
+  constexpr float kTitleDrop = 52, kVolumeStep = 70, kValueStep = 38, kVibrationStep = 62, kOffsetStep = 76,
                   kCalibrateStep = 62, kColourStep = 66, kAssistStep = 64, kNoteStep = 40, kNoteHalf = 12,
                   kCloseGap = 16, kCloseHeight = 56;
   const float rows = kTitleDrop + kVolumeStep + kValueStep + kVibrationStep + kOffsetStep +
