@@ -27,6 +27,10 @@
 #include "game/player/player_figure.h"
 #include "game/road/road_piece.h"
 #include "game/practice/practice_loop.h"
+#include "game/practice/practice_picker.h"
+#include "game/practice/practice_result.h"
+#include "game/practice/practice_song.h"
+#include "engine/time.h"
 #include "game/core/practice.h"
 #include "game/run/game_controller.h"
 #include "game/run/run_controllers.h"
@@ -118,6 +122,51 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
     }
     hud.settings = settings;
   }
+  // Game time runs at the practice's speed: every time scale of 1 the run's rules set means it.
+  Time::SetNormalSpeed(practice ? static_cast<float>(practice->speed) / 100.0f : 1.0f);
+  PracticeLoop* loop = practice ? hud.controller->gameObject()->AddComponent<PracticeLoop>() : nullptr;
+  if (loop) {
+    loop->player = player;
+    loop->generator = context.generator;
+    loop->zones = context.appearanceZones;
+    hud.controller->practiceLoop = loop;
+    PracticeResult* result = PracticeResult::Build(world, &hud.overlayCanvas->transform());
+    result->loop = loop;
+    hud.retryButtons.push_back(result->again);  // the same practice again
+    hud.menuButtons.push_back(result->menu);
+  }
+  // Beside RESUME: PRACTICE starts a practice at the paused bar (at the practice's speed, or the
+  // picker's first); a loop's panel ends the loop there instead.
+  Button* practiceHere = nullptr;
+  if (hud.pause && hud.pause->PausePanel && context.settings) {
+    if (Transform* card = hud.pause->PausePanel->transform().Find("Card")) {
+      const ButtonSlot slot = PauseResumeRow()[1];
+      const bool looping = practice && practice->loop;
+      Button* b = PillButton(world, card, "PracticeButton", looping ? "END LOOP" : "PRACTICE", {0.5f, 0.5f}, slot.centre,
+                             slot.size, {0.45f, 0.3f, 0.7f, 1});
+      if (looping) {
+        PauseController* pause = hud.pause;
+        b->onClick.Add([pause, loop] {
+          if (pause->IS_PAUSED()) pause->PauseGame();  // resumed, so the end's moment runs
+          loop->Stop();
+        });
+      } else {
+        const SongEntry* song = &context.settings->song();
+        const int speed = practice ? practice->speed : kPickerFirstSpeed;
+        b->onClick.Add([song, speed, player] {
+          auto read = ReadPracticeSong(*song);
+          if (!read) return;
+          PracticeSettings here;
+          here.speed = speed;
+          const double at = player->transform().position().z / GameConstants::PlayerSpeed;
+          here.from = read->bars[static_cast<size_t>(BarAt(read->bars, at) - 1)];
+          auto resolved = ResolvePractice(*song, here);
+          if (resolved) ActivePractice() = *resolved;
+        });
+        practiceHere = b;
+      }
+    }
+  }
   AddRunShortcuts(world, hud);
   // The revive control asks the canvas's rewarded-video trigger (found by the controller at start).
   VideoAddUnit* video = hud.canvas->AddComponent<VideoAddUnit>();
@@ -138,14 +187,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   World* w = &world;  // the scene shown when the button is pressed: this one again
   for (Button* b : hud.retryButtons) travelOn(b, [w] { return w->scenes().GetActiveScene().name; });
   for (Button* b : hud.menuButtons) travelOn(b, [] { return std::string(kLevelSelectScene); });
-
-  if (practice) {
-    auto* loop = hud.controller->gameObject()->AddComponent<PracticeLoop>();
-    loop->player = player;
-    loop->generator = context.generator;
-    loop->zones = context.appearanceZones;
-    hud.controller->practiceLoop = loop;
-  }
+  if (practiceHere) travelOn(practiceHere, [w] { return w->scenes().GetActiveScene().name; });
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
   parts->hud = hud;
   parts->player = player;

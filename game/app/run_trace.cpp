@@ -52,6 +52,10 @@ std::string RunTrace::RunLine(double t, const SimulationReport& r) {
   line += ",\"best_combo\":" + std::to_string(r.best_combo);
   line += ",\"coins\":" + std::to_string(r.coins);
   line += ",\"revives\":" + std::to_string(r.revives);
+  if (r.practice) {
+    line += ",\"practice\":{\"from\":" + Seconds(r.practice->from) + ",\"speed\":" + std::to_string(r.practice->speed) +
+            ",\"passes\":" + std::to_string(r.practicePasses) + "}";
+  }
   return line + "}";
 }
 

@@ -41,7 +41,7 @@
 #include "game/shell/scene_names.h"
 #include "game/song/song_cache.h"
 #include "game/song/song_music.h"
-#include "game/practice/practice_sections.h"
+#include "game/practice/practice_song.h"
 #include "game/level/level_store.h"
 #include "game/level/level_data.h"
 #include "engine/resources.h"
@@ -71,7 +71,7 @@ constexpr double kAnalyticsCheckSeconds = 5;
 Status LoadSongAudio(const SongEntry& song, const std::filesystem::path& cacheDir) {
   // Each scene's room says how its music is made; all of them load it through LoadSongMusic.
   if (song.scene == kTutorialScene) return LoadTutorialTrack(cacheDir);
-  if (song.scene == kOwnSongScene) return OwnSongLibrary::Get().Prepare(song.key, cacheDir);
+  if (song.scene == kOwnSongScene) return OwnSongLibrary::Get().Prepare(song.key, cacheDir, {}, ActivePractice().has_value());
   if (Status loaded = LoadGameSceneMusic(song, cacheDir); !loaded)
     return MakeError("the song " + song.key + " could not be loaded: " + loaded.message());
   return {};
@@ -82,29 +82,6 @@ Status LoadSongAudio(const std::string& songKey, const std::filesystem::path& ca
   auto song = ResolveSong(songKey);
   if (!song) return song.error();
   return LoadSongAudio(**song, cacheDir);
-}
-
-Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir) {
-  // The song's own notes at the practice tempo, rendered and cached like any song's music; it is
-  // not registered: the run puts it in the song's place for its length.
-  SongMusicRequest request;
-  request.midiFile = Folders::StreamingAssetsPath() / song.midiFile;
-  request.clipName = SongClipName(song) + "@" + std::to_string(speed);
-  request.cacheDir = cacheDir;
-  request.render.tempoPercent = speed;
-  request.registerClip = false;
-  auto music = LoadSongMusic(request);
-  if (!music) return MakeError("the practice music of " + song.key + " could not be rendered: " + music.message());
-  return music->clip;
-}
-
-Result<PracticeSettings> ResolvePractice(const SongEntry& song, const PracticeSettings& practice) {
-  auto level = Resources::Load<LevelData>(LevelResourceName(song.levelFile));
-  const int goal = level ? GoalEntryOf(*level) : -1;
-  if (goal < 0) return MakeError("the song " + song.key + " has no level to practise");
-  auto sections = ReadPracticeSections(Folders::StreamingAssetsPath() / song.midiFile);
-  if (!sections) return MakeError("the song " + song.key + " cannot be practised: " + sections.message());
-  return ResolvePracticeStretch(practice, level->Obstacles[static_cast<size_t>(goal)].note_data->timeAppear, *sections);
 }
 
 Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptions& options) {
@@ -144,13 +121,10 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
     if (!practice) return practice.error();
     sim->options_.practice = *practice;
     ActivePractice() = *practice;
+    // The practice's music, under a name of its own: the song's music stays as it is.
     if (options.audio) {
-      const std::filesystem::path cache = options.songCache.empty() ? DefaultSongCacheDir() : options.songCache;
-      auto clip = LoadPracticeClip(*song, options.practice->speed, cache);
-      if (!clip) return clip.error();
-      sim->practiceClip_ = SongClipName(*song);
-      sim->normalClip_ = AudioClip::Find(sim->practiceClip_);
-      AudioClip::Register(sim->practiceClip_, *clip);
+      if (Status loaded = LoadSongAudio(*song, options.songCache.empty() ? DefaultSongCacheDir() : options.songCache); !loaded)
+        return MakeError("the practice music of " + song->key + " could not be rendered: " + loaded.message());
     }
   }
   if (options.audio && !options.songCache.empty() && !options.practice) {
@@ -220,7 +194,6 @@ RunSimulation::~RunSimulation() {
   OverrideAssistHints(std::nullopt);
   if (player_) OverrideAudioOffsetMs(std::nullopt);
   if (options_.practice) ActivePractice().reset();
-  if (!practiceClip_.empty()) AudioClip::Register(practiceClip_, normalClip_);
 }
 
 bool RunSimulation::tapped() const {
@@ -390,6 +363,12 @@ void ReadRunFigures(const RunSceneParts& parts, SimulationReport& r) {
   if (parts.player) {
     r.obstacles_passed = parts.player->contacts.passed;
     r.obstacles_hit = parts.player->contacts.hit;
+  }
+  if (const std::optional<PracticeSettings>& practice = ActivePractice()) {
+    r.practice = practice;
+    r.rank = std::string(ToString(RANK::NONE));  // practice is not graded
+    r.practicePasses = run ? run->PracticePasses() : 0;
+    if (run) r.practicePassList = run->PracticePassList();
   }
 }
 

@@ -161,19 +161,10 @@ class RunSimulation {
   std::string levelChecksum_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<ReplayPlayer> player_;
-  std::string practiceClip_;                   // the song's clip name, whose normal clip is put back at the end
-  std::shared_ptr<AudioClip> normalClip_;
 };
 
 // Simulate and report (the `simulate` command).
 Result<SimulationReport> Simulate(const SimulateOptions& options);
-
-// The practice's settings checked against the song (its level's goal, its file's sections), its
-// stretch made definite; the reason when it cannot be played.
-Result<PracticeSettings> ResolvePractice(const SongEntry& song, const PracticeSettings& practice);
-
-// The song's music at a practice speed (its notes at that tempo), rendered once and cached.
-Result<std::shared_ptr<AudioClip>> LoadPracticeClip(const SongEntry& song, int speed, const std::filesystem::path& cacheDir);
 
 // Loads (or renders once and caches) a song's music and registers it as the song's clip, as the
 // song's scene would prepare it: a song of the table, the player's own, or the tutorial's track.

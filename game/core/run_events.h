@@ -13,6 +13,7 @@ struct RunEvents {
   static inline Event<> OnRevive;           // the run continues after a revive
   static inline Event<> OnReviveBegin;      // a revive was granted; the run waits for a press
   static inline Event<> OnGameCleared;      // the run was cleared: graded, paid and saved
+  static inline Event<> OnPracticeEnded;    // a practice reached its end or was stopped: nothing graded or saved
   static inline Event<bool> OnAudioPaused;  // every pause (true) and every resume of a running run (false)
 };
 

@@ -325,7 +325,9 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   Dim(w, &panel->transform());
   GameObject* card = FittedCard(w, &panel->transform(), kPauseCard);
   Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 150}, {400, 70}, 58, C::Ink, true);
-  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, {0, 52}, {260, 66}, C::Cyan, kHudPlay);
+  const ButtonSlot resume = PauseResumeRow()[0];
+  // No icon: beside PRACTICE the button is too narrow for one and its caption.
+  hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, resume.centre, resume.size, C::Cyan);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
   // The row above RETRY and MENU: SETTINGS (which the app's dresser adds) on the left, SHAPES here.
   const ButtonSlot shapes = PauseToolRow()[1];
@@ -337,6 +339,7 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
 }  // namespace
 
 std::vector<ButtonSlot> PauseToolRow() { return ButtonRow(kPauseCard, 2, BottomRowY(kPauseCard, 1)); }
+std::vector<ButtonSlot> PauseResumeRow() { return ButtonRow(kPauseCard, 2, 52, 66); }
 
 RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const RunHudOptions& options) {
   RegisterHudSprites();

@@ -61,6 +61,8 @@ struct RunHud {
 // and SHAPES.
 inline constexpr Vec2 kPauseCard{480, 470};
 std::vector<ButtonSlot> PauseToolRow();
+// The pause card's top row: RESUME, and beside it PRACTICE (which the app's dresser adds).
+std::vector<ButtonSlot> PauseResumeRow();
 
 // Where heart `index` of `count` sits (anchored at the top right, 40 × 40): a row that ends left
 // of the pause button and grows to the left.

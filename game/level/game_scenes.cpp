@@ -23,6 +23,7 @@
 #include "game/obstacles/obstacles_manager.h"
 #include "game/pictures/shape_sprites.h"
 #include "game/song/song_music.h"
+#include "game/core/practice.h"
 
 namespace glyph {
 namespace {
@@ -144,9 +145,24 @@ Status LoadGameSceneMusic(const SongEntry& song, const std::filesystem::path& ca
   request.clipName = SongClipName(song);
   request.cacheDir = cacheDir;
   request.progress = progress;
+  AskForPracticeMusic(request, song);
   auto music = LoadSongMusic(request);
   if (!music) return music.error();
   return {};
+}
+
+std::string PracticeClipName(const SongEntry& song, int speed) { return SongClipName(song) + "@" + std::to_string(speed); }
+
+std::string GameSceneClipName(const SongEntry& song) {
+  const std::optional<PracticeSettings>& practice = ActivePractice();
+  return practice && practice->speed != 100 ? PracticeClipName(song, practice->speed) : SongClipName(song);
+}
+
+void AskForPracticeMusic(SongMusicRequest& request, const SongEntry& song) {
+  const std::optional<PracticeSettings>& practice = ActivePractice();
+  if (!practice || practice->speed == 100) return;
+  request.clipName = PracticeClipName(song, practice->speed);
+  request.render.tempoPercent = practice->speed;
 }
 
 LevelGenerator* AddLevelGenerator(World& world, GameObject* parent, GameObject* worldParent) {
@@ -201,7 +217,7 @@ GameSceneContext BuildGameScene(World& world, const GameSceneSettings& settings)
   auto* player = context.level->AddComponent<AudioSource>();
   player->isSongClock = true;
   context.generator->MyAudioSource = player;
-  context.generator->LevelSong = AudioClip::Find(SongClipName(song));
+  context.generator->LevelSong = AudioClip::Find(GameSceneClipName(song));
   if (!context.generator->LevelSong && g_loadAudio)
     Log::Warning("The song of " + settings.scene + " is not loaded: the run plays in silence");
 

@@ -19,6 +19,8 @@
 
 namespace glyph {
 
+struct SongMusicRequest;
+
 class Camera;
 class GameObject;
 class LevelGenerator;
@@ -81,5 +83,13 @@ std::string SongClipName(const SongEntry& song);
 // the song's one load (song_music.h), registered as SongClipName: what the song's scene prepares.
 Status LoadGameSceneMusic(const SongEntry& song, const std::filesystem::path& cacheDir = {},
                           const std::function<void(float)>& progress = {});
+// A practice's music: the song's notes rendered at the practice's tempo, kept under a name of its
+// own beside the song's music (SongClipName + "@" + speed).
+std::string PracticeClipName(const SongEntry& song, int speed);
+// The clip a song's scene plays: its music, or during a practice (ActivePractice) its practice music.
+std::string GameSceneClipName(const SongEntry& song);
+// Makes a request for a song's music ask for its practice music during a practice. Read while a
+// scene is prepared, when no screen can change the practice.
+void AskForPracticeMusic(SongMusicRequest& request, const SongEntry& song);
 
 }  // namespace glyph

@@ -40,7 +40,7 @@ class GameController : public RunState {
   static inline Event<>& OnReviveBegin = RunEvents::OnReviveBegin;
   static inline Event<>& OnGameCleared = RunEvents::OnGameCleared;
   // A practice run reached its end (it is not cleared: nothing is graded or saved).
-  static inline Event<> OnPracticeEnded;
+  static inline Event<>& OnPracticeEnded = RunEvents::OnPracticeEnded;
 
   // RunState's calls (the player's contacts, the revive control).
   void IncreaseScore(int amount) override;

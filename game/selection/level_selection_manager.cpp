@@ -49,6 +49,7 @@ void LevelSelectionManager::Start() {
   Show(PurchaseButtton, false);
   Show(WatchVideoButton, false);
   Show(PlayLevelButton, false);
+  Show(PracticeLevelButton, false);
   if (SongName) SongName->text.clear();
   if (AddManager) rewardToken_ = AddManager->OnRewardWATCHED.Add([this] { OnAdWatched(); });
 }
@@ -114,6 +115,11 @@ void LevelSelectionManager::GoToLevel() {
   }
 }
 
+void LevelSelectionManager::PracticeLevel() {
+  if (travelling_ || !SelectedLevel || !PracticeLevelButton || !PracticeLevelButton->activeInHierarchy()) return;
+  if (openPractice) openPractice();
+}
+
 void LevelSelectionManager::CallAdd() {
   if (!AddManager || !AddManager->ServiceAvailable()) return;
   // The reward unlocks the card the video was asked for, whichever card is selected when it comes
@@ -170,6 +176,7 @@ void LevelSelectionManager::ManageUIStatus() {
     Show(PurchaseButtton, false);
     Show(WatchVideoButton, false);
     Show(PlayLevelButton, false);
+  Show(PracticeLevelButton, false);
     return;
   }
   switch (SelectedLevel->Button_status) {
@@ -177,17 +184,20 @@ void LevelSelectionManager::ManageUIStatus() {
       Show(PurchaseButtton, false);
       Show(WatchVideoButton, false);
       Show(PlayLevelButton, true);
+  Show(PracticeLevelButton, true);
       break;
     case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED:
       Show(PurchaseButtton, true);
       Show(WatchVideoButton, false);
       Show(PlayLevelButton, false);
+  Show(PracticeLevelButton, false);
       if (PriceText) PriceText->text = std::to_string(SelectedLevel->unlock_price);
       break;
     case LEVEL_BUTTON_STATUS::VIDEO_LOCKED:
       Show(PurchaseButtton, false);
       Show(WatchVideoButton, true);
       Show(PlayLevelButton, false);
+  Show(PracticeLevelButton, false);
       break;
   }
 }

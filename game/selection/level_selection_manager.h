@@ -37,6 +37,9 @@ class LevelSelectionManager : public Component {
   GameObject* WatchVideoButton = nullptr;
   Button* VideoButtonComponent = nullptr;
   GameObject* PlayLevelButton = nullptr;
+  GameObject* PracticeLevelButton = nullptr;  // beside PLAY, shown with it: opens the practice picker
+  // PRACTICE: the picker for the selected song and mode.
+  std::function<void()> openPractice;
   Button* PanelObstaclesBtn = nullptr;  // not used
   Button* PatternObstacleBtn = nullptr;
   Color PanelSelectedColor, PanelUnselectedColor, PatternSelectedColor, PatternUnselectedColor;  // not used
@@ -68,6 +71,8 @@ class LevelSelectionManager : public Component {
   void SelectLevel(LevelButton* level);
   void PlayMusic(std::shared_ptr<AudioClip> clip);
   void GoToLevel();
+  // PRACTICE on the selected song: the picker opens; its START travels as PLAY does.
+  void PracticeLevel();
   void CallAdd();
   void OnAdWatched();
   void UnlockSong();

@@ -1,6 +1,8 @@
 // own_songs.cpp: finding, charting and rendering the player's own songs, and their game scene.
 #include "game/selection/own_songs.h"
 
+#include "game/core/practice.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <set>
@@ -358,9 +360,10 @@ void OwnSongLibrary::Render(const std::string& key, const fs::path& cacheDir,
 }
 
 Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
-                               const std::function<void(float)>& progress) {
+                               const std::function<void(float)>& progress, bool forPractice) {
   fs::path path;
   std::string clip;
+  SongEntry entry;
   {
     std::lock_guard lock(mutex_);
     const Found found = FindRecord(key);
@@ -368,16 +371,22 @@ Status OwnSongLibrary::Prepare(const std::string& key, const fs::path& cacheDir,
     if (found.record->song.state == OwnSongState::Unreadable)
       return MakeError(QuoteText(found.record->song.path.string()) + ": " + found.record->song.error);
     path = found.record->song.path;
-    clip = SongClipName(found.record->entries[found.difficulty]);
+    entry = found.record->entries[found.difficulty];
+    clip = SongClipName(entry);
   }
   SongMusicRequest request;
   request.midiFile = path;
   request.clipName = clip;
   request.cacheDir = cacheDir;
   request.progress = progress;
+  if (forPractice) AskForPracticeMusic(request, entry);
   auto music = LoadSongMusic(request);
   if (!music) return MakeError("the music of " + key + " could not be rendered: " + music.message());
   const SongLoadInfo& info = music->load;
+  if (forPractice) {  // the song's own music and its state are not what was rendered now
+    if (progress) progress(1);
+    return {};
+  }
   std::lock_guard lock(mutex_);
   if (const Found found = FindRecord(key); found.record && found.record->song.state != OwnSongState::Unreadable) {
     found.record->song.state = OwnSongState::Ready;
@@ -425,7 +434,7 @@ SceneDefinition OwnSongSceneDefinition() {
       progress(1);
       return;
     }
-    if (Status ready = library.Prepare(key, DefaultSongCacheDir(), progress); !ready)
+    if (Status ready = library.Prepare(key, DefaultSongCacheDir(), progress, ActivePractice().has_value()); !ready)
       Log::Error("The song " + key + " could not be prepared: " + ready.message());
     progress(1);
   };

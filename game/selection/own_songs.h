@@ -84,9 +84,10 @@ class OwnSongLibrary {
   // The preparation whose welcome these renders follow (MusicPreparation::Get(); tests give another).
   void FollowPreparation(MusicPreparation& preparation);
   // Loads (or renders, with progress) the song's music and registers its clip: what the game
-  // scene's preparation does. Blocks; any thread.
+  // scene's preparation does. Blocks; any thread. `forPractice`: the practice's music instead
+  // (AskForPracticeMusic), which leaves the song's own state as it is.
   Status Prepare(const std::string& key, const std::filesystem::path& cacheDir,
-                 const std::function<void(float)>& progress = {});
+                 const std::function<void(float)>& progress = {}, bool forPractice = false);
 
   // The song the generic game scene plays next.
   void Choose(const std::string& key);

@@ -2,6 +2,8 @@
 // the action of the selected card.
 #include "game/selection/selection_controls.h"
 
+#include "game/practice/practice_picker.h"
+
 #include "engine/input.h"
 #include "engine/world.h"
 #include "game/display/notices.h"
@@ -41,12 +43,14 @@ void SelectionControls::Start() {
 }
 
 bool SelectionControls::OverlayOpen() const {
-  return NoticeCard::AnyShowing() || (settings && settings->isOpen()) || (chart && chart->isOpen());
+  return NoticeCard::AnyShowing() || (settings && settings->isOpen()) || (chart && chart->isOpen()) ||
+         (picker && picker->showing());
 }
 
 void SelectionControls::Update() {
   if (!screen || !list) return;
   if (NoticeCard::AnyShowing()) return;  // why a song could not be played: the card has the keys
+  if (picker && picker->showing()) return;  // the practice picker has them
   // The settings panel lies over the screen: its keys are its own until it closes.
   if (settings && settings->isOpen()) {
     if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();

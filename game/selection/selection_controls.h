@@ -12,6 +12,7 @@ class LevelSelectionManager;
 class NoticeCard;
 class SettingsController;
 class ShapeChart;
+class PracticePicker;
 
 // The screen's keys and the way to the song: Up/Down choose a card, Left/Right the mode, Space or
 // Return the selected card's action, H the shape chart, Escape asks whether to quit (or closes the
@@ -24,6 +25,7 @@ class SelectionControls : public Component {
   RectTransform* carousel = nullptr;
   SettingsController* settings = nullptr;
   ShapeChart* chart = nullptr;
+  PracticePicker* picker = nullptr;  // PRACTICE's: its keys are its own while it is open
   NoticeCard* quitCard = nullptr;  // "Quit?": Escape again or Enter quits
 
   void Start() override;

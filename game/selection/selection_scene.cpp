@@ -10,7 +10,13 @@
 #include "engine/world.h"
 #include "game/ads/interstitial_manager.h"
 #include "game/ads/video_add_unit.h"
+#include "game/display/card_layout.h"
 #include "game/display/notices.h"
+#include "game/practice/practice_picker.h"
+#include "game/selection/level_button.h"
+#include "game/practice/practice_song.h"
+#include "game/core/practice.h"
+#include "engine/log.h"
 #include "game/display/shape_chart.h"
 #include "game/pictures/hud_sprites.h"
 #include "game/display/ui_kit.h"
@@ -38,6 +44,7 @@ namespace {
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kModeStep = 150;  // the carousel's step
+constexpr Vec2 kSongPanelSize{440, 560};
 
 OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, float x, const char* sprite,
                           Event<SWIPE_DIRECTIONS>* swipes) {
@@ -66,6 +73,9 @@ OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, f
 void BuildSelectionScene(World& w) {
   RegisterHudSprites();
   RegisterSelectionSprites();
+  // Back on the song list, a practice is over: the game runs at its own speed again.
+  ActivePractice().reset();
+  Time::SetNormalSpeed(1);
   Time::SetTimeScale(1);
   // A paused run's audio comes back here, unless the interstitial shown on leaving it still holds it.
   AudioListener::SetPause(InterstitialManager::HoldsAudio());
@@ -127,7 +137,7 @@ void BuildSelectionScene(World& w) {
   for (size_t i = 0; i < firstMade; ++i) list->Card(i);
 
   // The selected song's panel: the right of the screen.
-  GameObject* panel = UiNode(w, top, "SongPanel", {1, 0.5f}, {-250, -10}, {440, 560});
+  GameObject* panel = UiNode(w, top, "SongPanel", {1, 0.5f}, {-250, -10}, kSongPanelSize);
   AddImage(*panel, kHudPanel, {0.06f, 0.07f, 0.15f, 0.88f});
   Transform* p = &panel->transform();
   screen->SongName = Label(w, p, "SongName", "", kCenter, {0, 236}, {420, 44}, 26, C::Ink, true);
@@ -176,9 +186,15 @@ void BuildSelectionScene(World& w) {
   video->onClick.Add([screen] { screen->CallAdd(); });
   screen->WatchVideoButton = video->gameObject();
   screen->VideoButtonComponent = video;
-  Button* play = PillButton(w, p, "Play", "PLAY", kCenter, {0, -150}, {240, 64}, C::Green, kHudPlay);
+  // PLAY and PRACTICE side by side, in the row the other actions take alone.
+  const std::vector<ButtonSlot> actions = ButtonRow(kSongPanelSize, 2, -150, 64);
+  Button* play = PillButton(w, p, "Play", "PLAY", kCenter, actions[0].centre, actions[0].size, C::Green, kHudPlay);
   play->onClick.Add([screen] { screen->GoToLevel(); });
   screen->PlayLevelButton = play->gameObject();
+  Button* practise = PillButton(w, p, "Practice", "PRACTICE", kCenter, actions[1].centre, actions[1].size,
+                                {0.45f, 0.3f, 0.7f, 1});
+  practise->onClick.Add([screen] { screen->PracticeLevel(); });
+  screen->PracticeLevelButton = practise->gameObject();
 
   GameObject* preview = w.CreateObject("PreviewPlayer", top);
   auto* previewSource = preview->AddComponent<AudioSource>();
@@ -197,6 +213,27 @@ void BuildSelectionScene(World& w) {
   ShapeChart* chart = BuildShapeChart(w, top);
   controls->chart = chart;
   openChart->onClick.Add([chart] { chart->Open(); });
+  // PRACTICE's picker: its START plays the selected song as PLAY does, as a practice.
+  PracticePicker* picker = PracticePicker::Build(w, top);
+  controls->picker = picker;
+  screen->openPractice = [screen, picker] {
+    LevelButton* card = screen->Selected();
+    auto song = card ? ResolveSong(card->level_id) : Result<const SongEntry*>(MakeError("no song"));
+    if (!song) return;
+    if (Status opened = picker->Open(**song); !opened) Log::Warning("No practice of " + card->level_id + ": " + opened.message());
+  };
+  picker->onStart = [screen](const PracticeSettings& chosen) {
+    LevelButton* card = screen->Selected();
+    auto song = card ? ResolveSong(card->level_id) : Result<const SongEntry*>(MakeError("no song"));
+    if (!song) return;
+    auto practice = ResolvePractice(**song, chosen);
+    if (!practice) {
+      Log::Warning("No practice of " + card->level_id + ": " + practice.message());
+      return;
+    }
+    ActivePractice() = *practice;
+    screen->GoToLevel();
+  };
   list->inputBlocked = [controls] { return controls->OverlayOpen(); };
   // A song whose level cannot be played came back here from the loading scene: the card says why.
   NoticeCard* refused = NoticeCard::Build(w, top, "This song cannot be played");

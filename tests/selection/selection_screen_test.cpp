@@ -45,6 +45,8 @@
 #include "game/services/bootstrap.h"
 #include "engine/background_queue.h"
 #include "game/selection/level_button.h"
+#include "game/practice/practice_picker.h"
+#include "game/core/practice.h"
 #include "game/selection/selection_controls.h"
 #include "game/display/ui_motion.h"
 #include "game/player/drag_zone.h"
@@ -933,6 +935,93 @@ TEST_F(SelectionTest, WithoutACarrierTheChoiceIsLoggedAndNotCarried) {
   ASSERT_EQ(LevelCustomizationManager::Instance, nullptr);
   WriteSongChoice(SongTable().front(), LEVEL_OBSTACLES::PATTERN);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "No level customization instance"));
+}
+
+}  // namespace
+}  // namespace glyph
+
+namespace glyph {
+namespace {
+
+// Clicks a button as a pointer would: a press and a release at its middle.
+void ClickOn(World& world, Button* button) {
+  const Vec2 at = button->GetComponent<RectTransform>()->ScreenRect().Center();
+  Input::QueuePointerDown(at);
+  world.Step();
+  Input::QueuePointerUp(at);
+  world.Step();
+}
+
+TEST_F(SelectionTest, PracticeOpensThePickerWhoseStartPlaysTheSongAsAPractice) {
+  Open();
+  std::string travelledTo;
+  screen->travel = [&travelledTo](const std::string& scene) { travelledTo = scene; };
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  ASSERT_TRUE(controls && controls->picker);
+  PracticePicker& picker = *controls->picker;
+  EXPECT_FALSE(Shown(screen->PracticeLevelButton));  // no song chosen yet
+  Card("Level01")->SelectThis();
+  world->Step();
+  ASSERT_TRUE(Shown(screen->PracticeLevelButton));
+  ClickOn(*world, screen->PracticeLevelButton->GetComponent<Button>());
+  ASSERT_TRUE(picker.showing());
+  EXPECT_TRUE(travelledTo.empty());  // the picker waits for its START
+  EXPECT_TRUE(controls->OverlayOpen());
+  EXPECT_EQ(picker.speed(), kPickerFirstSpeed);
+  // Keys step the bars (the list under it hears none of them), the buttons choose the speed and the loop.
+  Press(KeyCode::Right);
+  Press(KeyCode::Right);
+  Press(KeyCode::Left);
+  EXPECT_EQ(picker.bar(), 1);
+  ClickOn(*world, picker.speedButtons[0]);
+  EXPECT_EQ(picker.speed(), 50);
+  ClickOn(*world, picker.loopButton);
+  EXPECT_TRUE(picker.loop());
+  EXPECT_EQ(screen->Selected()->level_id, "Level01");
+  ClickOn(*world, picker.startButton);
+  EXPECT_FALSE(picker.showing());
+  EXPECT_EQ(travelledTo, "Level1");
+  ASSERT_TRUE(ActivePractice());
+  auto song = ReadPracticeSong(*FindSongByKey("Level01"));
+  ASSERT_TRUE(song);
+  EXPECT_DOUBLE_EQ(ActivePractice()->from, song->bars[1]);  // the song's second bar
+  EXPECT_EQ(ActivePractice()->speed, 50);
+  EXPECT_TRUE(ActivePractice()->loop);
+  ASSERT_TRUE(ActivePractice()->to);  // its section's end
+  EXPECT_GT(*ActivePractice()->to, song->bars[1]);
+  ActivePractice().reset();
+}
+
+TEST_F(SelectionTest, ThePickerStepsSectionsAndStaysInsideTheSongAndEscapeClosesIt) {
+  Open();
+  Card("Level01")->SelectThis();
+  world->Step();
+  auto* controls = world->FindObjectOfType<SelectionControls>();
+  PracticePicker& picker = *controls->picker;
+  ASSERT_TRUE(picker.Open(*FindSongByKey("Level01")));
+  auto song = ReadPracticeSong(*FindSongByKey("Level01"));
+  ASSERT_TRUE(song && song->sections.size() > 2);
+  const int second = song->sections[1].bar - 1;
+  picker.StepBar(-3);
+  EXPECT_EQ(picker.bar(), 0);  // never before the first bar
+  picker.StepSection(1);
+  EXPECT_EQ(picker.bar(), second);
+  picker.StepBar(1);
+  picker.StepSection(-1);
+  EXPECT_EQ(picker.bar(), second);  // back to the start of the section it is in
+  picker.StepSection(-1);
+  EXPECT_EQ(picker.bar(), 0);
+  picker.SetBar(100000);
+  const int last = picker.bar();
+  EXPECT_LT(picker.Chosen().from, 156);  // before the song's goal
+  picker.StepSection(1);
+  EXPECT_EQ(picker.bar(), last);
+  // The bar dragged along the progress bar is the bar chosen.
+  picker.barSlider->SetValue(3);
+  EXPECT_EQ(picker.bar(), 3);
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(picker.showing());
+  EXPECT_FALSE(ActivePractice());
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// practice_result.cpp: the practice's end card.
+#include "game/practice/practice_result.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "game/core/run_events.h"
+#include "game/core/run_state.h"
+#include "game/display/card_layout.h"
+#include "game/display/press_guard.h"
+#include "game/display/ui_kit.h"
+#include "game/pictures/hud_sprites.h"
+#include "game/practice/practice_loop.h"
+
+namespace glyph {
+namespace {
+
+using C = HudColors;
+constexpr Vec2 kCenter{0.5f, 0.5f};
+constexpr Vec2 kResultCard{600, 520};
+constexpr size_t kPassLinesShown = 6;  // the last ones, when a loop ran longer
+
+std::string Clock(double seconds) {
+  const int whole = static_cast<int>(std::max(0.0, std::floor(seconds)));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+PracticeResult* PracticeResult::Build(World& w, Transform* overlay) {
+  GameObject* panel = Hidden(UiStretch(w, overlay, "PracticeResult"));
+  Dim(w, &panel->transform());
+  auto* result = panel->AddComponent<PracticeResult>();
+  GameObject* card = FittedCard(w, &panel->transform(), kResultCard);
+  Transform* c = &card->transform();
+  const float top = kResultCard.y / 2;
+  Label(w, c, "Title", "PRACTICE", kCenter, {0, top - 50}, {540, 60}, 48, C::Cyan, true);
+  result->what = Label(w, c, "What", "", kCenter, {0, top - 104}, {560, 30}, 21, C::Ink, true);
+  result->what->horizontalOverflow = TextOverflow::Ellipsis;
+  result->summary = Label(w, c, "Summary", "", kCenter, {0, top - 146}, {560, 34}, 26, C::Gold, true);
+  result->passLines = Label(w, c, "Passes", "", kCenter, {0, top - 250}, {520, 160}, 19, C::Dim);
+  const std::vector<ButtonSlot> row = ButtonRow(kResultCard, 2, BottomRowY(kResultCard));
+  result->again = PillButton(w, c, "AgainButton", "AGAIN", kCenter, row[0].centre, row[0].size, C::Cyan, kHudPlay);
+  result->menu = PillButton(w, c, "MenuButton", "MENU", kCenter, row[1].centre, row[1].size, C::Pink);
+  panel->AddComponent<PressGuard>()->buttons = {result->again, result->menu};
+  return result;
+}
+
+void PracticeResult::Start() {
+  ended_ = Subscription<>(RunEvents::OnPracticeEnded, [this] {
+    const std::optional<PracticeSettings>& practice = ActivePractice();
+    RunState* run = RunState::Instance;
+    if (!practice) return;
+    Show(*practice, loop ? loop->passes() : std::vector<PracticePass>{}, run ? run->SongName() : std::string());
+  });
+}
+
+void PracticeResult::OnDestroy() { ended_.Reset(); }
+
+std::string PracticeResult::WhatLine(const PracticeSettings& practice, const std::string& songName) {
+  std::string line = songName.empty() ? std::string() : songName + "  ·  ";
+  line += "from " + Clock(practice.from);
+  if (practice.to) line += " to " + Clock(*practice.to);
+  line += "  ·  " + std::to_string(practice.speed) + " %";
+  if (practice.loop) line += "  ·  loop";
+  return line;
+}
+
+std::string PracticeResult::SummaryLine(const std::vector<PracticePass>& passes) {
+  if (passes.size() <= 1) {
+    const int met = passes.empty() ? 0 : passes.front().gates;
+    const int missed = passes.empty() ? 0 : passes.front().missed;
+    if (missed == 0 && met > 0) return "A clean pass: " + std::to_string(met) + " gates, none missed";
+    return std::to_string(met) + " gates met, " + std::to_string(missed) + " missed";
+  }
+  const auto clean = std::count_if(passes.begin(), passes.end(), [](const PracticePass& p) { return p.clean(); });
+  return std::to_string(clean) + " clean " + (clean == 1 ? "pass" : "passes") + " of " + std::to_string(passes.size());
+}
+
+std::string PracticeResult::PassLines(const std::vector<PracticePass>& passes) {
+  if (passes.size() <= 1) return "";
+  std::string lines;
+  const size_t first = passes.size() > kPassLinesShown ? passes.size() - kPassLinesShown : 0;
+  for (size_t i = first; i < passes.size(); ++i) {
+    if (!lines.empty()) lines += "\n";
+    lines += "Pass " + std::to_string(i + 1) + ": " + std::to_string(passes[i].gates) + " gates, " +
+             std::to_string(passes[i].missed) + " missed" + (passes[i].clean() ? ": clean" : "");
+  }
+  return lines;
+}
+
+void PracticeResult::Show(const PracticeSettings& practice, const std::vector<PracticePass>& passes,
+                          const std::string& songName) {
+  what->text = WhatLine(practice, songName);
+  summary->text = SummaryLine(passes);
+  passLines->text = PassLines(passes);
+  gameObject()->SetActive(true);
+}
+
+bool PracticeResult::showing() const { return gameObject()->activeInHierarchy(); }
+
+}  // namespace glyph
