@@ -116,7 +116,7 @@ Result<const SongEntry*> ResolveSong(const std::string& keyOrPath) {
   } else {
     std::string keys;
     for (const SongEntry& s : SongTable()) keys += (keys.empty() ? "" : ", ") + s.key;
-    return MakeError("unknown song '" + keyOrPath + "' (songs: " + keys + ", midi:NAME or FILE.mid)");
+    return MakeError("unknown song '" + keyOrPath + "' (songs: " + keys + ", midi:NAME[/EASY|/HARD] or FILE.mid)");
   }
   auto own = library.Find(key);
   if (!own) return MakeError("no song '" + key + "' in " + QuoteText(OwnSongLibrary::Folder().string()));

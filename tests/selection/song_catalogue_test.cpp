@@ -64,6 +64,7 @@ TEST_F(SongKeys, EachKeyResolvesToItsCardOrSaysWhyNot) {
       {"midi:noise", "", "noise.mid"},
       {"midi:Nothing Here", "", "no song 'midi:Nothing Here'"},
       {"Nope", "", "unknown song 'Nope' (songs: " + table},
+      {"Nope", "", ", midi:NAME[/EASY|/HARD] or FILE.mid)"},
   };
   for (const auto& c : cases) {
     auto song = ResolveSong(c.given);
