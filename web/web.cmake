@@ -79,9 +79,10 @@ target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 
   -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_glyphrun_state,_glyphrun_controls
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8 -sMINIFY_HTML=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/music_fetch.js" "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/storage.js"
   ${GLYPH_WEB_PAGE_FILES})
 set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js")
+  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js;${CMAKE_SOURCE_DIR}/web/page/storage.js")
 
 # The page's frame timed in the browser (web/bench/frame_bench.js runs it beside the desktop's
 # frame benchmark): built on demand, not by `make web`.

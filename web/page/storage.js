@@ -1,0 +1,186 @@
+// storage.js: the page's data folder (/data: the save file, prefs, replays, the player's songs, the
+// analytics store) kept in the browser's IndexedDB, so progress survives a reload and a closed tab.
+// The folder is read in before the game starts (a run dependency holds main back) and written out a
+// moment after each write, every few seconds while writes go on, and when the tab is hidden or left.
+// The song cache (/data/cache) stays out: it is large and is rendered or fetched again.
+// Where the browser refuses to keep anything, the page says so and the game plays on in memory.
+// Runs on the page's main thread only: the workers' file calls are carried out there.
+(function () {
+  if (Module['ENVIRONMENT_IS_PTHREAD'] || typeof window === 'undefined') return;
+  const folder = '/data';
+  const skipped = [folder + '/cache'];  // not kept: sizeable and made again on demand
+  const settleMs = 250, everyMs = 3000;
+  const store = {
+    mount: null,        // the folder's mount
+    ready: false,       // the folder has been read in (nothing is written out before: it would erase)
+    usable: true,       // false once the browser refused: nothing more is written out
+    problem: '',        // what the page said about it
+    dirty: false,       // written since the last write-out began
+    busy: false,        // a write-out in flight
+    timer: 0,
+    lastOut: 0,
+    begun: 0,           // write-outs begun
+    writesOut: 0,       // write-outs finished
+    waiting: []         // [first write-out that answers it, callback]
+  };
+
+  function kept(path) {
+    if (typeof path !== 'string' || (path !== folder && path.indexOf(folder + '/') !== 0)) return false;
+    for (const s of skipped) if (path === s || path.indexOf(s + '/') === 0) return false;
+    return true;
+  }
+
+  function say(text) {
+    store.problem = text;
+    console.warn('storage: ' + text);
+    const box = document.getElementById('storage-note');
+    if (box) {
+      box.textContent = text;
+      box.hidden = false;
+    }
+  }
+
+  function reason(err) {
+    if (!err) return 'no reason given';
+    if (err.name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+    if (err.name) return err.name + (err.message ? ': ' + err.message : '');
+    return String(err.message || err);
+  }
+
+  function refused(err, when) {
+    store.usable = false;
+    const settle = store.waiting.splice(0);
+    if (when === 'in') {
+      say('This browser keeps no data for this page (' + reason(err) + '): you can play, but your progress will ' +
+          'not be kept when the tab closes. "Save file" downloads it.');
+    } else {
+      say('This browser stopped keeping the game\'s data (' + reason(err) + '): progress from now on will not be ' +
+          'kept when the tab closes. "Save file" downloads it.');
+    }
+    for (const w of settle) w[1](false);
+  }
+
+  // What the browser holds first, then the folder as it is now and the changes in the same turn:
+  // a file written and renamed away between the two (an atomic save's temporary) is never looked
+  // for after it has gone.
+  function syncOut(callback) {
+    IDBFS.getRemoteSet(store.mount, function (err, remote) {
+      if (err) return callback(err);
+      IDBFS.getLocalSet(store.mount, function (err, local) {
+        if (err) return callback(err);
+        IDBFS.reconcile(local, remote, callback);
+      });
+    });
+  }
+
+  function writeOut() {
+    clearTimeout(store.timer);
+    store.timer = 0;
+    if (!store.usable || !store.ready) return;
+    if (store.busy) { store.dirty = true; return; }  // again once this one ends
+    store.busy = true;
+    store.dirty = false;
+    store.lastOut = Date.now();
+    const number = ++store.begun;
+    syncOut(function (err) {
+      store.busy = false;
+      if (err) { refused(err, 'out'); return; }
+      store.writesOut = number;
+      const settle = store.waiting.filter(function (w) { return w[0] <= number; });
+      store.waiting = store.waiting.filter(function (w) { return w[0] > number; });
+      for (const w of settle) w[1](true);
+      if (store.waiting.length) writeOut();
+      else if (store.dirty) schedule();
+    });
+  }
+
+  // A write-out a moment after the last write, and at least every few seconds while writes go on.
+  function schedule() {
+    if (!store.usable) return;
+    store.dirty = true;
+    if (store.busy || !store.ready) return;
+    const now = Date.now();
+    if (now - store.lastOut >= everyMs) { writeOut(); return; }
+    clearTimeout(store.timer);
+    store.timer = setTimeout(writeOut, Math.min(settleMs, everyMs - (now - store.lastOut)));
+  }
+
+  // The song cache is neither written out nor read in: IDBFS walks the whole tree under its mount.
+  function skipCache() {
+    const localSet = IDBFS.getLocalSet;
+    IDBFS.getLocalSet = function (mount, callback) {
+    localSet(mount, function (err, set) {
+      if (!err && set && set.entries) {
+        for (const path of Object.keys(set.entries)) if (!kept(path)) delete set.entries[path];
+      }
+      callback(err, set);
+    });
+  };
+  }
+
+  // Every change under the folder passes through these (the workers' calls too, carried out here).
+  function watch(name, pathOf) {
+    const call = FS[name];
+    FS[name] = function () {
+      const result = call.apply(FS, arguments);
+      if (kept(pathOf.apply(null, arguments))) schedule();
+      return result;
+    };
+  }
+  function watchChanges() {
+  watch('write', function (stream) { return stream && stream.path; });
+  watch('truncate', function (path) { return typeof path === 'string' ? path : ''; });
+  watch('ftruncate', function (fd) { const s = FS.getStream(fd); return s && s.path; });
+  watch('rename', function (from, to) { return kept(from) ? from : to; });
+  watch('unlink', function (path) { return path; });
+  watch('rmdir', function (path) { return path; });
+  watch('mkdir', function (path) { return path; });
+  }
+
+  // Leaving or hiding the tab writes out at once (the browser may end the page after it).
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && store.dirty) writeOut();
+  });
+  window.addEventListener('pagehide', function () { if (store.dirty) writeOut(); });
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    skipCache();  // the file system's objects exist from here on
+    watchChanges();
+    FS.mkdir(folder);
+    // IDBFS without its syncfs: the file system's fsync would otherwise write the whole folder out
+    // from inside the call and suspend the caller with Asyncify; a worker's fsync, carried out
+    // here, then suspends a stack that is not its own and every later call into the game traps
+    // ("unreachable"). The folder is written out here instead, after the calls.
+    const type = Object.assign({}, IDBFS);
+    delete type.syncfs;
+    store.mount = FS.mount(type, {}, folder).mount;
+    ENV['GLYPHRUN_DATA_DIR'] = folder;
+    addRunDependency('glyphrun-storage');
+    let opened = false;
+    const start = function (err) {
+      if (opened) return;
+      opened = true;
+      if (err) refused(err, 'in');
+      store.ready = true;
+      store.dirty = false;  // what was just read in is what the browser holds
+      removeRunDependency('glyphrun-storage');
+    };
+    try {
+      IDBFS.syncfs(store.mount, true, start);
+    } catch (e) {
+      start(e);
+    }
+    // Ask the browser not to clear the folder when it needs room; a refusal still keeps it for now.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+  });
+
+  // For the page's buttons and its tests: write out now; `done(ok)` once the browser has it.
+  Module['keepData'] = function (done) {
+    if (!store.usable || !store.ready) { if (done) done(false); return; }
+    // A write-out in flight may have read the folder before the last change: the next one answers.
+    if (done) store.waiting.push([store.begun + 1, done]);
+    writeOut();
+  };
+  Module['storage'] = store;
+})();
