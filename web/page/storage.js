@@ -30,6 +30,7 @@
     return true;
   }
 
+  // The note stays until tapped away; the data panel says it again when opened.
   function say(text) {
     store.problem = text;
     console.warn('storage: ' + text);
@@ -37,6 +38,7 @@
     if (box) {
       box.textContent = text;
       box.hidden = false;
+      box.onclick = function () { box.hidden = true; };
     }
   }
 
@@ -109,13 +111,13 @@
   function skipCache() {
     const localSet = IDBFS.getLocalSet;
     IDBFS.getLocalSet = function (mount, callback) {
-    localSet(mount, function (err, set) {
-      if (!err && set && set.entries) {
-        for (const path of Object.keys(set.entries)) if (!kept(path)) delete set.entries[path];
-      }
-      callback(err, set);
-    });
-  };
+      localSet(mount, function (err, set) {
+        if (!err && set && set.entries) {
+          for (const path of Object.keys(set.entries)) if (!kept(path)) delete set.entries[path];
+        }
+        callback(err, set);
+      });
+    };
   }
 
   // Every change under the folder passes through these (the workers' calls too, carried out here).
@@ -128,13 +130,13 @@
     };
   }
   function watchChanges() {
-  watch('write', function (stream) { return stream && stream.path; });
-  watch('truncate', function (path) { return typeof path === 'string' ? path : ''; });
-  watch('ftruncate', function (fd) { const s = FS.getStream(fd); return s && s.path; });
-  watch('rename', function (from, to) { return kept(from) ? from : to; });
-  watch('unlink', function (path) { return path; });
-  watch('rmdir', function (path) { return path; });
-  watch('mkdir', function (path) { return path; });
+    watch('write', function (stream) { return stream && stream.path; });
+    watch('truncate', function (path) { return typeof path === 'string' ? path : ''; });
+    watch('ftruncate', function (fd) { const s = FS.getStream(fd); return s && s.path; });
+    watch('rename', function (from, to) { return kept(from) ? from : to; });
+    watch('unlink', function (path) { return path; });
+    watch('rmdir', function (path) { return path; });
+    watch('mkdir', function (path) { return path; });
   }
 
   // Leaving or hiding the tab writes out at once (the browser may end the page after it).

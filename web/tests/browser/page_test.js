@@ -1,11 +1,14 @@
 // The web build's page in Debian's chromium, headless, through playwright-core (never a downloaded
 // browser): the page loads with no console error, a bot clears a song, the game-over path and the
-// state the page tells, and a screenshot of each moment into docs/screenshots/web/.
+// state the page tells, the player's data kept in the browser (a reload, a buy, the save file down
+// and up, storage refused, analytics), and a screenshot of each moment into docs/screenshots/web/.
 // Usage: node page_test.js PAGE_FOLDER SCREENSHOT_FOLDER [MUSIC_FOLDER (default: PAGE_FOLDER/../music)]
+//        [DESKTOP_BIN_FOLDER (default: build/release/bin, for the desktop's save tool)]
 'use strict';
 const { chromium } = require('playwright-core');
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 
 const pageFolder = process.argv[2] || 'build/web/page';
@@ -13,6 +16,7 @@ const shots = process.argv[3] || 'docs/screenshots/web';
 const repo = path.resolve(__dirname, '../../..');
 const musicFolder = process.argv[4] || path.join(pageFolder, '..', 'music');
 const music = require('./music_check');
+const desktopBin = process.argv[5] || path.join(repo, 'build/release/bin');
 
 function browserPath() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -72,6 +76,37 @@ async function waitForState(page, done, seconds) {
     await page.waitForTimeout(250);
   }
   return state;
+}
+
+// The desktop's own save tool: a save written as the desktop game writes it, and one read back.
+const saveTool = path.join(desktopBin, 'glyphrun-save');
+function desktopSave(json) {
+  const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-web-')), 'glyphrun.save');
+  execFileSync(saveTool, ['write', '-', file], { input: JSON.stringify(json) });
+  return file;
+}
+function desktopRead(file) { return JSON.parse(execFileSync(saveTool, ['dump', file]).toString()); }
+
+// Centre of the control named `name` (null while it is not on the screen).
+async function controlCentre(page, name) {
+  const controls = await page.evaluate(() => window.glyphrun.controls()) || [];
+  const c = controls.find(x => x.name === name);
+  return c ? { x: c.x + c.w / 2, y: c.y + c.h / 2 } : null;
+}
+async function press(page, name, seconds) {
+  let at = null;
+  for (const end = Date.now() + (seconds || 10) * 1000; !at && Date.now() < end;) {
+    at = await controlCentre(page, name);
+    if (!at) await page.waitForTimeout(200);
+  }
+  expect(at, 'no control ' + name + ' on the screen');
+  await page.mouse.click(at.x, at.y);
+}
+async function keepData(page) {
+  return page.evaluate(() => new Promise(done => window.Module.keepData(done)));
+}
+async function noteText(page, id) {
+  return page.evaluate(i => { const e = document.getElementById(i); return e && !e.hidden ? e.textContent : ''; }, id);
 }
 
 (async () => {
@@ -253,6 +288,80 @@ async function waitForState(page, done, seconds) {
       expect(again && again.outcome === null, 'the tap on RETRY did not play again: ' + JSON.stringify(again));
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await page.close();
+    });
+
+    await check('progress stays in the browser: a save file brought in, a reload, a buy, the save file back', async () => {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', e => errors.push(e.message));
+      await page.goto(url);
+      const first = await waitForState(page, s => s.scene === 'Tutorial', 30);
+      expect(first && first.scene === 'Tutorial', 'the first start is no tutorial: ' + JSON.stringify(first));
+
+      // Not a save: said on the page, and nothing replaced (the page does not start again).
+      await page.setInputFiles('#save-file', { name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('not a save') });
+      await page.waitForFunction(() => /was not loaded/.test(document.getElementById('data-note').textContent), null, { timeout: 10000 });
+      const said = await noteText(page, 'data-note');
+      expect(/not a Glyph Runner save/.test(said) && /not replaced/.test(said), 'the refusal says: ' + said);
+      const still = await page.evaluate(() => window.glyphrun.state());
+      expect(still.scene === 'Tutorial' && still.coins === 0, 'a refused file changed the game: ' + JSON.stringify(still));
+
+      // The desktop's save with 100 coins: the page starts again on it, at the selection.
+      await page.setInputFiles('#save-file', desktopSave({ currency: 100 }));
+      const loaded = await waitForState(page, s => s.scene === 'LevelSelect', 40);
+      expect(loaded && loaded.scene === 'LevelSelect' && loaded.coins === 100, 'after the upload: ' + JSON.stringify(loaded));
+
+      // A locked song bought: the coins go down and the card offers PLAY, and so after a reload.
+      await press(page, 'Card4');
+      await press(page, 'Buy');
+      const bought = await waitForState(page, s => s.coins === 55, 10);
+      expect(bought && bought.coins === 55, 'Orsolina Drift (45) not bought: ' + JSON.stringify(bought));
+      expect(await controlCentre(page, 'Play') && !await controlCentre(page, 'Buy'), 'the card is still locked');
+      expect(await keepData(page), 'the browser did not take the data');
+      await page.reload();
+      const again = await waitForState(page, s => s.scene === 'LevelSelect', 40);
+      expect(again && again.coins === 55, 'a reload did not keep the coins: ' + JSON.stringify(again));
+      await press(page, 'Card4');
+      await page.waitForTimeout(500);
+      expect(await controlCentre(page, 'Play') && !await controlCentre(page, 'Buy'), 'the buy did not survive a reload');
+      await page.screenshot({ path: path.join(shots, 'bought-1280x720.png') });
+
+      // The save file down: the desktop's reader finds the same progress in it.
+      await page.click('#data-button');
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-download')]);
+      expect(download.suggestedFilename() === 'glyphrun.save', 'download named ' + download.suggestedFilename());
+      const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-web-')), 'glyphrun.save');
+      await download.saveAs(file);
+      const desktop = desktopRead(file);
+      expect(desktop.currency === 55, 'the downloaded save holds ' + desktop.currency + ' coins');
+      expect(desktop.LevelScores.some(l => l.levelName === 'Orsolina_Drift'), 'the downloaded save lacks the bought song');
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await context.close();
+    });
+
+    await check('storage the browser refuses: the page says progress will not be kept, and the game plays on', async () => {
+      const refusals = [
+        ['no storage at all', 'keeps no data', () => {
+          IDBFactory.prototype.open = function () { throw new DOMException('The user denied permission to access the database.', 'SecurityError'); };
+        }],
+        ['storage full', 'stopped keeping', () => {
+          IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+        }],
+      ];
+      for (const [what, says, refuse] of refusals) {
+        const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+        await page.addInitScript(refuse);
+        await page.goto(url);
+        const state = await waitForState(page, s => s.scene === 'Tutorial', 30);
+        expect(state && state.scene === 'Tutorial', what + ': the game did not play on: ' + JSON.stringify(state));
+        await page.waitForFunction(() => !document.getElementById('storage-note').hidden, null, { timeout: 10000 });
+        const note = await noteText(page, 'storage-note');
+        expect(note.includes(says) && note.includes('not be kept'), what + ': the page says ' + note);
+        if (what === 'no storage at all') await page.screenshot({ path: path.join(shots, 'storage-refused-1280x720.png') });
+        await page.close();
+      }
     });
 
     await check('the perfect bot clears Level01 and earns its coins', async () => {
