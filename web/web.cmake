@@ -45,21 +45,44 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/version.cpp PROPERTIES
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 glyph_web_apply_ports(GAME_SOURCES)
+# The analytics store is linked per program: the page's is SQLite compiled from its C source, which
+# make web fetches into the build folder (web/sqlite_source.sh), under the desktop's own
+# sqlite_db.cpp; the command line for node keeps none (the port that says so: on the machine's own
+# files the store hung at its first write) and neither does the page without that source.
+list(REMOVE_ITEM GAME_SOURCES ${CMAKE_SOURCE_DIR}/web/ports/game/analytics/sqlite_db.cpp)
+add_library(glyph_store_none STATIC ${CMAKE_SOURCE_DIR}/web/ports/game/analytics/sqlite_db.cpp)
+glyph_target_defaults(glyph_store_none)
+set(GLYPH_WEB_SQLITE ${CMAKE_BINARY_DIR}/sqlite)
+set(GLYPH_WEB_PAGE_STORE glyph_store_none)
+if(EXISTS ${GLYPH_WEB_SQLITE}/sqlite3.c)
+  add_library(glyph_store_sqlite STATIC ${CMAKE_SOURCE_DIR}/game/analytics/sqlite_db.cpp ${GLYPH_WEB_SQLITE}/sqlite3.c)
+  glyph_target_defaults(glyph_store_sqlite)
+  target_include_directories(glyph_store_sqlite SYSTEM PRIVATE ${GLYPH_WEB_SQLITE})
+  set_source_files_properties(${GLYPH_WEB_SQLITE}/sqlite3.c PROPERTIES
+    COMPILE_DEFINITIONS "SQLITE_THREADSAFE=1;SQLITE_OMIT_LOAD_EXTENSION"
+    COMPILE_OPTIONS "-w")  # third-party code: its warnings are not ours
+  set(GLYPH_WEB_PAGE_STORE glyph_store_sqlite)
+else()
+  message(STATUS "web: no SQLite source in ${GLYPH_WEB_SQLITE} (make web fetches it): the page keeps no analytics store")
+endif()
 add_library(glyph_game STATIC ${GAME_SOURCES})
 glyph_target_defaults(glyph_game)
 target_link_libraries(glyph_game PUBLIC glyph_engine)
+# The web's HTTP exchange is written in JavaScript beside its port.
+set(GLYPH_WEB_HTTP_JS ${CMAKE_SOURCE_DIR}/web/ports/game/analytics/http_client.js)
+target_link_options(glyph_game INTERFACE "SHELL:--js-library ${GLYPH_WEB_HTTP_JS}")
 
 # glyphrun for node: the command line of the desktop's glyphrun (simulate, songs, paths) on the
 # machine's own files (NODERAWFS), one .js with its .wasm beside it.
 file(GLOB GLYPHRUN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/glyphrun/*.cpp)
 add_executable(glyphrun ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/music/music_files.cpp)
 glyph_target_defaults(glyphrun)
-target_link_libraries(glyphrun PRIVATE glyph_game)
+target_link_libraries(glyphrun PRIVATE glyph_game glyph_store_none)
 set_target_properties(glyphrun PROPERTIES SUFFIX ".js")
 target_link_options(glyphrun PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=268435456 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
   -Wno-pthreads-mem-growth --pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js)
-set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_env.js)
+set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_env.js ${GLYPH_WEB_HTTP_JS})
 
 # The page: glyphrun play in the page's canvas (engine/backend/web), the content preloaded (levels,
 # fonts, pictures). The songs' music is not: each song fetches its compressed music from music/
@@ -67,7 +90,7 @@ set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/we
 add_executable(glyphrun-page ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/page/page_hooks.cpp
   ${CMAKE_SOURCE_DIR}/web/page/music_fetch.cpp ${CMAKE_SOURCE_DIR}/web/page/save_transfer.cpp)
 glyph_target_defaults(glyphrun-page)
-target_link_libraries(glyphrun-page PRIVATE glyph_game)
+target_link_libraries(glyphrun-page PRIVATE glyph_game ${GLYPH_WEB_PAGE_STORE})
 set(GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
 add_custom_target(glyphrun-page-music ALL
   COMMAND sh -c "mkdir -p page/music && if ls music/*.mp3 >/dev/null 2>&1; then cp -u music/*.mp3 page/music/; fi"
@@ -82,14 +105,14 @@ target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 
   -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/storage.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/save_transfer.js"
   ${GLYPH_WEB_PAGE_FILES})
 set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js;${CMAKE_SOURCE_DIR}/web/page/storage.js;${CMAKE_SOURCE_DIR}/web/page/save_transfer.js")
+  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js;${CMAKE_SOURCE_DIR}/web/page/storage.js;${CMAKE_SOURCE_DIR}/web/page/save_transfer.js;${GLYPH_WEB_HTTP_JS}")
 
 # The page's frame timed in the browser (web/bench/frame_bench.js runs it beside the desktop's
 # frame benchmark): built on demand, not by `make web`.
 add_executable(glyphrun-frame-bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/web/bench/frame_bench.cpp
   ${CMAKE_SOURCE_DIR}/web/music/music_files.cpp)
 glyph_target_defaults(glyphrun-frame-bench)
-target_link_libraries(glyphrun-frame-bench PRIVATE glyph_game)
+target_link_libraries(glyphrun-frame-bench PRIVATE glyph_game glyph_store_none)
 set_target_properties(glyphrun-frame-bench PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 # Asyncify as the page has it: its code is what the page's frames run.

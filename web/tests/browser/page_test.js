@@ -8,6 +8,7 @@
 const { chromium } = require('playwright-core');
 const { spawn, execFileSync } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 
@@ -107,6 +108,29 @@ async function keepData(page) {
 }
 async function noteText(page, id) {
   return page.evaluate(i => { const e = document.getElementById(i); return e && !e.hidden ? e.textContent : ''; }, id);
+}
+
+// A collector on another origin than the page's, as docs/analytics.md asks of one: it allows the
+// page's origin and the batch header, and keeps what it is sent. `refuse` answers 503 first.
+function collector(pageOrigin) {
+  return new Promise(resolve => {
+    const seen = { batches: [], preflights: 0, refused: 0, refuse: 0 };
+    const allow = { 'Access-Control-Allow-Origin': pageOrigin, 'Access-Control-Allow-Methods': 'POST',
+                    'Access-Control-Allow-Headers': 'Content-Type, X-Glyph-Batch-Id' };
+    const server = http.createServer((req, res) => {
+      if (req.method === 'OPTIONS') { ++seen.preflights; res.writeHead(204, allow); res.end(); return; }
+      const chunks = [];
+      req.on('data', c => chunks.push(c));
+      req.on('end', () => {
+        if (seen.refuse > 0) { --seen.refuse; ++seen.refused; res.writeHead(503, { ...allow, 'Retry-After': '1' }); res.end(); return; }
+        const lines = Buffer.concat(chunks).toString().split('\n').filter(Boolean).map(l => JSON.parse(l));
+        seen.batches.push({ id: req.headers['x-glyph-batch-id'], type: req.headers['content-type'], lines });
+        res.writeHead(200, allow);
+        res.end('ok');
+      });
+    });
+    server.listen(0, '127.0.0.1', () => resolve({ server, seen, url: `http://127.0.0.1:${server.address().port}/events` }));
+  });
 }
 
 (async () => {
@@ -361,6 +385,38 @@ async function noteText(page, id) {
         expect(note.includes(says) && note.includes('not be kept'), what + ': the page says ' + note);
         if (what === 'no storage at all') await page.screenshot({ path: path.join(shots, 'storage-refused-1280x720.png') });
         await page.close();
+      }
+    });
+
+    await check('analytics on the page: events kept in the browser\'s store and sent to a collector on another origin', async () => {
+      const { server: sink, seen, url: collectorUrl } = await collector(new URL(url).origin);
+      try {
+        seen.refuse = 1;  // the first batch meets a busy collector: it stays in the outbox and goes again
+        const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+        const errors = [];
+        page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+        page.on('pageerror', e => errors.push(e.message));
+        await page.goto(url);
+        await waitForState(page, s => s.scene !== '', 30);
+        // The settings file beside the save, as on the desktop; read at the next start.
+        await page.evaluate(u => FS.writeFile('/data/analytics-settings.json', JSON.stringify({ collector_url: u })), collectorUrl);
+        expect(await keepData(page), 'the browser did not take the settings');
+        await page.goto(url + '?song=Level01&bot=miss-all');
+        const over = await waitForState(page, s => s.outcome === 'game_over', 60);
+        expect(over && over.outcome === 'game_over', 'not over: ' + JSON.stringify(over));
+        for (const end = Date.now() + 20000; Date.now() < end && !seen.batches.some(b => b.lines.some(l => l.name === 'song_start'));)
+          await page.waitForTimeout(250);
+        const events = [].concat(...seen.batches.map(b => b.lines));
+        expect(events.some(l => l.name === 'song_start'), 'no song_start reached the collector: ' + JSON.stringify(seen).slice(0, 400));
+        expect(seen.refused === 1 && seen.preflights > 0, 'refused ' + seen.refused + ', preflights ' + seen.preflights);
+        expect(seen.batches.every(b => /^\S+$/.test(b.id || '') && /ndjson/.test(b.type)), 'batches without their id: ' + JSON.stringify(seen.batches.map(b => [b.id, b.type])));
+        expect(new Set(seen.batches.map(b => b.id)).size === seen.batches.length, 'a batch came twice after its answer');
+        const stored = await page.evaluate(() => FS.stat('/data/analytics.sqlite').size);
+        expect(stored > 0, 'no store in the data folder');
+        expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+        await page.close();
+      } finally {
+        sink.close();
       }
     });
 
