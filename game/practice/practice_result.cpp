@@ -20,7 +20,8 @@ namespace {
 
 using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
-constexpr Vec2 kResultCard{600, 520};
+// Narrow enough that an upright phone shows it at nearly its size (its buttons stay a finger wide).
+constexpr Vec2 kResultCard{460, 540};
 constexpr size_t kPassLinesShown = 6;  // the last ones, when a loop ran longer
 
 std::string Clock(double seconds) {
@@ -33,17 +34,24 @@ std::string Clock(double seconds) {
 }  // namespace
 
 PracticeResult* PracticeResult::Build(World& w, Transform* overlay) {
-  GameObject* panel = Hidden(UiStretch(w, overlay, "PracticeResult"));
+  // The card is hidden until the end; the component stands beside it, awake, to hear the end.
+  GameObject* root = UiStretch(w, overlay, "PracticeResult");
+  auto* result = root->AddComponent<PracticeResult>();
+  GameObject* panel = Hidden(UiStretch(w, &root->transform(), "Panel"));
+  result->panel = panel;
   Dim(w, &panel->transform());
-  auto* result = panel->AddComponent<PracticeResult>();
   GameObject* card = FittedCard(w, &panel->transform(), kResultCard);
   Transform* c = &card->transform();
   const float top = kResultCard.y / 2;
-  Label(w, c, "Title", "PRACTICE", kCenter, {0, top - 50}, {540, 60}, 48, C::Cyan, true);
-  result->what = Label(w, c, "What", "", kCenter, {0, top - 104}, {560, 30}, 21, C::Ink, true);
-  result->what->horizontalOverflow = TextOverflow::Ellipsis;
-  result->summary = Label(w, c, "Summary", "", kCenter, {0, top - 146}, {560, 34}, 26, C::Gold, true);
-  result->passLines = Label(w, c, "Passes", "", kCenter, {0, top - 250}, {520, 160}, 19, C::Dim);
+  const float wide = kResultCard.x - 2 * kCardPadding;
+  Label(w, c, "Title", "PRACTICE", kCenter, {0, top - 48}, {wide, 56}, 44, C::Cyan, true);
+  result->song = Label(w, c, "Song", "", kCenter, {0, top - 96}, {wide, 30}, 22, C::Ink, true);
+  result->song->horizontalOverflow = TextOverflow::Ellipsis;
+  result->what = Label(w, c, "What", "", kCenter, {0, top - 128}, {wide, 26}, 18, C::Dim);
+  result->what->horizontalOverflow = TextOverflow::Shrink;
+  result->summary = Label(w, c, "Summary", "", kCenter, {0, top - 170}, {wide, 34}, 24, C::Gold, true);
+  result->summary->horizontalOverflow = TextOverflow::Shrink;
+  result->passLines = Label(w, c, "Passes", "", kCenter, {0, top - 280}, {wide, 160}, 18, C::Dim);
   const std::vector<ButtonSlot> row = ButtonRow(kResultCard, 2, BottomRowY(kResultCard));
   result->again = PillButton(w, c, "AgainButton", "AGAIN", kCenter, row[0].centre, row[0].size, C::Cyan, kHudPlay);
   result->menu = PillButton(w, c, "MenuButton", "MENU", kCenter, row[1].centre, row[1].size, C::Pink);
@@ -62,9 +70,8 @@ void PracticeResult::Start() {
 
 void PracticeResult::OnDestroy() { ended_.Reset(); }
 
-std::string PracticeResult::WhatLine(const PracticeSettings& practice, const std::string& songName) {
-  std::string line = songName.empty() ? std::string() : songName + "  ·  ";
-  line += "from " + Clock(practice.from);
+std::string PracticeResult::WhatLine(const PracticeSettings& practice) {
+  std::string line = "from " + Clock(practice.from);
   if (practice.to) line += " to " + Clock(*practice.to);
   line += "  ·  " + std::to_string(practice.speed) + " %";
   if (practice.loop) line += "  ·  loop";
@@ -96,12 +103,13 @@ std::string PracticeResult::PassLines(const std::vector<PracticePass>& passes) {
 
 void PracticeResult::Show(const PracticeSettings& practice, const std::vector<PracticePass>& passes,
                           const std::string& songName) {
-  what->text = WhatLine(practice, songName);
+  song->text = songName;
+  what->text = WhatLine(practice);
   summary->text = SummaryLine(passes);
   passLines->text = PassLines(passes);
-  gameObject()->SetActive(true);
+  if (panel) panel->SetActive(true);
 }
 
-bool PracticeResult::showing() const { return gameObject()->activeInHierarchy(); }
+bool PracticeResult::showing() const { return panel && panel->activeInHierarchy(); }
 
 }  // namespace glyph

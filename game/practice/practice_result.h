@@ -23,6 +23,8 @@ class PracticeResult : public Component {
   static PracticeResult* Build(World& world, Transform* overlay);
 
   PracticeLoop* loop = nullptr;  // the passes
+  GameObject* panel = nullptr;   // the card and its dim layer, shown at the end
+  Text* song = nullptr;
   Text* what = nullptr;
   Text* summary = nullptr;
   Text* passLines = nullptr;
@@ -33,7 +35,7 @@ class PracticeResult : public Component {
   void Show(const PracticeSettings& practice, const std::vector<PracticePass>& passes, const std::string& songName);
   bool showing() const;
   // What the card says, line by line (for the texts above and for tests).
-  static std::string WhatLine(const PracticeSettings& practice, const std::string& songName);
+  static std::string WhatLine(const PracticeSettings& practice);
   static std::string SummaryLine(const std::vector<PracticePass>& passes);
   static std::string PassLines(const std::vector<PracticePass>& passes);
 

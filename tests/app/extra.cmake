@@ -98,9 +98,9 @@ endforeach()
 
 # The player's path through the window, driven by real pointer and key events (xdotool) and read
 # back from the game's trace and the screen: RETRY from every panel that shows it, R on the final
-# panel, the question before Escape quits the song list, the hearts after a revive, and no cross
-# on the press that starts or continues a run.
-foreach(case retry_game_over retry_result retry_pause retry_key quit_asks hearts_and_cross)
+# panel, the question before Escape quits the song list, the hearts after a revive, no cross
+# on the press that starts or continues a run, and a practice started from the song list.
+foreach(case retry_game_over retry_result retry_pause retry_key quit_asks hearts_and_cross practice_from_selection)
   add_test(NAME app.window.path.${case}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh ${case} ${_glyphrun} ${_work}/window-path)
   set_tests_properties(app.window.path.${case} PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77

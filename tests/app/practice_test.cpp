@@ -14,6 +14,8 @@
 #include "game/app/app_setup.h"
 #include "game/app/replay_run.h"
 #include "game/app/run_dresser.h"
+#include "game/practice/practice_result.h"
+#include "engine/ui.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
 #include "game/level/level_store.h"
@@ -157,6 +159,11 @@ TEST_F(PracticeTest, StartsAnywhereWithTheFigureTheMusicAndTheGatesFromThere) {
     EXPECT_EQ(r.obstacles_passed, GatesBetween(c.from, 1e9));  // every gate from the start on, none before
     EXPECT_EQ(r.coins, 0);
     EXPECT_EQ(r.practicePasses, 1);
+    // The practice's result card is up, saying how it went.
+    auto* result = run.world().FindObjectOfType<PracticeResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->showing());
+    EXPECT_EQ(result->summary->text, "A clean pass: " + std::to_string(r.obstacles_passed) + " gates, none missed");
   }
 }
 

@@ -415,6 +415,49 @@ def case_fullscreen_without_wm(glyphrun, work):
     game.close()
 
 
+
+# The song list's PRACTICE, and the practice picker's buttons (its card centred above the key hints).
+SELECTION_PRACTICE = (1132, 520)
+PICKER_SPEED_100 = (868, 378)
+PICKER_START = (488, 536)
+PRACTICE_RESULT_MENU = (747, 536)
+
+
+def case_practice_from_selection(glyphrun, work):
+    """PRACTICE on the song list opens the picker; its last section at 100 %, START: the loading
+    scene, the song's scene, a practice run to the goal (no life lost, nothing graded, no coin),
+    its result card, and MENU back to the song list."""
+    game = Game(glyphrun, work, ["--scene", "LevelSelect"], data=os.path.join(work, "data"))
+    game.wait_for(scene("LevelSelect"), 60)
+    time.sleep(1.5)
+    game.key("Down")  # the first song
+    time.sleep(1)
+    game.click(SELECTION_PRACTICE)
+    opened = game.wait_for(button("Practice"), 10)
+    time.sleep(0.5)
+    for _ in range(30):  # the last section (the picker keeps the start before the goal)
+        xdotool("key", "Down")
+    game.click(PICKER_SPEED_100)
+    game.click(PICKER_START)
+    started = game.wait_for(button("StartButton"), 10, opened)
+    loading = game.wait_for(lambda l: "scene" in l, 10, started)
+    if game.lines()[loading]["scene"] != "LoadingScene":
+        fail("START led to %s, not the loading scene" % game.lines()[loading]["scene"], game)
+    song = game.wait_for(scene("Level1"), 120, loading)
+    time.sleep(2)
+    game.click((640, 560))  # the run starts; nothing is drawn: every gate is missed
+    ended = game.wait_for(lambda l: "outcome" in l, 180, song)
+    line = game.lines()[ended]
+    practice = line.get("practice")
+    if not practice or practice.get("speed") != 100 or not practice.get("from", 0) > 0:
+        fail("the run was no practice from a later point at 100 %%: %s" % line, game)
+    if line.get("outcome") != "cleared" or line.get("rank") != "NONE" or line.get("lives") != 3 or line.get("coins") != 0:
+        fail("a practice loses no life, is not graded and pays no coin: %s" % line, game)
+    time.sleep(2)  # the result card holds its buttons for a moment
+    game.click(PRACTICE_RESULT_MENU)
+    game.wait_for(scene("LevelSelect"), 60, ended)
+    game.close()
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 if __name__ == "__main__":
