@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "engine/backend.h"
 #include "engine/backend/sdl/sdl_painter.h"
+#include "engine/backend/sdl/software_painter.h"
 #include "engine/folders.h"
 #include "engine/frame_hooks.h"
 #include "engine/log.h"
@@ -225,6 +227,56 @@ void BM_DesktopFrameEmptyBaseline(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DesktopFrameEmptyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game-over screen, the way the window paints it with its own painter: the panel over the
+// road, the obstacle last met still tumbling beside it (and two behind the panel). Each frame is
+// stepped, built and painted: whole (`/0`), or in the parts that differ from the frame before
+// (`/1`, what the window does), or not painted at all (`/2`, the floor: the step and the build);
+// `vs_whole` is a frame's time over the whole paint's, in this run.
+std::map<int64_t, double> g_stillScreen;
+
+void BM_StillScreenFrame(benchmark::State& state) {
+  SimulateOptions o;
+  o.songCache = BenchSongCache();
+  o.song = "Level01";
+  o.bot = BotKind::MissAll;
+  o.revive = RevivePolicy::Never;
+  auto created = RunSimulation::Create(o);
+  if (!created) {
+    state.SkipWithError("no run");
+    return;
+  }
+  auto sim = std::move(*created);
+  for (int i = 0; i < 60 * 120 && !sim->finished(); ++i) sim->Step();
+  for (int i = 0; i < 120; ++i) sim->world().Step();  // the panel has come in
+  SoftwarePainter painter;
+  Raster raster;
+  DrawList shown;
+  const auto build = [&sim] {
+    DrawList frame;
+    frame.size = {1280, 720};
+    BuildFrame(sim->world(), frame);
+    return frame;
+  };
+  shown = build();
+  painter.Paint(shown, raster);
+  const bool parts = state.range(0) == 1;
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    sim->world().Step();
+    DrawList frame = build();
+    if (parts) painter.PaintChanges(shown, frame, raster);
+    else if (state.range(0) == 0) painter.Paint(frame, raster);
+    shown = std::move(frame);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double perFrame = seconds / std::max<double>(1, double(state.iterations()));
+  g_stillScreen[state.range(0)] = perFrame;
+  state.counters["vs_budget"] = perFrame / kFrameBudgetSeconds;
+  if (g_stillScreen.count(0)) state.counters["vs_whole"] = perFrame / g_stillScreen[0];
+}
+BENCHMARK(BM_StillScreenFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace glyph
