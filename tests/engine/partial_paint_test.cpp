@@ -70,7 +70,11 @@ class PartialPaintTest : public ::testing::Test {
     Raster partial, whole;
     PaintDrawList(before, partial, FakeText);
     const std::vector<PixelRect> parts = ChangedPixels(before, now, FakeTextBounds);
-    for (const PixelRect& p : parts) PaintDrawListPart(now, partial, p, FakeText);
+    for (size_t a = 0; a < parts.size(); ++a)  // apart: no pixel is painted twice in the pass
+      for (size_t b = a + 1; b < parts.size(); ++b)
+        EXPECT_TRUE(parts[a].x1 <= parts[b].x0 || parts[b].x1 <= parts[a].x0 || parts[a].y1 <= parts[b].y0 ||
+                    parts[b].y1 <= parts[a].y0);
+    if (!parts.empty()) PaintDrawListParts(now, partial, parts, FakeText);
     PaintDrawList(now, whole, FakeText);
     EXPECT_TRUE(Pixels(partial) == Pixels(whole));
     return parts;

@@ -23,8 +23,7 @@ std::vector<PixelRect> SoftwarePainter::PaintChanges(const DrawList& before, con
     Paint(frame, raster);
     return changed;
   }
-  for (const PixelRect& part : changed)
-    PaintDrawListPart(frame, raster, part, [this](const DrawCommand& c, Raster& r) { DrawText(c, r); });
+  if (!changed.empty()) PaintDrawListParts(frame, raster, changed, [this](const DrawCommand& c, Raster& r) { DrawText(c, r); });
   return changed;
 }
 

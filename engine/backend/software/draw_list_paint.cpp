@@ -83,17 +83,21 @@ class ChangedParts {
   explicit ChangedParts(PixelRect whole) : whole_(whole) {}
   void Add(PixelRect r) {
     if (r.empty() || taken_) return;
-    for (size_t i = 0; i < parts_.size();) {
-      if (Near(parts_[i], r)) {
-        r = Union(r, parts_[i]);
-        parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(i));
-        i = 0;  // the larger one may now meet another
-        continue;
-      }
-      ++i;
+    JoinNear(r);
+    while (parts_.size() > kMostParts) {
+      // The two that grow least by joining are joined; what they now meet joins them too.
+      size_t bestA = 0, bestB = 1;
+      int64_t best = INT64_MAX;
+      for (size_t a = 0; a < parts_.size(); ++a)
+        for (size_t b = a + 1; b < parts_.size(); ++b) {
+          const int64_t growth = Area(Union(parts_[a], parts_[b])) - Area(parts_[a]) - Area(parts_[b]);
+          if (growth < best) best = growth, bestA = a, bestB = b;
+        }
+      const PixelRect joined = Union(parts_[bestA], parts_[bestB]);
+      parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(bestB));
+      parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(bestA));
+      JoinNear(joined);
     }
-    parts_.push_back(r);
-    while (parts_.size() > kMostParts) JoinCheapest();
     int64_t area = 0;
     for (const PixelRect& p : parts_) area += Area(p);
     taken_ = area * 2 > Area(whole_);
@@ -108,16 +112,19 @@ class ChangedParts {
   static bool Near(const PixelRect& a, const PixelRect& b) {
     return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
   }
-  void JoinCheapest() {
-    size_t bestA = 0, bestB = 1;
-    int64_t best = INT64_MAX;
-    for (size_t a = 0; a < parts_.size(); ++a)
-      for (size_t b = a + 1; b < parts_.size(); ++b) {
-        const int64_t growth = Area(Union(parts_[a], parts_[b])) - Area(parts_[a]) - Area(parts_[b]);
-        if (growth < best) best = growth, bestA = a, bestB = b;
+  // Adds `r`, joined with every part it meets or nears (and those the join then meets): the parts
+  // stay apart, so no pixel is painted twice in one pass.
+  void JoinNear(PixelRect r) {
+    for (size_t i = 0; i < parts_.size();) {
+      if (Near(parts_[i], r)) {
+        r = Union(r, parts_[i]);
+        parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;  // the larger one may now meet another
+        continue;
       }
-    parts_[bestA] = Union(parts_[bestA], parts_[bestB]);
-    parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(bestB));
+      ++i;
+    }
+    parts_.push_back(r);
   }
   PixelRect whole_;
   std::vector<PixelRect> parts_;
@@ -168,12 +175,12 @@ std::vector<PixelRect> ChangedPixels(const DrawList& before, const DrawList& now
   return parts.Take();
 }
 
-void PaintDrawListPart(const DrawList& frame, Raster& raster, const PixelRect& region,
-                       const std::function<void(const DrawCommand&, Raster&)>& drawText) {
-  if (region.empty()) return;
-  raster.SetClip(region.x0, region.y0, region.x1, region.y1);
+void PaintDrawListParts(const DrawList& frame, Raster& raster, const std::vector<PixelRect>& parts,
+                        const std::function<void(const DrawCommand&, Raster&)>& drawText) {
+  raster.SetClip(0, 0, 0, 0);
+  for (const PixelRect& p : parts) raster.AddClip(p.x0, p.y0, p.x1, p.y1);
   raster.Clear(frame.clearColor);
-  DrawCommands(frame, raster, drawText);
+  DrawCommands(frame, raster, drawText);  // one pass: each triangle is drawn in the parts it meets
   raster.NoClip();
 }
 

@@ -25,16 +25,16 @@ void PaintDrawList(const DrawList& frame, Raster& raster,
 // Where a text command paints (the painter's own measure), its pixels in the picture.
 using TextBounds = std::function<PixelRect(const DrawCommand&)>;
 
-// The parts of the picture where `now` may paint otherwise than `before`, as a few rectangles (one
-// painted twice is painted right): the bounds of the triangles and texts that differ, old and new; none when nothing
+// The parts of the picture where `now` may paint otherwise than `before`, as a few rectangles apart
+// from each other: the bounds of the triangles and texts that differ, old and new; none when nothing
 // does; the whole picture when the two differ in size, clear colour or number of commands, or when
 // the parts would cover most of it.
 std::vector<PixelRect> ChangedPixels(const DrawList& before, const DrawList& now, const TextBounds& textBounds);
 
-// Paints `frame` within `region` alone, over a raster that holds the frame painted before it at
-// the same size: the result is the whole frame's, pixel for pixel, when the regions painted hold
-// every pixel where the two frames differ (ChangedPixels).
-void PaintDrawListPart(const DrawList& frame, Raster& raster, const PixelRect& region,
-                       const std::function<void(const DrawCommand&, Raster&)>& drawText);
+// Paints `frame` within `parts` alone (rectangles that do not overlap), over a raster that holds
+// the frame painted before it at the same size: the result is the whole frame's, pixel for pixel,
+// when the parts hold every pixel where the two frames differ (ChangedPixels).
+void PaintDrawListParts(const DrawList& frame, Raster& raster, const std::vector<PixelRect>& parts,
+                        const std::function<void(const DrawCommand&, Raster&)>& drawText);
 
 }  // namespace glyph

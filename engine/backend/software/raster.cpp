@@ -23,6 +23,7 @@ namespace {
 // Triangles reaching further off the picture than this are cut to it first, so edge positions
 // stay precise in floats and whole rows are never walked off the picture.
 constexpr float kGuard = 65536;
+constexpr size_t kMostClips = 16;  // parts a triangle is checked against on the stack
 
 // A colour channel in 0..1 on the 0..255 scale, rounded (as the draw list's colours are read everywhere).
 uint32_t Channel(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -121,20 +122,28 @@ void Raster::Resize(int width, int height) {
 }
 
 void Raster::SetClip(int x0, int y0, int x1, int y1) {
-  clipX0_ = std::clamp(x0, 0, width_);
-  clipX1_ = std::clamp(x1, clipX0_, width_);
-  clipY0_ = std::clamp(y0, 0, height_);
-  clipY1_ = std::clamp(y1, clipY0_, height_);
+  clips_.clear();
+  AddClip(x0, y0, x1, y1);
+}
+
+void Raster::AddClip(int x0, int y0, int x1, int y1) {
+  Clip c;
+  c.x0 = std::clamp(x0, 0, width_);
+  c.x1 = std::clamp(x1, c.x0, width_);
+  c.y0 = std::clamp(y0, 0, height_);
+  c.y1 = std::clamp(y1, c.y0, height_);
+  if (c.x1 > c.x0 && c.y1 > c.y0) clips_.push_back(c);
 }
 
 void Raster::NoClip() { SetClip(0, 0, width_, height_); }
 
 void Raster::Clear(Color c) {
   const uint32_t ink = Pack(Channel(c.r), Channel(c.g), Channel(c.b), 255);
-  for (int y = clipY0_; y < clipY1_; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
-    std::fill(row + clipX0_, row + clipX1_, ink);
-  }
+  for (const Clip& clip : clips_)
+    for (int y = clip.y0; y < clip.y1; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+      std::fill(row + clip.x0, row + clip.x1, ink);
+    }
 }
 
 void Raster::Triangles(const Vertex* v, size_t count, const RasterTexture* texture) {
@@ -164,9 +173,21 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   const float maxY = std::max({a.position.y, b.position.y, c.position.y});
   // Off the picture or its clip (NaN fails every comparison, so it is left out here too).
   if (!(maxX > 0 && minX < W && maxY > 0 && minY < H)) return;
-  if (!(maxX > static_cast<float>(clipX0_) - 1 && minX < static_cast<float>(clipX1_) + 1 &&
-        maxY > static_cast<float>(clipY0_) - 1 && minY < static_cast<float>(clipY1_) + 1))
-    return;
+  // The parts drawn in that the triangle may touch.
+  Clip touched[kMostClips];
+  size_t clips = 0;
+  bool many = false;
+  for (const Clip& clip : clips_) {
+    if (!(maxX > static_cast<float>(clip.x0) - 1 && minX < static_cast<float>(clip.x1) + 1 &&
+          maxY > static_cast<float>(clip.y0) - 1 && minY < static_cast<float>(clip.y1) + 1))
+      continue;
+    if (clips == kMostClips) {
+      many = true;
+      break;
+    }
+    touched[clips++] = clip;
+  }
+  if (clips == 0) return;
   if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY))) return;
   if (!clipped && (minX < -kGuard || maxX > W + kGuard || minY < -kGuard || maxY > H + kGuard)) {
     ClippedTriangle(a, b, c, texture);
@@ -185,9 +206,9 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   const float dx1 = v1.x - v0.x, dy1 = v1.y - v0.y, dx2 = v2.x - v0.x, dy2 = v2.y - v0.y;
   const float area = dx1 * dy2 - dx2 * dy1;
   if (!(std::fabs(area) > 0)) return;
-  // Rows whose centres lie in [top, bottom), those of the clip (each row's values stand alone).
-  const int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(v0.y - 0.5f)));
-  const int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(v2.y - 0.5f)));
+  // Rows whose centres lie in [top, bottom).
+  const int rowBegin = std::max(0, static_cast<int>(std::ceil(v0.y - 0.5f)));
+  const int rowEnd = std::min(height_, static_cast<int>(std::ceil(v2.y - 0.5f)));
   if (rowBegin >= rowEnd) return;
   const bool longOnLeft = area > 0;  // y runs down: the middle corner lies right of the long edge
   const Edge longEdge(v0, v2), upper(v0, v1), lower(v1, v2);
@@ -197,11 +218,11 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   };
 
   // Calls span(row pixels, first x, end x, x offset and y offset of the first pixel's centre
-  // from the first corner, first and end x to write) for every row's run of covered pixels. The
-  // run is the whole picture's, so a pixel's value comes out the same whatever the clip; only
-  // those within the clip are written.
-  auto scan = [&](auto&& span) {
-    for (int y = rowBegin; y < rowEnd; ++y) {
+  // from the first corner, first and end x to write) for every row's run of covered pixels, in
+  // each part drawn in. The run is the whole picture's (each row's values stand alone), so a
+  // pixel's value comes out the same whatever the parts; only those within them are written.
+  auto scanClip = [&](const Clip& clip, auto&& span) {
+    for (int y = std::max(rowBegin, clip.y0), end = std::min(rowEnd, clip.y1); y < end; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
       const float xl = longEdge.At(yc);
       const float xs = yc < v1.y ? upper.At(yc) : lower.At(yc);
@@ -209,10 +230,17 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
       const float right = std::clamp(longOnLeft ? xs : xl, -1.0f, W + 1);
       const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
       const int x1 = std::min(width_, static_cast<int>(std::ceil(right - 0.5f)));
-      const int from = std::max(x0, clipX0_), to = std::min(x1, clipX1_);
+      const int from = std::max(x0, clip.x0), to = std::min(x1, clip.x1);
       if (from >= to) continue;
       span(pixels_.data() + static_cast<size_t>(y) * width_, x0, x1, static_cast<float>(x0) + 0.5f - v0.x, yc - v0.y,
            from, to);
+    }
+  };
+  auto scan = [&](auto&& span) {
+    if (many) {
+      for (const Clip& clip : clips_) scanClip(clip, span);
+    } else {
+      for (size_t i = 0; i < clips; ++i) scanClip(touched[i], span);
     }
   };
 
@@ -308,14 +336,16 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
 void Raster::Mask(const uint8_t* coverage, int w, int h, int pitch, int x, int y, Color color) {
   const uint32_t r = Channel(color.r), g = Channel(color.g), b = Channel(color.b), a = Channel(color.a);
   if (a == 0 || !coverage) return;
-  const int cx0 = std::max(0, clipX0_ - x), cy0 = std::max(0, clipY0_ - y);
-  const int cx1 = std::min(w, clipX1_ - x), cy1 = std::min(h, clipY1_ - y);
-  for (int j = cy0; j < cy1; ++j) {
-    const uint8_t* m = coverage + static_cast<size_t>(j) * pitch;
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y + j) * width_ + x;
-    for (int i = cx0; i < cx1; ++i) {
-      if (m[i] == 0) continue;
-      row[i] = Over(row[i], r, g, b, a == 255 ? m[i] : Div255(m[i] * a));
+  for (const Clip& clip : clips_) {
+    const int cx0 = std::max(0, clip.x0 - x), cy0 = std::max(0, clip.y0 - y);
+    const int cx1 = std::min(w, clip.x1 - x), cy1 = std::min(h, clip.y1 - y);
+    for (int j = cy0; j < cy1; ++j) {
+      const uint8_t* m = coverage + static_cast<size_t>(j) * pitch;
+      uint32_t* row = pixels_.data() + static_cast<size_t>(y + j) * width_ + x;
+      for (int i = cx0; i < cx1; ++i) {
+        if (m[i] == 0) continue;
+        row[i] = Over(row[i], r, g, b, a == 255 ? m[i] : Div255(m[i] * a));
+      }
     }
   }
 }

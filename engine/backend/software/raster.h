@@ -29,8 +29,10 @@ class Raster {
 
   // What is drawn from now on touches only the pixels of [x0, x1) x [y0, y1) (cut to the picture),
   // each exactly as it is when the whole picture is drawn: a part of the picture can be drawn
-  // again alone. Resize and NoClip give back the whole picture.
+  // again alone. AddClip adds another such part (they must not overlap: a pixel in two would be
+  // blended twice). Resize and NoClip give back the whole picture.
   void SetClip(int x0, int y0, int x1, int y1);
+  void AddClip(int x0, int y0, int x1, int y1);
   void NoClip();
 
   // Every pixel (of the clip) opaque in one colour.
@@ -50,7 +52,10 @@ class Raster {
   void ClippedTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const RasterTexture* texture);
 
   int width_ = 0, height_ = 0;
-  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  struct Clip {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  std::vector<Clip> clips_;  // the parts drawn in; the whole picture but while a part is drawn again
   std::vector<uint32_t> pixels_;  // R in the low byte: RGBA in memory order
   std::vector<Vertex> clip_, scratch_, fan_;
 };
