@@ -174,10 +174,11 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
   // Off the picture or its clip (NaN fails every comparison, so it is left out here too).
   if (!(maxX > 0 && minX < W && maxY > 0 && minY < H)) return;
   // The parts drawn in that the triangle may touch.
-  Clip touched[kMostClips];
+  uint32_t touched[kMostClips];  // their places in clips_ (left uninitialised: this runs per triangle)
   size_t clips = 0;
   bool many = false;
-  for (const Clip& clip : clips_) {
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    const Clip& clip = clips_[i];
     if (!(maxX > static_cast<float>(clip.x0) - 1 && minX < static_cast<float>(clip.x1) + 1 &&
           maxY > static_cast<float>(clip.y0) - 1 && minY < static_cast<float>(clip.y1) + 1))
       continue;
@@ -185,7 +186,7 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
       many = true;
       break;
     }
-    touched[clips++] = clip;
+    touched[clips++] = static_cast<uint32_t>(i);
   }
   if (clips == 0) return;
   if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY))) return;
@@ -240,7 +241,7 @@ void Raster::Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const R
     if (many) {
       for (const Clip& clip : clips_) scanClip(clip, span);
     } else {
-      for (size_t i = 0; i < clips; ++i) scanClip(touched[i], span);
+      for (size_t i = 0; i < clips; ++i) scanClip(clips_[touched[i]], span);
     }
   };
 
