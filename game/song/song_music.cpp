@@ -10,13 +10,11 @@ Result<SongMusic> LoadSongMusic(const SongMusicRequest& request) {
     if (request.progress) request.progress(fraction);
   };
   SongMusic music;
-  if (request.registerClip) {
-    if (auto known = AudioClip::Find(request.clipName)) {
-      music.clip = std::move(known);
-      music.registered = true;
-      report(1);
-      return music;
-    }
+  if (auto known = AudioClip::Find(request.clipName)) {
+    music.clip = std::move(known);
+    music.registered = true;
+    report(1);
+    return music;
   }
   RenderOptions render = request.render;
   if (!render.cancelled) render.cancelled = [] { return SceneManager::PreparationCancelled(); };
@@ -24,7 +22,7 @@ Result<SongMusic> LoadSongMusic(const SongMusicRequest& request) {
                            request.clipName, [&report](double f) { report(static_cast<float>(f)); }, render, &music.load);
   if (!clip) return clip.error();
   music.clip = std::move(*clip);
-  if (request.registerClip) AudioClip::Register(request.clipName, music.clip);
+  AudioClip::Register(request.clipName, music.clip);
   report(1);
   return music;
 }

@@ -1,6 +1,6 @@
 // song_music.h: a song's music made ready to play. Every load of a song's music goes through
 // LoadSongMusic (a game scene's, the tutorial's track, the player's own songs, the simulator's,
-// practice's slowed music): what differs between them is said in the request.
+// practice's music at its tempo): what differs between them is said in the request.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -16,14 +16,11 @@ namespace glyph {
 
 struct SongMusicRequest {
   std::filesystem::path midiFile;
-  std::string clipName;            // the clip's name in the audio store
+  std::string clipName;            // the clip's name in the audio store: one already there is taken as it is
   std::filesystem::path cacheDir;  // empty: DefaultSongCacheDir()
   // The render's settings (a track's tail, a practice tempo, a background render). Without
   // `cancelled` the load stops when the loading scene's preparation is cancelled (Esc there).
   RenderOptions render;
-  // Registered under `clipName`, and a clip already registered under it is taken as it is. False:
-  // always loaded and only returned (practice puts its slowed clip in the song's place itself).
-  bool registerClip = true;
   std::function<void(float)> progress;  // 0 to 1; 1 once the clip is there
 };
 

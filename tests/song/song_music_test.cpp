@@ -1,6 +1,6 @@
 // A song's one load of its music: a clip already in the audio store is taken without reading the
-// file; else it comes through the cache and is registered, or only handed back; errors are the
-// cache's.
+// file; else it comes through the cache and is registered; at a tempo it is a render of its own;
+// errors are the cache's and register nothing.
 #include <gtest/gtest.h>
 
 #include "engine/audio.h"
@@ -62,16 +62,15 @@ TEST_F(SongMusicLoad, RendersOnceRegistersAndThenTakesTheRegisteredClip) {
   EXPECT_EQ(reported, std::vector<float>{1.0f});
 }
 
-TEST_F(SongMusicLoad, AClipKeptOutIsLoadedAtItsTempoAndNotRegistered) {
+TEST_F(SongMusicLoad, AtATempoItIsAClipOfItsOwnBesideTheSongs) {
   auto normal = LoadSongMusic(Request());
   ASSERT_TRUE(normal.ok()) << normal.message();
   SongMusicRequest slowed = Request("Songs/test-short@50");
   slowed.render.tempoPercent = 50;
-  slowed.registerClip = false;
   auto practice = LoadSongMusic(slowed);
   ASSERT_TRUE(practice.ok()) << practice.message();
   EXPECT_FALSE(practice->registered);
-  EXPECT_EQ(AudioClip::Find("Songs/test-short@50"), nullptr);
+  EXPECT_EQ(AudioClip::Find("Songs/test-short@50"), practice->clip);
   EXPECT_EQ(AudioClip::Find("Songs/test-short"), normal->clip) << "the song's own clip stays";
   EXPECT_NE(practice->load.cacheFile, normal->load.cacheFile);
   // 0.75 s of notes at half the tempo: 0.75 s more, the same tail.
