@@ -14,6 +14,8 @@
 #include "game/road/road_sweeper.h"
 #include "game/app/run_shortcuts.h"
 #include "game/level/game_scenes.h"
+#include "game/level/level_customization_manager.h"
+#include "game/display/watch_buttons.h"
 #include "game/level/level_generator.h"
 #include "game/obstacles/gates_ahead.h"
 #include "game/road/beat_pulse.h"
@@ -188,6 +190,16 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   for (Button* b : hud.retryButtons) travelOn(b, [w] { return w->scenes().GetActiveScene().name; });
   for (Button* b : hud.menuButtons) travelOn(b, [] { return std::string(kLevelSelectScene); });
   if (practiceHere) travelOn(practiceHere, [w] { return w->scenes().GetActiveScene().name; });
+  // The result's WATCH buttons are about this run's song and mode; the watched run ends on its own
+  // result, where RETRY and MENU go on as from this one.
+  if (hud.watch) {
+    GameController* run = hud.controller;
+    hud.watch->subject = [run] {
+      const LevelCustomizationManager* carrier = LevelCustomizationManager::Instance;
+      return std::pair{run->Level_Name, carrier ? carrier->GetObstacleType() : LEVEL_OBSTACLES::PANEL};
+    };
+  }
+
   auto* parts = hud.controller->gameObject()->AddComponent<RunSceneParts>();
   parts->hud = hud;
   parts->player = player;

@@ -13,6 +13,7 @@
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
 #include "game/core/practice.h"
+#include "game/core/replay_offer.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_customization_manager.h"
 #include "game/level/level_generator.h"
@@ -121,6 +122,7 @@ void WindowRecorder::Keep() {
   }
   lastError_.clear();
   lastKept_ = *kept;
+  ++ReplayOffer::kept;
 }
 
 }  // namespace glyph

@@ -29,7 +29,7 @@ WindowViewer::WindowViewer(World& world, Replay replay, std::string returnScene)
     : world_(world), replay_(std::move(replay)), returnScene_(std::move(returnScene)) {}
 
 WindowViewer::~WindowViewer() {
-  if (begun_ && !finished_) Finish();
+  if (begun_ && !finished_) Finish(false);  // the window closes: the player's settings and record come back
 }
 
 Result<std::unique_ptr<WindowViewer>> WindowViewer::Create(World& world, Replay replay, std::string returnScene) {
@@ -123,10 +123,10 @@ void WindowViewer::AfterFrame() {
       Log::Warning("The replay's ad answers differ from the recording's from frame " + std::to_string(*differ));
   }
   const bool held = endedAt_ >= 0 && world_.clock().unscaledTime - endedAt_ >= kEndHoldSeconds;
-  if (stopped_ || held) Finish();
+  if (stopped_ || held) Finish(true);
 }
 
-void WindowViewer::Finish() {
+void WindowViewer::Finish(bool travel) {
   finished_ = true;
   playing_ = false;
   world_.SetFrameTape(before_);
@@ -138,7 +138,7 @@ void WindowViewer::Finish() {
     if (progress_) PlayerData::Instance->GameData = *progress_;
     PlayerData::Instance->savesHeld = false;
   }
-  if (!returnScene_.empty()) TravelTo(returnScene_);
+  if (travel && !returnScene_.empty()) TravelTo(returnScene_);
 }
 
 }  // namespace glyph

@@ -42,7 +42,7 @@ class WindowViewer : public FrameTape {
 
  private:
   WindowViewer(World& world, Replay replay, std::string returnScene);
-  void Finish();
+  void Finish(bool travel);
   void ShowCaption();  // "REPLAY", the version that recorded it, how to stop
 
   World& world_;

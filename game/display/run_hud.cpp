@@ -19,6 +19,7 @@
 #include "game/display/shape_chart.h"
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"
+#include "game/display/watch_buttons.h"
 #include "game/core/object_pooler.h"
 #include "game/core/pause_controller.h"
 #include "game/core/run_state.h"
@@ -252,16 +253,32 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
   Dim(w, &panel->transform());
   auto* display = panel->AddComponent<DisplayPlayerRank>();
   display->stars_delay = options.starsDelay;
-  constexpr Vec2 kCard{600, 600};
-  constexpr Vec2 kUprightCard{kUprightCardWidth, 600};
+  constexpr Vec2 kCard = kResultCard;
+  constexpr Vec2 kUprightCard{kUprightCardWidth, kResultCard.y};
   GameObject* card = FittedCard(w, &panel->transform(), kCard);
   FitUpright(*card, kUprightCard);
   Transform* c = &card->transform();
   SceneButtons(w, c, kCard, hud, panel, kUprightCard);
-  Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 246}, {560, 64}, 50, C::Gold, true);
+  // WATCH LAST and WATCH BEST on the row above, each while its run is kept; what stands above
+  // the buttons is lifted clear of that row.
+  auto* watch = panel->AddComponent<WatchButtons>();
+  constexpr Color kWatchColor{0.45f, 0.38f, 0.95f, 1};
+  const std::vector<ButtonSlot> watchRow = ButtonRow(kCard, 2, BottomRowY(kCard, 1));
+  const std::vector<ButtonSlot> uprightRow = ButtonRow(kUprightCard, 2, BottomRowY(kUprightCard, 1));
+  const char* const names[2] = {"WatchLastButton", "WatchBestButton"};
+  const char* const captions[2] = {"WATCH LAST", "WATCH BEST"};
+  for (int i = 0; i < 2; ++i) {
+    Button* b = PillButton(w, c, names[i], captions[i], kCenter, watchRow[i].centre, watchRow[i].size, kWatchColor);
+    PlaceUpright(*b->gameObject(), {kCenter, uprightRow[i].centre, uprightRow[i].size});
+    b->gameObject()->SetActive(false);
+    (i == 0 ? watch->last : watch->best) = b;
+  }
+  hud.watch = watch;
+  constexpr float lift = (kResultCard.y - 600) / 2;  // the card grew by a row for the WATCH buttons
+  Label(w, c, "Title", "SONG CLEAR!", kCenter, {0, 246 + lift}, {560, 64}, 50, C::Gold, true);
   const float xs[3] = {-140, 0, 140};
   const float sizes[3] = {104, 128, 104};
-  const float ys[3] = {130, 144, 130};
+  const float ys[3] = {130 + lift, 144 + lift, 130 + lift};
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = UiNode(w, c, "StarSlot", kCenter, {xs[i], ys[i]}, {sizes[i], sizes[i]});
     AddImage(*slot, kHudStarSlot, {1, 1, 1, 0.28f});
@@ -270,9 +287,9 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
     star->AddComponent<PopIn>()->from = 2.0f;
     display->Stars.push_back(star);
   }
-  display->SongName = Label(w, c, "SongName", "", kCenter, {0, 44}, {560, 42}, 32, C::Ink, true);
+  display->SongName = Label(w, c, "SongName", "", kCenter, {0, 44 + lift}, {560, 42}, 32, C::Ink, true);
   display->SongName->horizontalOverflow = TextOverflow::Shrink;
-  PlaceUpright(*display->SongName->gameObject(), {kCenter, {0, 44}, {kUprightCardWidth - 40, 42}});
+  PlaceUpright(*display->SongName->gameObject(), {kCenter, {0, 44 + lift}, {kUprightCardWidth - 40, 42}});
   struct Tag {
     const char* name;
     const char* text;
@@ -283,27 +300,27 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
                        {"Medium_Tag", "MEDIUM", C::Orange, &display->Medium_Tag},
                        {"Hard_Tag", "HARD", C::Red, &display->Hard_Tag}};
   for (const Tag& t : tags) {
-    GameObject* pill = Hidden(UiNode(w, c, t.name, kCenter, {0, 0}, {150, 36}));
+    GameObject* pill = Hidden(UiNode(w, c, t.name, kCenter, {0, lift}, {150, 36}));
     AddImage(*pill, kHudPill, t.color);
     Label(w, &pill->transform(), "Text", t.text, kCenter, {0, 0}, {150, 36}, 19, C::Card, true);
     *t.field = pill;
   }
-  display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -50}, {560, 36}, 27, C::Ink);
-  GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -96}, {36, 36});
+  display->BestComboText = Label(w, c, "BestCombo", "Best Combo: 0", kCenter, {0, -50 + lift}, {560, 36}, 27, C::Ink);
+  GameObject* coin = UiNode(w, c, "CoinIcon", kCenter, {-62, -96 + lift}, {36, 36});
   AddImage(*coin, kHudCoin, Color::White());
-  display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -96}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
-  display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -128}, {200, 22}, 15, C::Dim, true);
-  GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -178}, {460, 52}));
+  display->WalletCoinsText = Label(w, c, "Wallet", "+0", kCenter, {38, -96 + lift}, {150, 44}, 34, C::Gold, true, TextAnchor::MiddleLeft);
+  display->ObtainedCoinsText = Label(w, c, "CoinsLabel", "COINS", kCenter, {0, -128 + lift}, {200, 22}, 15, C::Dim, true);
+  GameObject* unlocked = Hidden(UiNode(w, c, "ModeUnlockedPanel", kCenter, {0, -178 + lift}, {460, 52}));
   AddImage(*unlocked, kHudPill, C::Pink);
-  PlaceUpright(*unlocked, {kCenter, {0, -178}, {kUprightCardWidth - 40, 52}});
+  PlaceUpright(*unlocked, {kCenter, {0, -178 + lift}, {kUprightCardWidth - 40, 52}});
   Label(w, &unlocked->transform(), "Text", "PATTERN MODE UNLOCKED!", kCenter, {0, 0}, {460, 52}, 25, C::Ink, true)
       ->horizontalOverflow = TextOverflow::Shrink;
   unlocked->AddComponent<PopIn>()->from = 1.5f;
   display->ModeUnlockedPanel = unlocked;
   // Where the unlock would show: an assisted run never unlocks.
-  GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -178}, {540, 50}));
+  GameObject* assist = Hidden(UiNode(w, c, "AssistPanel", kCenter, {0, -178 + lift}, {540, 50}));
   AddImage(*assist, kHudPill, {0.35f, 0.95f, 1, 0.22f});
-  PlaceUpright(*assist, {kCenter, {0, -178}, {kUprightCardWidth - 40, 50}});
+  PlaceUpright(*assist, {kCenter, {0, -178 + lift}, {kUprightCardWidth - 40, 50}});
   display->AssistText = Label(w, &assist->transform(), "Text", "ASSISTED RUN", kCenter, {0, 0}, {540, 50}, 19, C::Ink, true);
   display->AssistText->horizontalOverflow = TextOverflow::Shrink;
   display->AssistPanel = assist;

@@ -23,6 +23,7 @@ class MessageController;
 class PauseController;
 class SettingsController;
 class ShapeChart;
+class WatchButtons;
 class ProgressManager;
 class World;
 
@@ -55,7 +56,11 @@ struct RunHud {
   SettingsController* settings = nullptr;  // opened from the pause panel (added by the app's dresser)
   ShapeChart* chart = nullptr;             // the shapes, over the pause panel (its SHAPES button, H)
   Button* chartButton = nullptr;
+  WatchButtons* watch = nullptr;           // the result's WATCH LAST and WATCH BEST (the dresser names the run)
 };
+
+// The result's card: its buttons in two rows (RETRY and MENU, above them WATCH LAST and WATCH BEST).
+inline constexpr Vec2 kResultCard{600, 680};
 
 // The pause panel's card, and its row above RETRY and MENU: SETTINGS (added by the app's dresser)
 // and SHAPES.

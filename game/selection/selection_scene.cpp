@@ -2,6 +2,9 @@
 // panel with the mode carousel and the actions, the settings and the shape chart over them.
 #include "game/selection/selection_scene.h"
 
+#include "game/display/watch_buttons.h"
+#include "game/selection/level_button.h"
+
 #include <algorithm>
 
 #include "engine/animator.h"
@@ -195,6 +198,23 @@ void BuildSelectionScene(World& w) {
                                 {0.45f, 0.3f, 0.7f, 1});
   practise->onClick.Add([screen] { screen->PracticeLevel(); });
   screen->PracticeLevelButton = practise->gameObject();
+  // Under PLAY: the song and mode's last and best runs kept, to watch again (then back here).
+  auto* watch = panel->AddComponent<WatchButtons>();
+  const Vec2 watchRow[2] = {{-102, -222}, {102, -222}};
+  const char* const names[2] = {"WatchLast", "WatchBest"};
+  const char* const captions[2] = {"WATCH LAST", "WATCH BEST"};
+  for (int i = 0; i < 2; ++i) {
+    Button* b = PillButton(w, p, names[i], captions[i], kCenter, watchRow[i], {196, 48}, {0.45f, 0.38f, 0.95f, 1});
+    b->gameObject()->SetActive(false);
+    (i == 0 ? watch->last : watch->best) = b;
+  }
+  watch->returnScene = std::string(kLevelSelectScene);
+  watch->subject = [screen] {
+    const LevelButton* card = screen->Selected();
+    return std::pair{card ? card->level_id : std::string(), screen->ObstacleType()};
+  };
+  GameObject* playObject = play->gameObject();
+  watch->allowed = [playObject] { return playObject->activeSelf(); };
 
   GameObject* preview = w.CreateObject("PreviewPlayer", top);
   auto* previewSource = preview->AddComponent<AudioSource>();

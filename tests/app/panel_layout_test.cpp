@@ -26,6 +26,8 @@
 #include "game/core/practice.h"
 #include "game/practice/practice_picker.h"
 #include "game/practice/practice_result.h"
+#include "game/display/watch_buttons.h"
+#include "game/core/replay_offer.h"
 #include "game/level/song_table.h"
 #include "game/selection/selection_controls.h"
 #include "game/selection/selection_scene.h"
@@ -209,6 +211,22 @@ TEST_P(PanelLayoutTest, TheResultWithItsUnlockNote) {
   world->RunFor(3);  // the stars are in
   parts->hud.result->ModeUnlockedPanel->SetActive(true);  // the fullest card: a first perfect clear
   CheckPanel("result", run->GameClearPanel);
+}
+
+TEST_P(PanelLayoutTest, TheResultWithItsWatchButtons) {
+  // A song and mode with a last and a best run kept: both WATCH buttons, under the fullest card.
+  ReplayOffer::has = [](const std::string&, LEVEL_OBSTACLES, KeptRun) { return true; };
+  Open();
+  Press(KeyCode::Space);
+  world->RunFor(1);
+  run->ClearGame();
+  world->RunFor(3);
+  parts->hud.result->ModeUnlockedPanel->SetActive(true);
+  ASSERT_NE(parts->hud.watch, nullptr);
+  EXPECT_TRUE(parts->hud.watch->last->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(parts->hud.watch->best->gameObject()->activeInHierarchy());
+  CheckPanel("result-watch", run->GameClearPanel);
+  ReplayOffer::has = nullptr;
 }
 
 TEST_P(PanelLayoutTest, TheSettingsAndTheShapeChartFromThePause) {

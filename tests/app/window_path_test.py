@@ -21,6 +21,8 @@ from xwd_screen import Screen
 GAME_OVER_RETRY = (513, 516)
 RESULT_RETRY = (508, 566)
 PAUSE_RETRY = (528, 501)
+RESULT_WATCH_LAST = (520, 503)
+SELECTION_WATCH_LAST = (928, 592)
 REVIVE = (640, 513)
 ON_THE_ROAD = (640, 400)  # presses on no control: they start the run, continue it, or are taps
 BESIDE_THE_ROAD = (600, 420)
@@ -272,6 +274,27 @@ def expect_replay_matches(glyphrun, game, run_line):
                  (key, replayed.get(key), run_line.get(key), replayed, run_line), game)
 
 
+def click_until(game, at, name, after):
+    """Clicks `at` until the trace says the button `name` was pressed (a panel's buttons come a
+    moment after it shows, later on a busy machine); the index of that line."""
+    for _ in range(20):
+        time.sleep(0.75)
+        game.click(at)
+        lines = game.lines()
+        for i in range(after, len(lines)):
+            if button(name)(lines[i]):
+                return i
+    fail("the button %s never took a click" % name, game)
+
+
+def expect_same_run(game, index, played):
+    """The run line at `index` (a watched replay's) is the run that was played."""
+    seen = game.lines()[index]
+    for key in ("song", "mode", "outcome", "rank", "lives", "score", "best_combo", "coins"):
+        if seen.get(key) != played.get(key):
+            fail("the watched replay says %s %r, the run %r" % (key, seen.get(key), played.get(key)), game)
+
+
 def play_by_hand(game, strokes, after):
     """Starts the run with a click on the road and draws `strokes` a second or so apart until the
     run's line comes; returns its index."""
@@ -294,7 +317,7 @@ def case_replay_of_window_runs(glyphrun, work):
     shutil.rmtree(data, ignore_errors=True)
     os.makedirs(os.path.join(data, "songs"))
     short_song(os.path.join(data, "songs", "short_song.mid"))
-    game = Game(glyphrun, work, ["--scene", "LevelSelect", "--select", "midi:short_song"], data=data)
+    game = Game(glyphrun, work, ["--scene", "LevelSelect", "--select", "midi:short_song"], data=data)  # MEDIUM
     game.wait_for(scene("LevelSelect"), 60)
     time.sleep(1.5)
     game.key("space")
@@ -310,15 +333,21 @@ def case_replay_of_window_runs(glyphrun, work):
     second = play_by_hand(game, STROKES[2:4], start)
     expect_replay_matches(glyphrun, game, game.lines()[second])
     played = game.lines()[second]
+    # WATCH LAST on its result: the run again, ending on the same result.
+    pressed = click_until(game, RESULT_WATCH_LAST, "WatchLastButton", second)
+    expect_same_run(game, game.wait_for(lambda l: "outcome" in l, 60, pressed), played)
     game.close()
 
     # Watched in the window: the same run again, then the song list.
     newest = os.path.join(data, "replays", sorted(os.listdir(os.path.join(data, "replays")))[-1])
-    watch = Game(glyphrun, work, ["--replay", newest], data=data)
+    watch = Game(glyphrun, work, ["--replay", newest, "--select", "midi:short_song"], data=data)
     seen = watch.wait_for(lambda l: "outcome" in l, 60)
-    for key in ("song", "mode", "outcome", "rank", "lives", "score", "best_combo", "coins"):
-        if watch.lines()[seen].get(key) != played.get(key):
-            fail("the watched replay says %s %r, the run %r" % (key, watch.lines()[seen].get(key), played.get(key)), watch)
+    expect_same_run(watch, seen, played)
+    # Then the song list, whose card offers it too (and comes back to the list after).
+    listed = watch.wait_for(scene("LevelSelect"), 30, seen)
+    pressed = click_until(watch, SELECTION_WATCH_LAST, "WatchLast", listed)
+    seen = watch.wait_for(lambda l: "outcome" in l, 60, pressed)
+    expect_same_run(watch, seen, played)
     watch.wait_for(scene("LevelSelect"), 30, seen)
     watch.close()
 

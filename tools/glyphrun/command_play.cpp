@@ -23,6 +23,7 @@
 #include "game/app/window_viewer.h"
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
+#include "game/core/replay_offer.h"
 #include "game/display/notices.h"
 #include "game/shell/scene_loader.h"
 #include "game/level/song_table.h"
@@ -316,6 +317,33 @@ int RunPlay(const std::vector<std::string>& args) {
   if (o.prepareMusic) StartMusicPreparation(true);
   else MusicPreparation::Get().Decline();  // the own songs' background renders too
   std::unique_ptr<WindowViewer> viewer;
+  // The screens' WATCH buttons: the kept runs of a song and mode, shown in this window (for as
+  // long as the window and its viewer live).
+  struct OfferWithdrawn {
+    ~OfferWithdrawn() {
+      ReplayOffer::has = nullptr;
+      ReplayOffer::watch = nullptr;
+    }
+  } offerWithdrawn;
+  ReplayOffer::has = [](const std::string& song, LEVEL_OBSTACLES mode, KeptRun which) {
+    const ReplayStore store(ReplayStore::DefaultFolder());
+    return (which == KeptRun::Last ? store.Last(song, mode) : store.Best(song, mode)).has_value();
+  };
+  ReplayOffer::watch = [&world, &viewer](const std::string& song, LEVEL_OBSTACLES mode, KeptRun which,
+                                         const std::string& returnScene) {
+    if (viewer && !viewer->finished()) return;
+    const ReplayStore store(ReplayStore::DefaultFolder());
+    const auto file = which == KeptRun::Last ? store.Last(song, mode) : store.Best(song, mode);
+    if (!file) return;
+    auto read = ReadReplayFile(*file);
+    auto made = read ? WindowViewer::Create(world, std::move(*read), returnScene) : Result<std::unique_ptr<WindowViewer>>(read.error());
+    if (!made) {
+      Log::Warning("The run cannot be watched: " + made.message());
+      return;
+    }
+    viewer = std::move(*made);
+    if (Status begun = viewer->Begin(true); !begun) Log::Warning("The run cannot be watched: " + begun.message());
+  };
   if (replay) {
     // The song and its level as this game has them (a player's song read from songs/ first).
     if (replay->song.rfind(kOwnSongKeyPrefix, 0) == 0) (void)ResolveSong(replay->song);
