@@ -9,7 +9,10 @@
   if (Module['ENVIRONMENT_IS_PTHREAD'] || typeof window === 'undefined') return;
   const folder = '/data';
   const skipped = [folder + '/cache'];  // not kept: sizeable and made again on demand
-  const settleMs = 250, everyMs = 3000;
+  // The analytics store grows to megabytes and changes with every event: it is written out less
+  // often (and always when the tab is hidden or left), the save and the prefs at once.
+  const slow = folder + '/analytics.sqlite';
+  const settleMs = 250, everyMs = 3000, slowEveryMs = 30000;
   const store = {
     mount: null,        // the folder's mount
     ready: false,       // the folder has been read in (nothing is written out before: it would erase)
@@ -19,6 +22,9 @@
     busy: false,        // a write-out in flight
     timer: 0,
     lastOut: 0,
+    lastSlowOut: 0,     // when the analytics store was last written out
+    slowPending: false, // it was left out of a write-out since
+    slowTimer: 0,
     begun: 0,           // write-outs begun
     writesOut: 0,       // write-outs finished
     waiting: []         // [first write-out that answers it, callback]
@@ -65,17 +71,32 @@
   // What the browser holds first, then the folder as it is now and the changes in the same turn:
   // a file written and renamed away between the two (an atomic save's temporary) is never looked
   // for after it has gone.
-  function syncOut(callback) {
+  // Unless `urgent`, the analytics store's files stay as the browser has them until they are due
+  // (left out of both sides, so nothing of them is written or removed).
+  function syncOut(urgent, callback) {
     IDBFS.getRemoteSet(store.mount, function (err, remote) {
       if (err) return callback(err);
       IDBFS.getLocalSet(store.mount, function (err, local) {
         if (err) return callback(err);
+        const now = Date.now();
+        if (urgent || now - store.lastSlowOut >= slowEveryMs) {
+          store.lastSlowOut = now;
+          store.slowPending = false;
+        } else {
+          store.slowPending = true;
+          for (const set of [local.entries, remote.entries])
+            for (const path of Object.keys(set)) if (path.indexOf(slow) === 0) delete set[path];
+          if (!store.slowTimer) {
+            store.slowTimer = setTimeout(function () { store.slowTimer = 0; schedule(); },
+                                         slowEveryMs - (now - store.lastSlowOut));
+          }
+        }
         IDBFS.reconcile(local, remote, callback);
       });
     });
   }
 
-  function writeOut() {
+  function writeOut(urgent) {
     clearTimeout(store.timer);
     store.timer = 0;
     if (!store.usable || !store.ready) return;
@@ -84,14 +105,14 @@
     store.dirty = false;
     store.lastOut = Date.now();
     const number = ++store.begun;
-    syncOut(function (err) {
+    syncOut(!!urgent || store.waiting.length > 0, function (err) {
       store.busy = false;
       if (err) { refused(err, 'out'); return; }
       store.writesOut = number;
       const settle = store.waiting.filter(function (w) { return w[0] <= number; });
       store.waiting = store.waiting.filter(function (w) { return w[0] > number; });
       for (const w of settle) w[1](true);
-      if (store.waiting.length) writeOut();
+      if (store.waiting.length) writeOut(true);
       else if (store.dirty) schedule();
     });
   }
@@ -141,9 +162,35 @@
 
   // Leaving or hiding the tab writes out at once (the browser may end the page after it).
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && store.dirty) writeOut();
+    if (document.visibilityState === 'hidden' && (store.dirty || store.slowPending)) writeOut(true);
   });
-  window.addEventListener('pagehide', function () { if (store.dirty) writeOut(); });
+  window.addEventListener('pagehide', function () { if (store.dirty || store.slowPending) writeOut(true); });
+
+  // One tab writes the folder, as one program writes the desktop's data folder: two would each
+  // write out their own copy and the last would erase the other's progress. A tab that cannot
+  // take the hold within a few seconds (a reload waits for the old page to let go) reads the
+  // progress in, plays, and says that it keeps nothing. A browser without locks is not guarded.
+  function holdFolder(done) {
+    if (!navigator.locks || !navigator.locks.request) { done(); return; }
+    let answered = false;
+    const answer = function (held) {
+      if (answered) return;
+      answered = true;
+      if (!held && store.usable) {
+        store.usable = false;
+        say('Glyph Runner is already open in another tab of this browser: progress made in this tab will ' +
+            'not be kept. Play on in the other tab, or close it and reload this one.');
+      }
+      done();
+    };
+    const giveUp = new AbortController();
+    const timer = setTimeout(function () { giveUp.abort(); }, 3000);
+    navigator.locks.request('glyphrun-data-folder', { signal: giveUp.signal }, function () {
+      clearTimeout(timer);
+      answer(true);
+      return new Promise(function () {});  // held while the page lives
+    }).catch(function () { answer(false); });
+  }
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
@@ -159,20 +206,26 @@
     store.mount = FS.mount(type, {}, folder).mount;
     ENV['GLYPHRUN_DATA_DIR'] = folder;
     addRunDependency('glyphrun-storage');
+    let left = 2;  // the folder read in, and this tab's hold on it
+    const settle = function () {
+      if (--left > 0) return;
+      store.ready = true;
+      store.dirty = false;  // what was just read in is what the browser holds
+      removeRunDependency('glyphrun-storage');
+    };
     let opened = false;
     const start = function (err) {
       if (opened) return;
       opened = true;
       if (err) refused(err, 'in');
-      store.ready = true;
-      store.dirty = false;  // what was just read in is what the browser holds
-      removeRunDependency('glyphrun-storage');
+      settle();
     };
     try {
       IDBFS.syncfs(store.mount, true, start);
     } catch (e) {
       start(e);
     }
+    holdFolder(settle);
     // Ask the browser not to clear the folder when it needs room; a refusal still keeps it for now.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
   });
@@ -182,7 +235,7 @@
     if (!store.usable || !store.ready) { if (done) done(false); return; }
     // A write-out in flight may have read the folder before the last change: the next one answers.
     if (done) store.waiting.push([store.begun + 1, done]);
-    writeOut();
+    writeOut(true);
   };
   Module['storage'] = store;
 })();

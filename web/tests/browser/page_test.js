@@ -314,7 +314,7 @@ function collector(pageOrigin) {
       await page.close();
     });
 
-    await check('progress stays in the browser: a save file brought in, a reload, a buy, the save file back', async () => {
+    await check('progress stays in the browser: a save file brought in, a reload, a buy, the save file back, a second tab, a closed tab', async () => {
       const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, acceptDownloads: true });
       const page = await context.newPage();
       const errors = [];
@@ -361,6 +361,24 @@ function collector(pageOrigin) {
       const desktop = desktopRead(file);
       expect(desktop.currency === 55, 'the downloaded save holds ' + desktop.currency + ' coins');
       expect(desktop.LevelScores.some(l => l.levelName === 'Orsolina_Drift'), 'the downloaded save lacks the bought song');
+
+      // A second tab reads the progress in but says it keeps nothing (the first one writes).
+      const second = await context.newPage();
+      await second.goto(url);
+      await second.waitForFunction(() => !document.getElementById('storage-note').hidden, null, { timeout: 15000 });
+      const told = await noteText(second, 'storage-note');
+      expect(/another tab/.test(told) && /not be kept/.test(told), 'the second tab says: ' + told);
+      const seen = await waitForState(second, s => s.scene === 'LevelSelect', 40);
+      expect(seen && seen.coins === 55, 'the second tab did not read the progress in: ' + JSON.stringify(seen));
+      await second.close();
+
+      // The tab closed, a new one finds the progress and keeps it.
+      await page.close();
+      const later = await context.newPage();
+      await later.goto(url);
+      const back = await waitForState(later, s => s.scene === 'LevelSelect', 40);
+      expect(back && back.coins === 55, 'a closed tab lost the progress: ' + JSON.stringify(back));
+      expect(await noteText(later, 'storage-note') === '', 'a new tab after the old one closed says: ' + await noteText(later, 'storage-note'));
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await context.close();
     });
