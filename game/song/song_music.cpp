@@ -2,6 +2,7 @@
 #include "game/song/song_music.h"
 
 #include "engine/scene_manager.h"
+#include "game/song/practice_renders.h"
 
 namespace glyph {
 
@@ -22,6 +23,9 @@ Result<SongMusic> LoadSongMusic(const SongMusicRequest& request) {
                            request.clipName, [&report](double f) { report(static_cast<float>(f)); }, render, &music.load);
   if (!clip) return clip.error();
   music.clip = std::move(*clip);
+  // A practice's render is one of a few kept: the oldest go as new ones are used.
+  if (render.tempoPercent != 100 && !music.load.cacheFile.empty())
+    KeepPracticeRender(request.cacheDir.empty() ? DefaultSongCacheDir() : request.cacheDir, music.load.cacheFile);
   AudioClip::Register(request.clipName, music.clip);
   report(1);
   return music;

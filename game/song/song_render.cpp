@@ -92,7 +92,9 @@ Result<float> RenderSongInto(const std::vector<uint8_t>& original, RenderSink& s
   auto file = ReadMidi(midi, {.notes = true, .texts = false});
   if (!file) return MakeError("cannot render: " + file.message());
   const int chart = options.skipChart ? NoteGeneration::FindChartTrack(*file) : -1;
-  if (Status length = CheckSongLength(LastNoteEnd(*file, chart), "the song"); !length)
+  // The song's length limit holds at its own tempo: a practice's slower render of a song the game
+  // plays is never refused for lasting longer.
+  if (Status length = CheckSongLength(LastNoteEnd(*file, chart) * options.tempoPercent / 100.0, "the song"); !length)
     return MakeError("cannot render: " + length.message());
   std::vector<uint8_t> playable = midi;
   if (options.skipChart) {

@@ -33,7 +33,7 @@ struct RenderOptions {
   double peakLimit = 0.98;    // louder renders are scaled down to this peak: never clips
   bool skipChart = true;      // leave out the "GLYPH CHART" track
   // The song's notes at this percent of their tempo, same pitch (practice): the file's tempo events
-  // scaled before it is rendered (midi_tempo.h).
+  // scaled before it is rendered (midi_tempo.h). The song-length limit applies at its own tempo.
   int tempoPercent = 100;
   // Asked between blocks: true stops the render with an error (a cancelled scene load). Not part
   // of the cache key.

@@ -99,6 +99,25 @@ TEST_F(SongRender, AtATempoTheSameNotesLastLonger) {
   EXPECT_NE(refused.message().find("50 % of its tempo"), std::string::npos) << refused.message();
 }
 
+TEST_F(SongRender, TheLengthLimitHoldsAtTheSongsOwnTempo) {
+  // One note ending three hours in: within the limit, so it renders at half its tempo too (six
+  // hours of music); four and a half hours are refused at any tempo. The render is stopped at
+  // its first block: only what it says before it begins is looked at.
+  struct Case { double hours; int percent; bool refused; };
+  for (const Case c : {Case{3, 100, false}, Case{3, 50, false}, Case{4.5, 100, true}, Case{4.5, 50, true}}) {
+    MidiBuilder b(1, 480);
+    const uint32_t ticks = static_cast<uint32_t>(c.hours * 3600 * 2 * 480);  // 120 BPM: two quarters a second
+    b.AddTrack().Note(0, 480, 0, 60, 90).Note(ticks - 480, 480, 0, 62, 90);
+    RenderOptions o = FastOptions();
+    o.tempoPercent = c.percent;
+    o.cancelled = [] { return true; };
+    auto audio = RenderSong(b.Build(), o);
+    ASSERT_FALSE(audio.ok());
+    EXPECT_EQ(audio.message().find("four hours") != std::string::npos, c.refused)
+        << c.hours << " h at " << c.percent << " %: " << audio.message();
+  }
+}
+
 TEST_F(SongRender, TheChartTrackIsNotHeard) {
   // Only the chart sounds in this file: left out, the render is silent; kept, it is loud.
   MidiBuilder b(1, 480);
