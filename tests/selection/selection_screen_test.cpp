@@ -534,6 +534,41 @@ TEST_F(SelectionTest, TheListScrollsByWheelDragAndSelection) {
 
 // The shape chart opens from the top bar's SHAPES button or with H; H, Escape or its CLOSE control
 // close it, and Escape then closes only the chart (the screen does not quit).
+TEST_F(SelectionTest, ACardIsMadeWhenItComesIntoViewAndOneMadeOutOfViewSaysWhatItShould) {
+  // Four songs of the player's make twelve cards after our six: the screen starts with ours.
+  for (int i = 0; i < 4; ++i)
+    WriteSong("songs/s" + std::to_string(i) + ".mid", "Song " + std::to_string(i), 12, [](int b) { return 60 + b % 7; });
+  Open();
+  CardList* list = List();
+  const size_t ours = SongTable().size();
+  ASSERT_EQ(list->size(), ours + 12);
+  for (size_t i = 0; i < list->size(); ++i) EXPECT_EQ(list->Made(i) != nullptr, i < ours) << i;
+  // Scrolled to the end: the window's cards are made there, shown, each with its own song.
+  list->ScrollTo(static_cast<int>(list->size()));
+  world->Step();
+  const size_t first = list->size() - static_cast<size_t>(list->visibleRows);
+  for (size_t i = first; i < list->size(); ++i) {
+    ASSERT_NE(list->Made(i), nullptr) << i;
+    EXPECT_TRUE(list->Made(i)->gameObject()->activeInHierarchy()) << i;
+    EXPECT_EQ(list->Made(i)->level_id, list->keys[i]);
+  }
+  EXPECT_FALSE(list->Made(0)->gameObject()->activeInHierarchy());
+  // One asked for out of view is made hidden, its difficulty and lock read already.
+  const size_t hidden = ours + 2;  // s0's cards: EASY, MEDIUM, HARD
+  ASSERT_EQ(list->Made(hidden), nullptr);
+  LevelButton* card = list->Card(hidden);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->gameObject()->activeInHierarchy());
+  EXPECT_EQ(card->level_id, "midi:s0/HARD");
+  EXPECT_EQ(card->Button_status, LEVEL_BUTTON_STATUS::UNLOCKED);
+  EXPECT_TRUE(card->HARD_TAG->activeSelf());
+  EXPECT_FALSE(card->EASY_TAG->activeSelf());
+  // Brought into view, it is shown.
+  list->EnsureVisible(static_cast<int>(hidden));
+  world->Step();
+  EXPECT_TRUE(card->gameObject()->activeInHierarchy());
+}
+
 TEST_F(SelectionTest, TheShapeChartOpensWithHOrItsButtonAndClosesWithHEscapeOrClose) {
   Open();
   auto* controls = world->FindObjectOfType<SelectionControls>();
