@@ -43,13 +43,15 @@ const results = [];
 const only = process.env.PAGE_TEST_ONLY ? new RegExp(process.env.PAGE_TEST_ONLY) : null;  // a developer's filter
 async function check(name, body) {
   if (only && !only.test(name)) return;
+  const start = Date.now();
+  const took = () => ` (${((Date.now() - start) / 1000).toFixed(1)} s)`;
   try {
     await body();
     results.push([name, true]);
-    console.log('ok: ' + name);
+    console.log('ok: ' + name + took());
   } catch (e) {
     results.push([name, false]);
-    console.log('FAILED: ' + name + ': ' + e.message);
+    console.log('FAILED: ' + name + took() + ': ' + e.message);
   }
 }
 function expect(condition, message) { if (!condition) throw new Error(message); }
@@ -162,6 +164,22 @@ function collector(pageOrigin) {
       console.log(`  the splash's first frame: ${Math.round(ms)} ms after the page was opened`);
       expect(ms < 2000, 'the splash came after ' + Math.round(ms) + ' ms');
       expect(fetchedMusic.length === 0, 'music fetched before the splash: ' + fetchedMusic.join(' '));
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
+    // The clear plays its song's 156 s in real time: it goes on in a page of its own while the
+    // checks below run (after the splash's time, which is measured alone), and is awaited last.
+    const clearing = check('the perfect bot clears Level01 and earns its coins', async () => {
+      const { page, errors } = await openPage(browser, url + '?song=Level01&bot=perfect', { width: 1280, height: 720 });
+      const playing = await waitForState(page, s => s.score >= 5, 60);
+      expect(playing && playing.score >= 5, 'no score: ' + JSON.stringify(playing));
+      await page.screenshot({ path: path.join(shots, 'run-1280x720.png') });
+      const state = await waitForState(page, s => s.outcome !== null, 240);
+      expect(state && state.outcome === 'cleared', 'not cleared: ' + JSON.stringify(state));
+      expect(state.lives === 3 && state.score === 72 && state.coins === 15, JSON.stringify(state));
+      await page.waitForTimeout(2500);
+      await page.screenshot({ path: path.join(shots, 'result-1280x720.png') });
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await page.close();
     });
@@ -438,19 +456,7 @@ function collector(pageOrigin) {
       }
     });
 
-    await check('the perfect bot clears Level01 and earns its coins', async () => {
-      const { page, errors } = await openPage(browser, url + '?song=Level01&bot=perfect', { width: 1280, height: 720 });
-      const playing = await waitForState(page, s => s.score >= 5, 60);
-      expect(playing && playing.score >= 5, 'no score: ' + JSON.stringify(playing));
-      await page.screenshot({ path: path.join(shots, 'run-1280x720.png') });
-      const state = await waitForState(page, s => s.outcome !== null, 240);
-      expect(state && state.outcome === 'cleared', 'not cleared: ' + JSON.stringify(state));
-      expect(state.lives === 3 && state.score === 72 && state.coins === 15, JSON.stringify(state));
-      await page.waitForTimeout(2500);
-      await page.screenshot({ path: path.join(shots, 'result-1280x720.png') });
-      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
-      await page.close();
-    });
+    await clearing;
   } finally {
     await browser.close();
     server.kill();
