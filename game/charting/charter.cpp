@@ -259,7 +259,8 @@ Result<ChartedLevel> FromMelody(const MidiFile& file, DIFFICULTY_TAG difficulty)
   if (!melody) return MakeError("the song has no \"GLYPH CHART\" track and no melodic notes to chart from");
   const std::vector<Candidate> gates = PickGates(Candidates(file, *melody), DensityOf(difficulty));
   if (gates.empty())
-    return MakeError("too few notes to make a level of (" + std::to_string(gates.size()) + " in the melody)");
+    return MakeError("too few notes to make a level from: the melody has no note after its first " +
+                     std::to_string(int(kLeadIn * 1000)) + " ms");
   const std::vector<int> lines = Lines(gates);
   ChartedLevel out;
   auto& entries = out.level.Obstacles;
@@ -303,7 +304,8 @@ Result<ChartedLevel> FromChartTrack(const MidiFile& file, DIFFICULTY_TAG difficu
     }
   }
   if (kept.size() < kFewestEntries)
-    return MakeError("too few notes to make a level of (" + std::to_string(most) + " on a tab of its chart)");
+    return MakeError("too few notes to make a level from: its chart's fullest tab has " + std::to_string(most) +
+                     " notes far enough apart, a level needs " + std::to_string(kFewestEntries));
   ChartedLevel out;
   out.fromChartTrack = true;
   const double phrase = kBarsPerPhrase * 4 * 60.0 / std::max(file.tempoMap.BpmAt(0), 1.0);

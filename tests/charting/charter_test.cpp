@@ -227,7 +227,7 @@ TEST(Charter, FilesWithNothingToChartSayWhy) {
     const char* error;
   } cases[] = {
       {"drums only", drums.Build(), "no melodic notes"},
-      {"notes only in the first second", test::ChartSong("Short", 120, {{60, 0, 1}, {62, 1, 1}}, {}), "too few notes"},
+      {"notes only in the first second", test::ChartSong("Short", 120, {{60, 0, 1}, {62, 1, 1}}, {}), "the melody has no note after its first 1500 ms"},
   };
   for (const Case& c : cases) {
     auto chart = ChartLevel(Read(c.bytes), DIFFICULTY_TAG::MEDIUM);
