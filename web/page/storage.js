@@ -27,7 +27,8 @@
     slowTimer: 0,
     begun: 0,           // write-outs begun
     writesOut: 0,       // write-outs finished
-    waiting: []         // [first write-out that answers it, callback]
+    waiting: [],        // [first write-out that answers it, callback]
+    touched: new Set()  // paths changed since the last write-out read the folder
   };
 
   function kept(path) {
@@ -70,9 +71,8 @@
 
   // What the browser holds first, then the folder as it is now and the changes in the same turn:
   // a file written and renamed away between the two (an atomic save's temporary) is never looked
-  // for after it has gone.
-  // Unless `urgent`, the analytics store's files stay as the browser has them until they are due
-  // (left out of both sides, so nothing of them is written or removed).
+  // for after it has gone. Unless `urgent`, the analytics store's files stay as the browser has them
+  // until they are due (left out of both sides, so nothing of them is written or removed).
   function syncOut(urgent, callback) {
     IDBFS.getRemoteSet(store.mount, function (err, remote) {
       if (err) return callback(err);
@@ -91,6 +91,15 @@
                                          slowEveryMs - (now - store.lastSlowOut));
           }
         }
+        // A file changed within the millisecond of its last write-out has the time the browser
+        // holds: what was touched since goes again whatever its time says.
+        const touched = store.touched;
+        store.touched = new Set();
+        for (const path of touched) {
+          if (!local.entries[path]) continue;  // gone again, or left out above
+          delete remote.entries[path];
+        }
+        if (store.slowPending) for (const path of touched) if (path.indexOf(slow) === 0) store.touched.add(path);
         IDBFS.reconcile(local, remote, callback);
       });
     });
@@ -146,7 +155,11 @@
     const call = FS[name];
     FS[name] = function () {
       const result = call.apply(FS, arguments);
-      if (kept(pathOf.apply(null, arguments))) schedule();
+      const path = pathOf.apply(null, arguments);
+      if (kept(path)) {
+        store.touched.add(path);
+        schedule();
+      }
       return result;
     };
   }
@@ -154,7 +167,7 @@
     watch('write', function (stream) { return stream && stream.path; });
     watch('truncate', function (path) { return typeof path === 'string' ? path : ''; });
     watch('ftruncate', function (fd) { const s = FS.getStream(fd); return s && s.path; });
-    watch('rename', function (from, to) { return kept(from) ? from : to; });
+    watch('rename', function (from, to) { return kept(to) ? to : from; });
     watch('unlink', function (path) { return path; });
     watch('rmdir', function (path) { return path; });
     watch('mkdir', function (path) { return path; });

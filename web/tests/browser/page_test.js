@@ -374,6 +374,7 @@ function collector(pageOrigin) {
       await page.click('#data-button');
       const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-download')]);
       expect(download.suggestedFilename() === 'glyphrun.save', 'download named ' + download.suggestedFilename());
+      await page.screenshot({ path: path.join(shots, 'save-file-1280x720.png') });
       const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-web-')), 'glyphrun.save');
       await download.saveAs(file);
       const desktop = desktopRead(file);
@@ -399,6 +400,27 @@ function collector(pageOrigin) {
       expect(await noteText(later, 'storage-note') === '', 'a new tab after the old one closed says: ' + await noteText(later, 'storage-note'));
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await context.close();
+    });
+
+    await check('a file changed again within the millisecond of its write-out is kept as changed', async () => {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
+      await page.goto(url);
+      await waitForState(page, s => s.scene !== '', 30);
+      const written = await page.evaluate(async () => {
+        const file = '/data/same-time.txt';
+        FS.writeFile(file, 'first');
+        await new Promise(done => Module.keepData(done));
+        const time = FS.stat(file).mtime.getTime();
+        FS.writeFile(file, 'second');
+        FS.utime(file, time, time);  // as a write in the same millisecond leaves it
+        return new Promise(done => Module.keepData(done));
+      });
+      expect(written, 'the browser did not take the data');
+      await page.reload();
+      await waitForState(page, s => s.scene !== '', 30);
+      const text = await page.evaluate(() => FS.readFile('/data/same-time.txt', { encoding: 'utf8' }));
+      expect(text === 'second', 'after a reload the file holds ' + JSON.stringify(text));
+      await page.close();
     });
 
     await check('storage the browser refuses: the page says progress will not be kept, and the game plays on', async () => {
