@@ -55,7 +55,8 @@ void WindowRecorder::BeforeSceneBuild(const std::string& scene) {
   r.assist = AssistHints();
   r.audioOffsetMs = AudioOffsetMs();
   r.ads = ToString(HouseAdNetwork::outcome());
-  if (const auto& practice = ActivePractice()) r.practice = ReplayPractice{practice->from, practice->speed};
+  if (const auto& practice = ActivePractice())
+    r.practice = ReplayPractice{practice->from, practice->speed, practice->to, practice->loop, practice->passes};
   r.start = CaptureReplayStart();
   Recording* raw = rec.get();
   rec->started = GameController::OnGameStarted.Add([raw] { raw->replay.tapFrame = raw->tape.frames(); });
@@ -103,7 +104,7 @@ void WindowRecorder::Keep() {
   report.mode = std::string(ToString(r.mode));
   ReadRunFigures(parts, report);
   if (r.practice) {
-    report.practice = PracticeSettings{r.practice->from, r.practice->speed};
+    report.practice = ActivePractice().value_or(PracticeSettings{r.practice->from, r.practice->speed});
     report.rank = std::string(ToString(RANK::NONE));
     report.practicePasses = run->PracticePasses();
   }

@@ -59,7 +59,7 @@ Status WindowViewer::Begin(bool travel) {
   OverrideAssistHints(replay_.assist);
   OverrideAudioOffsetMs(replay_.audioOffsetMs);
   HouseAdNetwork::SetOutcomeOverride(ParseAdOutcome(replay_.ads));
-  if (replay_.practice) ActivePractice() = PracticeSettings{replay_.practice->from, replay_.practice->speed};
+  if (const auto& p = replay_.practice) ActivePractice() = PracticeSettings{p->from, p->speed, p->to, p->loop, p->passes};
   else ActivePractice().reset();
   if (PlayerData::Instance) {
     progress_ = std::make_unique<SaveData>(PlayerData::Instance->GameData);

@@ -108,10 +108,12 @@ foreach(case retry_game_over retry_result retry_pause retry_key quit_asks hearts
     ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 endforeach()
 # Runs played by hand in the window, kept as replays that glyphrun replay plays to the trace's line.
-add_test(NAME app.window.path.replay_of_window_runs
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh replay_of_window_runs ${_glyphrun} ${_work}/window-path)
-set_tests_properties(app.window.path.replay_of_window_runs PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77
-  ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+foreach(case replay_of_window_runs replay_of_a_practice_run)
+  add_test(NAME app.window.path.${case}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh ${case} ${_glyphrun} ${_work}/window-path)
+  set_tests_properties(app.window.path.${case} PROPERTIES LABELS "window" TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "GLYPHRUN_CONTENT_DIR=${GLYPH_SOURCE_CONTENT_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
+endforeach()
 # F11 on a bare X server (no window manager) larger than the window.
 add_test(NAME app.window.path.fullscreen_without_wm
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_path_test.sh fullscreen_without_wm ${_glyphrun} ${_work}/window-path)

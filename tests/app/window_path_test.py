@@ -23,6 +23,7 @@ RESULT_RETRY = (508, 566)
 PAUSE_RETRY = (528, 501)
 RESULT_WATCH_LAST = (520, 503)
 SELECTION_WATCH_LAST = (928, 592)
+SELECTION_PRACTICE = (1132, 520)
 REVIVE = (640, 513)
 ON_THE_ROAD = (640, 400)  # presses on no control: they start the run, continue it, or are taps
 BESIDE_THE_ROAD = (600, 420)
@@ -410,6 +411,29 @@ def case_hearts_and_cross(glyphrun, work):
     ended = game.wait_for(run_ended("game_over"), 90, before)
     if game.lines()[ended]["revives"] != 1:
         fail("the run ended without its revive", game)
+    game.close()
+
+
+def case_replay_of_a_practice_run(glyphrun, work):
+    """A practice run chosen on the song list (PRACTICE, a bar on, START) and played by hand is
+    kept too, and glyphrun replay of it says what the window's trace said."""
+    data = os.path.join(work, "data")
+    shutil.rmtree(data, ignore_errors=True)
+    os.makedirs(os.path.join(data, "songs"))
+    short_song(os.path.join(data, "songs", "short_song.mid"))
+    game = Game(glyphrun, work, ["--scene", "LevelSelect", "--select", "midi:short_song"], data=data)
+    listed = game.wait_for(scene("LevelSelect"), 60)
+    click_until(game, SELECTION_PRACTICE, "Practice", listed)
+    time.sleep(1)
+    game.key("Right")  # a bar further on
+    time.sleep(0.3)
+    game.key("Return")
+    start = game.wait_for(scene("OwnSong"), 60)
+    time.sleep(1.5)
+    ended = play_by_hand(game, STROKES, start)
+    if "practice" not in game.lines()[ended]:
+        fail("the run was no practice", game)
+    expect_replay_matches(glyphrun, game, game.lines()[ended])
     game.close()
 
 
