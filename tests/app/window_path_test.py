@@ -334,9 +334,6 @@ def case_replay_of_window_runs(glyphrun, work):
     second = play_by_hand(game, STROKES[2:4], start)
     expect_replay_matches(glyphrun, game, game.lines()[second])
     played = game.lines()[second]
-    # WATCH LAST on its result: the run again, ending on the same result.
-    pressed = click_until(game, RESULT_WATCH_LAST, "WatchLastButton", second)
-    expect_same_run(game, game.wait_for(lambda l: "outcome" in l, 60, pressed), played)
     game.close()
 
     # Watched in the window: the same run again, then the song list.
@@ -351,6 +348,14 @@ def case_replay_of_window_runs(glyphrun, work):
     expect_same_run(watch, seen, played)
     watch.wait_for(scene("LevelSelect"), 30, seen)
     watch.close()
+
+    # WATCH LAST on a result (a run cleared for sure: the perfect bot's): the run again, ending on
+    # the same result.
+    cleared = Game(glyphrun, work, ["--song", "midi:short_song", "--bot", "perfect"], data=data)
+    end = cleared.wait_for(run_ended("cleared"), 60)
+    pressed = click_until(cleared, RESULT_WATCH_LAST, "WatchLastButton", end)
+    expect_same_run(cleared, cleared.wait_for(lambda l: "outcome" in l, 60, pressed), cleared.lines()[end])
+    cleared.close()
 
     # Refused before anything plays: a damaged file, and a replay of a song whose level changed.
     damaged = os.path.join(work, "damaged.glyphreplay")
