@@ -20,6 +20,7 @@
 #include "game/obstacles/gates_ahead.h"
 #include "game/road/beat_pulse.h"
 #include "game/song/beats.h"
+#include "game/song/song_synth.h"
 #include "game/player/camera_rig.h"
 #include "game/player/camera_shake.h"
 #include "game/player/drawing_controller.h"
@@ -111,6 +112,9 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   options.levelName = context.settings ? context.settings->song().key : "";
   options.shake = shake;
   options.controllerObject = context.runObject;
+  // A song's scene offers practice (the tutorial does not), where the music can be made at its tempo.
+  const bool offersPractice = context.settings && context.settings->scene != kTutorialScene && SynthesizesMusic();
+  options.practiceOnPause = offersPractice;
   RunHud hud = BuildRunHud(world, options);
   if (auto* view = hud.canvas->GetComponent<HudView>()) view->drawingPanel = drawingCanvas;
   // The settings, from the pause panel: a button under RESUME (left of SHAPES) opens them over it.
@@ -140,7 +144,7 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   // Beside RESUME: PRACTICE starts a practice at the paused bar (at the practice's speed, or the
   // picker's first); a loop's panel ends the loop there instead.
   Button* practiceHere = nullptr;
-  if (hud.pause && hud.pause->PausePanel && context.settings) {
+  if (hud.pause && hud.pause->PausePanel && offersPractice) {
     if (Transform* card = hud.pause->PausePanel->transform().Find("Card")) {
       const ButtonSlot slot = PauseResumeRow()[1];
       const bool looping = practice && practice->loop;

@@ -328,7 +328,7 @@ DisplayPlayerRank* BuildResult(World& w, Transform* overlay, RunState& run, cons
   return display;
 }
 
-void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hud) {
+void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hud, bool practice) {
   GameObject* button = UiNode(w, overlay, "PauseButton", kTopRight, {-50, -46}, {62, 62});
   Image* disc = AddImage(*button, kHudDisc, {0.05f, 0.06f, 0.14f, 0.7f}, true);
   hud.pauseButton = button->AddComponent<Button>();
@@ -342,7 +342,7 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
   Dim(w, &panel->transform());
   GameObject* card = FittedCard(w, &panel->transform(), kPauseCard);
   Label(w, &card->transform(), "Title", "PAUSED", kCenter, {0, 150}, {400, 70}, 58, C::Ink, true);
-  const ButtonSlot resume = PauseResumeRow()[0];
+  const ButtonSlot resume = PauseResumeRow(practice)[0];
   // No icon: beside PRACTICE the button is too narrow for one and its caption.
   hud.resumeButton = PillButton(w, &card->transform(), "ResumeButton", "RESUME", kCenter, resume.centre, resume.size, C::Cyan);
   hud.resumeButton->onClick.Add([&pause] { pause.PauseGame(); });
@@ -356,7 +356,7 @@ void BuildPause(World& w, Transform* overlay, PauseController& pause, RunHud& hu
 }  // namespace
 
 std::vector<ButtonSlot> PauseToolRow() { return ButtonRow(kPauseCard, 2, BottomRowY(kPauseCard, 1)); }
-std::vector<ButtonSlot> PauseResumeRow() { return ButtonRow(kPauseCard, 2, 52, 66); }
+std::vector<ButtonSlot> PauseResumeRow(bool practice) { return ButtonRow(kPauseCard, practice ? 2 : 1, 52, 66); }
 
 RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const RunHudOptions& options) {
   RegisterHudSprites();
@@ -385,7 +385,7 @@ RunHud BuildRunDisplays(World& w, RunState& run, PauseController& pause, const R
   Transform* over = &hud.overlayCanvas->transform();
   hud.countdown = BuildGameOver(w, over, run, options, hud);
   hud.result = BuildResult(w, over, run, options, hud);
-  BuildPause(w, over, *hud.pause, hud);
+  BuildPause(w, over, *hud.pause, hud, options.practiceOnPause);
   // The chart lies over the pause panel; the game stays paused under it.
   hud.chart = BuildShapeChart(w, over);
   ShapeChart* chart = hud.chart;

@@ -34,6 +34,7 @@ struct RunHudOptions {
   bool videoDebugMode = false;   // a revive request skips the video
   CameraShake* shake = nullptr;  // the scene's camera shake, found when not given
   GameObject* controllerObject = nullptr;  // where new controllers go (a new "GameController" when none)
+  bool practiceOnPause = true;   // a slot beside RESUME for PRACTICE (which the app's dresser adds)
 };
 
 // What was built, for the scene's other parts, the simulator and tests.
@@ -66,8 +67,9 @@ inline constexpr Vec2 kResultCard{600, 680};
 // and SHAPES.
 inline constexpr Vec2 kPauseCard{480, 470};
 std::vector<ButtonSlot> PauseToolRow();
-// The pause card's top row: RESUME, and beside it PRACTICE (which the app's dresser adds).
-std::vector<ButtonSlot> PauseResumeRow();
+// The pause card's top row: RESUME, and beside it PRACTICE (which the app's dresser adds); RESUME
+// alone where no practice is offered.
+std::vector<ButtonSlot> PauseResumeRow(bool practice = true);
 
 // Where heart `index` of `count` sits (anchored at the top right, 40 × 40): a row that ends left
 // of the pause button and grows to the left.

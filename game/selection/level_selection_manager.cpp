@@ -2,6 +2,8 @@
 // carousel's mode and the start of the song.
 #include "game/selection/level_selection_manager.h"
 
+#include "game/song/song_synth.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -184,7 +186,7 @@ void LevelSelectionManager::ManageUIStatus() {
       Show(PurchaseButtton, false);
       Show(WatchVideoButton, false);
       Show(PlayLevelButton, true);
-  Show(PracticeLevelButton, true);
+  Show(PracticeLevelButton, SynthesizesMusic());  // a practice's music is synthesised at its tempo
       break;
     case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED:
       Show(PurchaseButtton, true);

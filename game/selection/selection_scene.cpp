@@ -40,6 +40,7 @@
 #include "game/shell/scene_navigator.h"
 #include "game/shell/settings_controller.h"
 #include "game/song/song_cache.h"
+#include "game/song/song_synth.h"
 
 namespace glyph {
 namespace {
@@ -190,11 +191,12 @@ void BuildSelectionScene(World& w) {
   screen->WatchVideoButton = video->gameObject();
   screen->VideoButtonComponent = video;
   // PLAY and PRACTICE side by side, in the row the other actions take alone.
-  const std::vector<ButtonSlot> actions = ButtonRow(kSongPanelSize, 2, -150, 64);
+  // (PLAY alone where no practice is offered: a build that cannot synthesise its music.)
+  const std::vector<ButtonSlot> actions = ButtonRow(kSongPanelSize, SynthesizesMusic() ? 2 : 1, -150, 64);
   Button* play = PillButton(w, p, "Play", "PLAY", kCenter, actions[0].centre, actions[0].size, C::Green, kHudPlay);
   play->onClick.Add([screen] { screen->GoToLevel(); });
   screen->PlayLevelButton = play->gameObject();
-  Button* practise = PillButton(w, p, "Practice", "PRACTICE", kCenter, actions[1].centre, actions[1].size,
+  Button* practise = PillButton(w, p, "Practice", "PRACTICE", kCenter, actions.back().centre, actions.back().size,
                                 {0.45f, 0.3f, 0.7f, 1});
   practise->onClick.Add([screen] { screen->PracticeLevel(); });
   screen->PracticeLevelButton = practise->gameObject();

@@ -13,6 +13,9 @@
 namespace glyph {
 
 // Begins the sink with `frames` and fills it block by block; returns the render's peak.
+// Whether this build synthesises music from a song's notes; the page plays music rendered ahead
+// instead, so it cannot play a song at a practice's tempo, and offers no practice.
+bool SynthesizesMusic();
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
                              size_t frames, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress);

@@ -15,6 +15,10 @@
 #include "game/app/replay_run.h"
 #include "game/app/run_dresser.h"
 #include "game/practice/practice_result.h"
+#include "game/practice/practice_picker.h"
+#include "game/practice/practice_song.h"
+#include "game/core/pause_controller.h"
+#include "game/level/song_table.h"
 #include "engine/ui.h"
 #include "game/level/game_scenes.h"
 #include "game/level/level_generator.h"
@@ -216,6 +220,60 @@ TEST_F(PracticeTest, AStretchOutsideTheSongIsRefusedWithItsReason) {
     ASSERT_FALSE(sim) << c.from;
     EXPECT_NE(sim.message().find(c.says), std::string::npos) << sim.message();
   }
+}
+
+// The pause panel's button beside RESUME, and its caption.
+Button* PausePracticeButton(RunSimulation& run, std::string& caption) {
+  Transform* found = run.parts().hud.pause->PausePanel->transform().Find("Card")->Find("PracticeButton");
+  if (!found) return nullptr;
+  caption = found->Find("Caption")->gameObject()->GetComponent<Text>()->text;
+  return found->gameObject()->GetComponent<Button>();
+}
+
+TEST_F(PracticeTest, ThePausePanelPractisesFromThePausedBarAndEndsALoop) {
+  {
+    auto sim = RunSimulation::Create(Options("Level01", LEVEL_OBSTACLES::PANEL, BotKind::Perfect));
+    ASSERT_TRUE(sim) << sim.message();
+    RunSimulation& run = **sim;
+    while (run.runSeconds() < 20) run.Step();
+    run.parts().hud.pause->PauseGame();
+    run.Step();
+    std::string caption;
+    Button* practice = PausePracticeButton(run, caption);
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(caption, "PRACTICE");
+    const double at = run.parts().player->transform().position().z / GameConstants::PlayerSpeed;
+    practice->Click();
+    ASSERT_TRUE(ActivePractice());
+    auto song = ReadPracticeSong(*FindSongByKey("Level01"));
+    ASSERT_TRUE(song);
+    const int bar = BarAt(song->bars, at);
+    EXPECT_DOUBLE_EQ(ActivePractice()->from, song->bars[static_cast<size_t>(bar - 1)]);  // the bar it was paused in
+    EXPECT_EQ(ActivePractice()->speed, kPickerFirstSpeed);
+    EXPECT_FALSE(ActivePractice()->loop);
+    ActivePractice().reset();
+  }
+  // In a loop the button ends it: the practice's result follows, the pass under way not counted.
+  SimulateOptions looping = Stretch(30, 50, 0);
+  looping.practice->loop = true;  // until stopped
+  auto sim = RunSimulation::Create(looping);
+  ASSERT_TRUE(sim) << sim.message();
+  RunSimulation& run = **sim;
+  while (run.runSeconds() < 25) run.Step();  // one pass of the 22 s stretch and a little more
+  run.parts().hud.pause->PauseGame();
+  run.Step();
+  std::string caption;
+  Button* end = PausePracticeButton(run, caption);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(caption, "END LOOP");
+  end->Click();
+  ASSERT_TRUE(run.RunToEnd());
+  const SimulationReport r = run.Report();
+  EXPECT_EQ(r.outcome, "cleared");
+  EXPECT_EQ(r.practicePassList.size(), 1u);
+  auto* result = run.world().FindObjectOfType<PracticeResult>();
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->showing());
 }
 
 TEST_F(PracticeTest, AfterPracticeTheSongPlaysAtItsOwnSpeedAgain) {

@@ -11,6 +11,8 @@
 
 namespace glyph {
 
+bool SynthesizesMusic() { return false; }
+
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path&, size_t frames,
                              RenderSink& sink, const RenderOptions& options, const ProgressFn& progress) {
   // Getting the music (a download on the page) is most of the wait; the sink takes the rest.
