@@ -124,9 +124,14 @@ Status PracticePicker::Open(const SongEntry& song) {
   return {};
 }
 
-void PracticePicker::Close() { gameObject()->SetActive(false); }
+void PracticePicker::Close() {
+  closedFrame_ = Time::frameCount();
+  gameObject()->SetActive(false);
+}
 
 bool PracticePicker::showing() const { return gameObject()->activeSelf(); }
+
+bool PracticePicker::HoldsKeys() const { return showing() || closedFrame_ == Time::frameCount(); }
 
 int PracticePicker::LastBar() const {
   int last = 0;

@@ -32,6 +32,9 @@ class PracticePicker : public Component {
   Status Open(const SongEntry& song);
   void Close();
   bool showing() const;
+  // Whether this frame's keys are the picker's: open, or closed by one of them in this frame (so
+  // the Escape that closed it does not reach the screen under it, whichever is updated first).
+  bool HoldsKeys() const;
   // START: the practice chosen (its stretch not yet resolved against the song).
   std::function<void(const PracticeSettings&)> onStart;
 
@@ -68,6 +71,7 @@ class PracticePicker : public Component {
   int speed_ = kPickerFirstSpeed;
   bool loop_ = false;
   int64_t openedFrame_ = -1;
+  int64_t closedFrame_ = -1;
 };
 
 }  // namespace glyph

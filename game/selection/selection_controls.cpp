@@ -50,7 +50,7 @@ bool SelectionControls::OverlayOpen() const {
 void SelectionControls::Update() {
   if (!screen || !list) return;
   if (NoticeCard::AnyShowing()) return;  // why a song could not be played: the card has the keys
-  if (picker && picker->showing()) return;  // the practice picker has them
+  if (picker && picker->HoldsKeys()) return;  // the practice picker has them
   // The settings panel lies over the screen: its keys are its own until it closes.
   if (settings && settings->isOpen()) {
     if (Input::GetKeyDown(KeyCode::Escape)) settings->CloseSettings();

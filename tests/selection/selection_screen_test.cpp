@@ -1056,6 +1056,7 @@ TEST_F(SelectionTest, ThePickerStepsSectionsAndStaysInsideTheSongAndEscapeCloses
   EXPECT_EQ(picker.bar(), 3);
   Press(KeyCode::Escape);
   EXPECT_FALSE(picker.showing());
+  EXPECT_FALSE(NoticeCard::AnyShowing());  // the Escape that closed it asks nothing of the list
   EXPECT_FALSE(ActivePractice());
 }
 
