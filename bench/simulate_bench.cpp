@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/backend.h"
 #include "engine/backend/sdl/sdl_painter.h"
@@ -18,6 +19,7 @@
 #include "engine/folders.h"
 #include "engine/frame_hooks.h"
 #include "engine/log.h"
+#include "engine/render.h"
 #include "engine/world.h"
 #include "game/app/simulator.h"
 #include "game/level/song_table.h"
@@ -230,10 +232,12 @@ BENCHMARK(BM_DesktopFrameEmptyBaseline)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The game-over screen, the way the window paints it with its own painter: the panel over the
 // road, the obstacle last met still tumbling beside it (and two behind the panel). Each frame is
-// stepped, built and painted: whole (`/0`), or in the parts that differ from the frame before
-// (`/1`, what the window does), or not painted at all (`/2`, the floor: the step and the build);
-// `vs_whole` is a frame's time over the whole paint's, in this run.
-std::map<int64_t, double> g_stillScreen;
+// stepped, built and painted: whole (`mode:0`), or in the parts that differ from the frame before
+// (`mode:1`, what the window does), or not painted at all (`mode:2`, the step and the build);
+// `reuse:1` lets sprites that did not change give what they drew the frame before (what the game
+// does), `reuse:0` builds every renderer whole. `vs_whole` is a frame's time over the whole paint
+// of a whole build, `vs_built` over the same mode built whole, in this run.
+std::map<std::pair<int64_t, int64_t>, double> g_stillScreen;
 
 void BM_StillScreenFrame(benchmark::State& state) {
   SimulateOptions o;
@@ -249,6 +253,8 @@ void BM_StillScreenFrame(benchmark::State& state) {
   auto sim = std::move(*created);
   for (int i = 0; i < 60 * 120 && !sim->finished(); ++i) sim->Step();
   for (int i = 0; i < 120; ++i) sim->world().Step();  // the panel has come in
+  const int64_t mode = state.range(0), reuse = state.range(1);
+  SetDrawReuse(reuse != 0);
   SoftwarePainter painter;
   Raster raster;
   DrawList shown;
@@ -260,23 +266,28 @@ void BM_StillScreenFrame(benchmark::State& state) {
   };
   shown = build();
   painter.Paint(shown, raster);
-  const bool parts = state.range(0) == 1;
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     sim->world().Step();
     DrawList frame = build();
-    if (parts) painter.PaintChanges(shown, frame, raster);
-    else if (state.range(0) == 0) painter.Paint(frame, raster);
+    if (mode == 1) painter.PaintChanges(shown, frame, raster);
+    else if (mode == 0) painter.Paint(frame, raster);
     shown = std::move(frame);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  SetDrawReuse(true);
   const double perFrame = seconds / std::max<double>(1, double(state.iterations()));
-  g_stillScreen[state.range(0)] = perFrame;
+  g_stillScreen[{mode, reuse}] = perFrame;
   state.counters["vs_budget"] = perFrame / kFrameBudgetSeconds;
-  if (g_stillScreen.count(0)) state.counters["vs_whole"] = perFrame / g_stillScreen[0];
+  if (g_stillScreen.count({0, 0})) state.counters["vs_whole"] = perFrame / g_stillScreen[{0, 0}];
+  if (g_stillScreen.count({mode, 0})) state.counters["vs_built"] = perFrame / g_stillScreen[{mode, 0}];
 }
-BENCHMARK(BM_StillScreenFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StillScreenFrame)
+    ->ArgNames({"mode", "reuse"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace glyph

@@ -267,6 +267,31 @@ float Renderer::SortDepth(const CameraView& view) const { return view.ToCamera(t
 
 bool Renderer::WorldBounds(Vec3&, Vec3&) const { return false; }
 
+bool Renderer::DrawKey(const CameraView&, std::string&) const { return false; }
+
+namespace {
+bool g_drawReuse = true;
+
+template <typename T>
+void AppendBytes(std::string& key, const T& value) {
+  key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// The view's values a projection reads, bit for bit.
+void AppendView(std::string& key, const CameraView& v) {
+  AppendBytes(key, v.eye);
+  AppendBytes(key, v.rotation);
+  AppendBytes(key, v.inverse);
+  AppendBytes(key, v.focal);
+  AppendBytes(key, v.center);
+  AppendBytes(key, v.screen);
+  AppendBytes(key, v.nearPlane);
+  AppendBytes(key, v.farPlane);
+}
+}  // namespace
+
+void SetDrawReuse(bool on) { g_drawReuse = on; }
+
 bool OutsideView(const CameraView& view, Vec3 center, Vec3 half) {
   // Each corner against each side of the view in camera space; out when all lie beyond one side.
   const float right = view.screen.x - view.center.x, bottom = view.screen.y - view.center.y;
@@ -328,9 +353,48 @@ bool SpriteRenderer::WorldBounds(Vec3& center, Vec3& half) const {
   return false;
 }
 
+void SpriteRenderer::Corners(Vec3 (&p)[4]) const {
+  const Transform& t = transform();
+  const float hw = size.x / 2, hh = size.y / 2;
+  if (facing == Facing::Ground) {
+    p[0] = t.TransformPoint({-hw, 0, hh});
+    p[1] = t.TransformPoint({hw, 0, hh});
+    p[2] = t.TransformPoint({hw, 0, -hh});
+    p[3] = t.TransformPoint({-hw, 0, -hh});
+  } else {
+    p[0] = t.TransformPoint({-hw, hh, 0});
+    p[1] = t.TransformPoint({hw, hh, 0});
+    p[2] = t.TransformPoint({hw, -hh, 0});
+    p[3] = t.TransformPoint({-hw, -hh, 0});
+  }
+}
+
+bool SpriteRenderer::DrawKey(const CameraView& view, std::string& key) const {
+  key.clear();
+  AppendView(key, view);
+  AppendBytes(key, Textures::Generation());
+  AppendBytes(key, facing);
+  AppendBytes(key, color);
+  AppendBytes(key, textureOffset);
+  AppendBytes(key, textureScale);
+  AppendBytes(key, flipX);
+  AppendBytes(key, flipY);
+  AppendBytes(key, strips);
+  AppendBytes(key, columns);
+  AppendBytes(key, size);
+  AppendBytes(key, sprite.name.size());
+  key += sprite.name;
+  // Where it stands: every transform up to the root, as the world point math reads them.
+  for (const Transform* t = &transform(); t; t = t->parent()) {
+    AppendBytes(key, t->localPosition);
+    AppendBytes(key, t->localRotation);
+    AppendBytes(key, t->localScale);
+  }
+  return true;
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
   Transform& t = transform();
-  float hw = size.x / 2, hh = size.y / 2;
   Vec2 off = textureOffset, scale = textureScale;
   if (flipX) {
     off.x += scale.x;
@@ -347,13 +411,12 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
       return;
     }
     case Facing::Upright:
-      ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, hh, 0}), t.TransformPoint({hw, hh, 0}),
-                     t.TransformPoint({hw, -hh, 0}), t.TransformPoint({-hw, -hh, 0}), color, off, scale, strips, columns);
+    case Facing::Ground: {
+      Vec3 p[4];
+      Corners(p);
+      ctx.SpriteQuad(sprite.name, p[0], p[1], p[2], p[3], color, off, scale, strips, columns);
       return;
-    case Facing::Ground:
-      ctx.SpriteQuad(sprite.name, t.TransformPoint({-hw, 0, hh}), t.TransformPoint({hw, 0, hh}),
-                     t.TransformPoint({hw, 0, -hh}), t.TransformPoint({-hw, 0, -hh}), color, off, scale, strips, columns);
-      return;
+    }
   }
 }
 
@@ -578,10 +641,12 @@ void BuildFrame(World& world, DrawList& frame) {
   if (camera) {
     frame.clearColor = camera->backgroundColor;
     CameraView view = camera->View(frame.size);
+    // A renderer's commands: drawn into the batch this frame, or kept by the renderer from before.
     struct Item {
       int order;
       float depth;
       size_t begin, end;
+      const std::vector<DrawCommand>* kept;
     };
     std::vector<Item> items;
     DrawList batch;
@@ -591,15 +656,33 @@ void BuildFrame(World& world, DrawList& frame) {
     std::vector<Renderer*> renderers = world.liveRenderers();
     std::sort(renderers.begin(), renderers.end(),
               [](const Renderer* a, const Renderer* b) { return a->creationOrder() < b->creationOrder(); });
+    std::string key;
     for (Renderer* r : renderers) {
       if (!r->isActiveAndEnabled()) continue;
       Vec3 center, half;
       if (r->WorldBounds(center, half) && OutsideView(view, center, half)) continue;
+      // A renderer whose inputs are those of the frame before draws what it drew then. (A whole
+      // build leaves what they keep as it is.)
+      const bool keyed = g_drawReuse && r->DrawKey(view, key);
+      const bool same = keyed && key == r->drawnKey_;
+      if (same && r->drawnKept_) {
+        if (!r->drawn_.empty()) items.push_back({r->sortingOrder, r->SortDepth(view), 0, r->drawn_.size(), &r->drawn_});
+        continue;
+      }
       ctx.itemStart_ = batch.commands.size();
       r->Draw(ctx);
       ctx.Flush();
+      if (same) {
+        r->drawn_.assign(batch.commands.begin() + static_cast<long>(ctx.itemStart_), batch.commands.end());
+        r->drawnKept_ = true;
+      } else if (g_drawReuse) {
+        r->drawn_.clear();
+        r->drawnKept_ = false;
+        if (keyed) r->drawnKey_.swap(key);
+        else r->drawnKey_.clear();
+      }
       if (batch.commands.size() > ctx.itemStart_)
-        items.push_back({r->sortingOrder, r->SortDepth(view), ctx.itemStart_, batch.commands.size()});
+        items.push_back({r->sortingOrder, r->SortDepth(view), ctx.itemStart_, batch.commands.size(), nullptr});
     }
     // Painter's algorithm: by sorting order, then far to near; ties keep creation order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -608,27 +691,39 @@ void BuildFrame(World& world, DrawList& frame) {
     });
     // Batches in a row that draw the same way join one command (as DrawList::Triangles joins
     // them), allocated once at its whole size: appending batch by batch grew the frame's largest
-    // vectors again and again every frame.
-    std::vector<DrawCommand*> order;
+    // vectors again and again every frame. This frame's commands are moved, kept ones copied.
+    struct Part {
+      const DrawCommand* command;
+      bool own;
+    };
+    std::vector<Part> order;
     order.reserve(batch.commands.size());
     for (const Item& it : items)
-      for (size_t i = it.begin; i < it.end; ++i) order.push_back(&batch.commands[i]);
+      for (size_t i = it.begin; i < it.end; ++i)
+        order.push_back(it.kept ? Part{&(*it.kept)[i], false} : Part{&batch.commands[i], true});
+    const auto take = [](const Part& p) {
+      return p.own ? std::move(const_cast<DrawCommand&>(*p.command)) : DrawCommand(*p.command);
+    };
     for (size_t i = 0; i < order.size();) {
-      DrawCommand& first = *order[i];
+      const DrawCommand& first = *order[i].command;
       if (first.kind == DrawCommand::Kind::Text) {
-        frame.commands.push_back(std::move(first));
+        frame.commands.push_back(take(order[i]));
         ++i;
         continue;
       }
       size_t end = i + 1, total = first.vertices.size();
-      while (end < order.size() && order[end]->kind == DrawCommand::Kind::Triangles && order[end]->texture == first.texture)
-        total += order[end++]->vertices.size();
-      if (end - i > 1) {
-        first.vertices.reserve(total);
+      while (end < order.size() && order[end].command->kind == DrawCommand::Kind::Triangles &&
+             order[end].command->texture == first.texture)
+        total += order[end++].command->vertices.size();
+      std::vector<Vertex> vertices;
+      if (order[i].own) vertices = std::move(const_cast<DrawCommand&>(first).vertices);
+      if (end - i > 1 || !order[i].own) {
+        vertices.reserve(total);
+        if (!order[i].own) vertices.insert(vertices.end(), first.vertices.begin(), first.vertices.end());
         for (size_t k = i + 1; k < end; ++k)
-          first.vertices.insert(first.vertices.end(), order[k]->vertices.begin(), order[k]->vertices.end());
+          vertices.insert(vertices.end(), order[k].command->vertices.begin(), order[k].command->vertices.end());
       }
-      frame.Triangles(std::move(first.vertices), std::move(first.texture));
+      frame.Triangles(std::move(vertices), first.texture);
       i = end;
     }
   }

@@ -129,6 +129,18 @@ class Renderer : public Component {
   // out what lies behind the camera, beyond its far plane or beside the view without asking it
   // to draw. False (the default) when it cannot tell: it is always asked.
   virtual bool WorldBounds(Vec3& center, Vec3& half) const;
+  // Everything this renderer's drawing depends on in this view, written into `key`, so a frame
+  // whose key equals the last one's reuses what it drew then. False (the default) when it cannot
+  // tell: it draws every frame.
+  virtual bool DrawKey(const CameraView& view, std::string& key) const;
+
+ private:
+  friend void BuildFrame(World& world, DrawList& frame);
+  // What the last frames drew, kept once the same key came twice in a row (a renderer that changes
+  // every frame copies nothing).
+  std::string drawnKey_;
+  std::vector<DrawCommand> drawn_;
+  bool drawnKept_ = false;
 };
 
 // Whether nothing of the box (centre, half extents) can show in the view: all of it behind the
@@ -149,6 +161,11 @@ class SpriteRenderer : public Renderer {
 
   void Draw(RenderContext& context) override;
   bool WorldBounds(Vec3& center, Vec3& half) const override;
+  bool DrawKey(const CameraView& view, std::string& key) const override;
+
+ private:
+  // The four world corners Draw puts the sprite on (Upright and Ground).
+  void Corners(Vec3 (&corners)[4]) const;
 };
 
 // Triangles in the object's local space.
@@ -197,5 +214,8 @@ class MeshRenderer : public Renderer {
 
 // Draws the frame: world renderers through the main camera far to near, then the canvases.
 void BuildFrame(World& world, DrawList& frame);
+// Whether frames reuse what a renderer drew while its key stayed the same (on by default; off
+// builds every renderer whole, which tests and benchmarks compare against).
+void SetDrawReuse(bool on);
 
 }  // namespace glyph

@@ -31,6 +31,7 @@ Store& S() {
   return s;
 }
 std::atomic<uint64_t> g_version{1};
+std::atomic<uint64_t> g_generation{1};
 
 bool SafeName(const std::string& name) {
   return !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
@@ -41,25 +42,31 @@ bool SafeName(const std::string& name) {
 void Textures::RegisterPainter(const std::string& name, Painter painter) {
   std::lock_guard lock(S().mutex);
   S().painters[name] = std::move(painter);
+  ++g_generation;
 }
 
 void Textures::RegisterImage(const std::string& name, TextureImage image) {
   image.version = g_version++;
   std::lock_guard lock(S().mutex);
   S().images[name] = std::make_shared<const TextureImage>(std::move(image));
+  ++g_generation;
 }
 
 void Textures::Unregister(const std::string& name) {
   std::lock_guard lock(S().mutex);
   S().painters.erase(name);
   S().images.erase(name);
+  ++g_generation;
 }
 
 void Textures::Clear() {
   std::lock_guard lock(S().mutex);
   S().painters.clear();
   S().images.clear();
+  ++g_generation;
 }
+
+uint64_t Textures::Generation() { return g_generation.load(std::memory_order_relaxed); }
 
 std::shared_ptr<const TextureImage> Textures::Image(const std::string& name) {
   {

@@ -31,7 +31,8 @@ Result<std::string> EncodePng(int width, int height, const uint8_t* rgba);
 
 class Textures {
  public:
-  // Draws a sprite into a rectangle of the draw list, tinted.
+  // Draws a sprite into a rectangle of the draw list, tinted. A painter draws the same for the same
+  // rectangle and tint (frames reuse what a sprite drew while nothing it depends on changed).
   using Painter = std::function<void(DrawList& list, Rect rect, Color tint)>;
   enum class Kind { Painter, Texture, Missing };
 
@@ -39,6 +40,8 @@ class Textures {
   static void RegisterImage(const std::string& name, TextureImage image);
   static void Unregister(const std::string& name);
   static void Clear();  // painters, images and the PNG cache
+  // Changes whenever a painter or image is registered or removed: what a name draws may differ.
+  static uint64_t Generation();
 
   static Kind Resolve(const std::string& name);
   // A texture's pixels (registered, or Resources/Textures/NAME.png read once); null when none.
