@@ -100,9 +100,45 @@
           delete remote.entries[path];
         }
         if (store.slowPending) for (const path of touched) if (path.indexOf(slow) === 0) store.touched.add(path);
-        IDBFS.reconcile(local, remote, callback);
+        putChanges(local, remote, callback);
       });
     });
+  }
+
+  // The changes into the browser's copy in one transaction, as IDBFS's own reconcile does, but
+  // answered however it ends: that one swallows a failed request and never hears of a transaction
+  // the browser aborted (storage full is told that way), so the page would stop keeping data
+  // without a word.
+  function putChanges(local, remote, callback) {
+    const create = [], remove = [];
+    for (const path of Object.keys(local.entries)) {
+      const there = remote.entries[path];
+      if (!there || there.timestamp.getTime() !== local.entries[path].timestamp.getTime()) create.push(path);
+    }
+    for (const path of Object.keys(remote.entries)) if (!local.entries[path]) remove.push(path);
+    if (!create.length && !remove.length) { callback(null); return; }
+    let answered = false;
+    const answer = function (err) { if (!answered) { answered = true; callback(err); } };
+    let transaction = null;
+    try {
+      transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      transaction.oncomplete = function () { answer(null); };
+      transaction.onabort = function () {
+        answer(transaction.error || new DOMException('the browser gave the write up', 'AbortError'));
+      };
+      // Folders before their files; files removed before their folders.
+      for (const path of create.sort()) {
+        IDBFS.loadLocalEntry(path, function (err, entry) {
+          if (err) throw err;
+          files.put(entry, path);
+        });
+      }
+      for (const path of remove.sort().reverse()) files.delete(path);
+    } catch (e) {
+      try { if (transaction) transaction.abort(); } catch (ignored) { /* already over */ }
+      answer(e);
+    }
   }
 
   function writeOut(urgent) {

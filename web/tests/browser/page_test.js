@@ -431,6 +431,17 @@ function collector(pageOrigin) {
         ['storage full', 'stopped keeping', () => {
           IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
         }],
+        ['storage full, told when the browser gives the write up', 'stopped keeping', () => {
+          const put = IDBObjectStore.prototype.put;
+          IDBObjectStore.prototype.put = function () {
+            const request = put.apply(this, arguments), transaction = this.transaction;
+            if (!transaction.givenUp) {  // after the write-out's puts, as the browser does when full
+              transaction.givenUp = true;
+              queueMicrotask(() => transaction.abort());
+            }
+            return request;
+          };
+        }],
       ];
       for (const [what, says, refuse] of refusals) {
         const page = await browser.newPage({ viewport: { width: 1280, height: 720 } });
