@@ -58,6 +58,7 @@ build/web/music/.made: $(SONG_FILES) web/music/make_music.sh
 web: build
 	@$(MAKE) --no-print-directory build/web/music/.made
 	@bash web/sqlite_source.sh build/web/sqlite
+	@bash web/synth_source.sh build/web/synth
 	@cmake --preset web >/dev/null
 	@cmake --build --preset web -j $(JOBS)
 

@@ -88,24 +88,29 @@ set_property(TARGET glyphrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/we
 # fonts, pictures). The songs' music is not: each song fetches its compressed music from music/
 # when it is first needed (web/page/music_fetch.cpp), the files `make web` made into build/web/music.
 add_executable(glyphrun-page ${GLYPHRUN_SOURCES} ${CMAKE_SOURCE_DIR}/web/page/page_hooks.cpp
-  ${CMAKE_SOURCE_DIR}/web/page/music_fetch.cpp ${CMAKE_SOURCE_DIR}/web/page/save_transfer.cpp)
+  ${CMAKE_SOURCE_DIR}/web/page/music_fetch.cpp ${CMAKE_SOURCE_DIR}/web/page/save_transfer.cpp
+  ${CMAKE_SOURCE_DIR}/web/page/own_song_hooks.cpp)
 glyph_target_defaults(glyphrun-page)
 target_link_libraries(glyphrun-page PRIVATE glyph_game ${GLYPH_WEB_PAGE_STORE})
 set(GLYPH_WEB_PAGE_FILES "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
+# music-list.txt names them: a song whose music is not among them (the player's own) is synthesised
+# on the page with the files of synth/ (web/synth_source.sh puts them in build/web/synth).
 add_custom_target(glyphrun-page-music ALL
-  COMMAND sh -c "mkdir -p page/music && if ls music/*.mp3 >/dev/null 2>&1; then cp -u music/*.mp3 page/music/; fi"
+  COMMAND sh -c "mkdir -p page/music && if ls music/*.mp3 >/dev/null 2>&1; then cp -u music/*.mp3 page/music/; fi && (cd page/music && ls *.mp3 2>/dev/null || true) > page/music-list.txt"
+  COMMAND sh -c "mkdir -p page/synth && cp -u ${CMAKE_SOURCE_DIR}/web/page/synth_worker.js page/synth/ && if [ -d synth ]; then cp -u synth/* page/synth/; fi"
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} VERBATIM)
 set_target_properties(glyphrun-page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
-  -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_glyphrun_state,_glyphrun_controls,_glyphrun_save_path,_glyphrun_import_save
+  -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_glyphrun_state,_glyphrun_controls,_glyphrun_save_path,_glyphrun_import_save,_glyphrun_own_songs_folder,_glyphrun_own_songs
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8 -sMINIFY_HTML=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/music_fetch.js" "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
   -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/storage.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/save_transfer.js"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/own_songs.js"
   ${GLYPH_WEB_PAGE_FILES})
 set_property(TARGET glyphrun-page APPEND PROPERTY LINK_DEPENDS
-  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js;${CMAKE_SOURCE_DIR}/web/page/storage.js;${CMAKE_SOURCE_DIR}/web/page/save_transfer.js;${GLYPH_WEB_HTTP_JS}")
+  "${CMAKE_SOURCE_DIR}/web/page/shell.html;${CMAKE_SOURCE_DIR}/web/page/music_fetch.js;${CMAKE_SOURCE_DIR}/web/page/storage.js;${CMAKE_SOURCE_DIR}/web/page/save_transfer.js;${CMAKE_SOURCE_DIR}/web/page/own_songs.js;${GLYPH_WEB_HTTP_JS}")
 
 # The page's frame timed in the browser (web/bench/frame_bench.js runs it beside the desktop's
 # frame benchmark): built on demand, not by `make web`.

@@ -19,6 +19,7 @@
 #include "game/selection/song_card_view.h"
 #include "game/selection/song_preview.h"
 #include "game/song/song_cache.h"
+#include "game/song/song_synth.h"
 
 namespace glyph {
 
@@ -209,6 +210,7 @@ void LevelButton::ShowStatus() {
         else
           text[0] = '\0';
         line = text;
+        if (line.empty()) line = SynthSoundNote();  // where its sound differs from the built-in songs'
       }
     }
   }

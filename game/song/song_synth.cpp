@@ -101,4 +101,6 @@ Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::fi
   return peak;
 }
 
+std::string_view SynthSoundNote() { return {}; }  // the desktop renders every song with the same soundfont
+
 }  // namespace glyph

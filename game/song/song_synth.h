@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/result.h"
@@ -19,5 +20,9 @@ bool SynthesizesMusic();
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
                              size_t frames, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress);
+
+// What the card of a player's song rendered here says of its sound: empty where it is the sound
+// the built-in songs have (a synthesiser with a smaller soundfont says so).
+std::string_view SynthSoundNote();
 
 }  // namespace glyph

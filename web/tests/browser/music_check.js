@@ -5,12 +5,13 @@
 const fs = require('fs');
 const path = require('path');
 
-// Every file of the page but its music/: what is downloaded before the first screen.
+// Every file of the page but its music/ and synth/ (the own songs' synthesiser and soundfont, fetched
+// when such a song first needs them): what is downloaded before the first screen.
 function pageBytesBeforeMusic(pageFolder) {
   let bytes = 0;
   for (const entry of fs.readdirSync(pageFolder, { withFileTypes: true })) {
     if (entry.isFile()) bytes += fs.statSync(path.join(pageFolder, entry.name)).size;
-    else if (entry.isDirectory() && entry.name !== 'music') bytes += pageBytesBeforeMusic(path.join(pageFolder, entry.name));
+    else if (entry.isDirectory() && entry.name !== 'music' && entry.name !== 'synth') bytes += pageBytesBeforeMusic(path.join(pageFolder, entry.name));
   }
   return bytes;
 }

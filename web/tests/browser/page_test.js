@@ -17,6 +17,7 @@ const shots = process.argv[3] || 'docs/screenshots/web';
 const repo = path.resolve(__dirname, '../../..');
 const musicFolder = process.argv[4] || path.join(pageFolder, '..', 'music');
 const music = require('./music_check');
+const { smallSong } = require('./small_song');
 const desktopBin = process.argv[5] || path.join(repo, 'build/release/bin');
 
 function browserPath() {
@@ -152,7 +153,7 @@ function collector(pageOrigin) {
 
     await check('before its first screen the page downloads under 20 MB and no music; the splash within 2 s', async () => {
       const bytes = music.pageBytesBeforeMusic(pageFolder);
-      console.log(`  the page's download before the first screen: ${(bytes / 1e6).toFixed(1)} MB (all but music/)`);
+      console.log(`  the page's download before the first screen: ${(bytes / 1e6).toFixed(1)} MB (all but music/ and synth/)`);
       expect(bytes < 20e6, 'the page downloads ' + bytes + ' bytes before its first screen');
       const requested = [];
       const { page, errors } = await openPage(browser, url, { width: 1280, height: 720 },
@@ -160,7 +161,7 @@ function collector(pageOrigin) {
       await page.waitForFunction(() => { const s = window.glyphrun && window.glyphrun.state(); return s && s.scene === 'Splash'; },
                                  null, { polling: 20, timeout: 20000 });
       const ms = await page.evaluate(() => performance.now());
-      const fetchedMusic = requested.filter(u => u.includes('/music/'));
+      const fetchedMusic = requested.filter(u => u.includes('/music/') || u.includes('/synth/'));
       console.log(`  the splash's first frame: ${Math.round(ms)} ms after the page was opened`);
       expect(ms < 2000, 'the splash came after ' + Math.round(ms) + ' ms');
       expect(fetchedMusic.length === 0, 'music fetched before the splash: ' + fetchedMusic.join(' '));
@@ -487,6 +488,77 @@ function collector(pageOrigin) {
       } finally {
         sink.close();
       }
+    });
+
+    await check('a MIDI file picked on the page becomes a card and plays to a clear with its music synthesised; a broken one shows its reason', async () => {
+      const files = fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-songs-'));
+      const song = path.join(files, 'Little_Tune.mid');
+      fs.writeFileSync(song, smallSong(40, 150));
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', e => errors.push(e.message));
+      const requested = [];
+      page.on('request', r => requested.push(r.url()));
+      await page.goto(url);
+      await page.waitForFunction(() => window.glyphrun && window.glyphrun.state(), null, { timeout: 20000 });
+      // Through the page's own song button and its file input, as a player picks one.
+      const pick = async (file, said) => {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#song-add')]);
+        await Promise.all([page.waitForEvent('load'), chooser.setFiles(file)]);
+        await page.waitForFunction(() => window.glyphrun && window.glyphrun.state(), null, { timeout: 20000 });
+        const note = await noteText(page, 'data-note');
+        expect(said.test(note), 'the note after the pick: ' + note);
+      };
+      await pick(song, /"Little_Tune\.mid" is among your songs now/);
+      const listed = await page.evaluate(() => window.glyphrun.ownSongs());
+      const card = listed.find(s => s.key === 'midi:Little_Tune');
+      expect(card && card.error === '' && /^Little.Tune$/.test(card.title), 'no card for the song: ' + JSON.stringify(listed));
+      expect(!requested.some(u => u.includes('/synth/')), 'the synthesiser was fetched before a song needed it');
+
+      await pick(path.join(repo, 'tests/fixtures/midi/not_midi.mid'), /"not_midi\.mid" is among your songs, but cannot be played: not a Standard MIDI File/);
+      const broken = (await page.evaluate(() => window.glyphrun.ownSongs())).find(s => s.key === 'midi:not_midi');
+      expect(broken && /MThd/.test(broken.error), 'the broken file\'s card: ' + JSON.stringify(broken));
+      // Not a MIDI file at all: refused with the reason, nothing added.
+      const text = path.join(files, 'notes.txt');
+      fs.writeFileSync(text, 'hello');
+      await page.setInputFiles('#song-file', text);
+      await page.waitForFunction(() => /is not a MIDI file/.test(document.getElementById('data-note').textContent), null, { timeout: 5000 });
+      expect((await page.evaluate(() => window.glyphrun.ownSongs())).length === 2, 'a text file became a song');
+
+      // The song played by the perfect bot: its music synthesised, and loud enough to hear where
+      // it reaches the audio path (watched from the page's start).
+      await page.addInitScript(() => {
+        window.glyphrunTestPeak = 0;
+        let audio = null;
+        Object.defineProperty(window, 'glyphrunAudio', {
+          configurable: true,
+          get: () => audio,
+          set: value => {
+            const queue = value.queue;
+            value.queue = function (heap, offset, frames) {
+              let peak = window.glyphrunTestPeak;
+              for (let i = 0; i < 2 * frames; ++i) peak = Math.max(peak, Math.abs(heap[offset + i]));
+              window.glyphrunTestPeak = peak;
+              return queue.apply(this, arguments);
+            };
+            audio = value;
+          }
+        });
+      });
+      await page.goto(url + '?song=midi:Little_Tune&bot=perfect');
+      await page.mouse.click(5, 5);  // a tap lets the browser's audio start
+      const state = await waitForState(page, s => s.outcome !== null, 120);
+      expect(state && state.outcome === 'cleared' && state.song === 'midi:Little_Tune' && state.lives === 3,
+             'not cleared: ' + JSON.stringify(state));
+      const synth = await page.evaluate(() => Module.glyphrunLastSynth);
+      console.log(`  the song synthesised in the page: ${synth && synth.frames} frames, peak ${synth && synth.peak.toFixed(3)}`);
+      expect(synth && synth.frames > 44100 * 8 && synth.peak > 0.05, 'the synthesised music: ' + JSON.stringify(synth));
+      const heard = await page.evaluate(() => window.glyphrunTestPeak);
+      expect(heard > 0.05, 'the audio path\'s peak: ' + heard);
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await context.close();
     });
 
     await clearing;

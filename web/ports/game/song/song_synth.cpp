@@ -1,7 +1,7 @@
-// song_synth.cpp (web): no synthesiser in the page. A song's music is the one the desktop tools
-// rendered ahead (web/music/prerendered_source.h), played into the sink as the synthesiser would
-// have made it: its samples are under the peak limit already, so the render's scale leaves them
-// as they are.
+// song_synth.cpp (web): a built-in song's music is the one the desktop tools rendered ahead
+// (web/music/prerendered_source.h), played into the sink as the synthesiser would have made it:
+// its samples are under the peak limit already, so the render's scale leaves them as they are. The
+// page synthesises a player's own song itself, with a smaller soundfont (web/page/music_fetch.js).
 #include "game/song/song_synth.h"
 
 #include <algorithm>
@@ -36,5 +36,7 @@ Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::fi
   if (frames == 0 && progress) progress(1.0);
   return peak;
 }
+
+std::string_view SynthSoundNote() { return "sound: the web's smaller soundfont"; }
 
 }  // namespace glyph
