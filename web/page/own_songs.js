@@ -11,11 +11,15 @@
   const note = document.getElementById('data-note');
   const afterReload = 'glyphrun-song-added';
 
+  // Opens the data panel with the note; good news closes it again after a while.
+  let closing = 0;
   function tell(text, problem) {
     if (!note || !panel) return;
     note.textContent = text;
     note.classList.toggle('problem', !!problem);
     panel.hidden = false;
+    clearTimeout(closing);
+    if (!problem) closing = setTimeout(function () { panel.hidden = true; }, 8000);
   }
   function started() { return typeof Module['_glyphrun_own_songs'] === 'function' && Module['calledRun']; }
   function songs() { return started() ? JSON.parse(UTF8ToString(Module['_glyphrun_own_songs']())) : null; }
