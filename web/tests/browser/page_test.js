@@ -490,7 +490,7 @@ function collector(pageOrigin) {
       }
     });
 
-    await check('a MIDI file picked on the page becomes a card and plays to a clear with its music synthesised; a broken one shows its reason', async () => {
+    await check('a MIDI file picked on the page (or dropped on it) becomes a card and plays to a clear with its music synthesised; a broken one shows its reason', async () => {
       const files = fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-songs-'));
       const song = path.join(files, 'Little_Tune.mid');
       fs.writeFileSync(song, smallSong(40, 150));
@@ -520,12 +520,21 @@ function collector(pageOrigin) {
       await pick(path.join(repo, 'tests/fixtures/midi/not_midi.mid'), /"not_midi\.mid" is among your songs, but cannot be played: not a Standard MIDI File/);
       const broken = (await page.evaluate(() => window.glyphrun.ownSongs())).find(s => s.key === 'midi:not_midi');
       expect(broken && /MThd/.test(broken.error), 'the broken file\'s card: ' + JSON.stringify(broken));
+      // Dropped on the page: the same.
+      await Promise.all([page.waitForEvent('load'), page.evaluate(bytes => {
+        const files = new DataTransfer();
+        files.items.add(new File([new Uint8Array(bytes)], 'Dropped_Tune.mid'));
+        window.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+      }, [...smallSong(24, 150)])]);
+      await page.waitForFunction(() => window.glyphrun && window.glyphrun.state(), null, { timeout: 20000 });
+      const dropped = (await page.evaluate(() => window.glyphrun.ownSongs())).find(s => s.key === 'midi:Dropped_Tune');
+      expect(dropped && dropped.error === '', 'the dropped file\'s card: ' + JSON.stringify(dropped));
       // Not a MIDI file at all: refused with the reason, nothing added.
       const text = path.join(files, 'notes.txt');
       fs.writeFileSync(text, 'hello');
       await page.setInputFiles('#song-file', text);
       await page.waitForFunction(() => /is not a MIDI file/.test(document.getElementById('data-note').textContent), null, { timeout: 5000 });
-      expect((await page.evaluate(() => window.glyphrun.ownSongs())).length === 2, 'a text file became a song');
+      expect((await page.evaluate(() => window.glyphrun.ownSongs())).length === 3, 'a text file became a song');
 
       // The song played by the perfect bot: its music synthesised, and loud enough to hear where
       // it reaches the audio path (watched from the page's start).
