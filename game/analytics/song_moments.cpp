@@ -77,17 +77,21 @@ void ReportSongUnlock(const std::string& songKey, std::string_view method, int u
 void RunAnalytics::Start() {
   started_ = Subscription<>(RunEvents::OnGameStarted, [this] {
     startedAt_ = Time::unscaledTime();
-    Report([](IEngagementAnalytics& e) { e.LogEventSongStart(); });
+    Report([](IEngagementAnalytics& e) { e.LogEventSongStart(); }, true);
   });
-  lost_ = Subscription<>(RunEvents::OnGameLost, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongFailed(); }); });
-  revived_ = Subscription<>(RunEvents::OnRevive, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongRevive(); }); });
-  cleared_ = Subscription<>(RunEvents::OnGameCleared, [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongResult(); }); });
+  lost_ = Subscription<>(RunEvents::OnGameLost,
+                         [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongFailed(); }, false); });
+  revived_ = Subscription<>(RunEvents::OnRevive,
+                            [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongRevive(); }, false); });
+  cleared_ = Subscription<>(RunEvents::OnGameCleared,
+                            [this] { Report([](IEngagementAnalytics& e) { e.LogEventSongResult(); }, false); });
 }
 
-void RunAnalytics::Report(void (*log)(IEngagementAnalytics&)) {
+void RunAnalytics::Report(void (*log)(IEngagementAnalytics&), bool sourced) {
   IEngagementAnalytics* engagement = Engagement();
   RunState* run = RunState::Instance;
   if (!engagement || !run) return;
+  if (Replayed() && !sourced) return;
   FillRun(*engagement, *run);
   log(*engagement);
 }

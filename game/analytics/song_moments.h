@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/event.h"
@@ -30,14 +31,32 @@ class RunAnalytics : public Component {
  public:
   // Where runs come from, for the "item_source" parameter ("song_list"; the simulator says so).
   static inline std::string itemSource = "song_list";
+  // A recorded run played again (watched in the window, or headless) is nobody's new play: its
+  // start says so in "item_source", and its moments that carry no "item_source" (game over,
+  // revive, clear, a practice's) are not logged, so the counts of those stay the player's own.
+  static constexpr const char* kReplaySource = "replay";
+  static bool Replayed() { return itemSource == kReplaySource; }
 
   void Start() override;
 
  private:
-  void Report(void (*log)(IEngagementAnalytics&));
+  // `sourced`: the event carries "item_source", so a replay's is logged too.
+  void Report(void (*log)(IEngagementAnalytics&), bool sourced);
   void FillRun(IEngagementAnalytics& engagement, RunState& run) const;
   Subscription<> started_, lost_, revived_, cleared_;
   double startedAt_ = -1;  // real seconds at the first tap
+};
+
+// While it lives, the runs played are replays; the source before it comes back after.
+class ReplayedRunSource {
+ public:
+  ReplayedRunSource() : before_(std::exchange(RunAnalytics::itemSource, RunAnalytics::kReplaySource)) {}
+  ~ReplayedRunSource() { RunAnalytics::itemSource = std::move(before_); }
+  ReplayedRunSource(const ReplayedRunSource&) = delete;
+  ReplayedRunSource& operator=(const ReplayedRunSource&) = delete;
+
+ private:
+  std::string before_;
 };
 
 // The dresser that puts RunAnalytics into every game scene.

@@ -184,7 +184,8 @@ Result<std::unique_ptr<RunSimulation>> RunSimulation::Create(const SimulateOptio
   sim->parts_ = RunSceneParts::Instance;
   if (!sim->parts_) return MakeError("the scene " + song->scene + " has no run");
   sim->driver_ = std::make_unique<RunDriver>(options.bot, options.seed, options.revive);
-  RunAnalytics::itemSource = "simulator";  // a studio tells bots' runs from players'
+  if (options.replay) sim->replayedSource_ = std::make_unique<ReplayedRunSource>();
+  else RunAnalytics::itemSource = "simulator";  // a studio tells bots' runs from players'
   return sim;
 }
 

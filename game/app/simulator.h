@@ -23,6 +23,7 @@ class AudioClip;
 class ReplayPlayer;
 struct SongEntry;
 class ReplayRecorder;
+class ReplayedRunSource;
 class RunSceneParts;
 class World;
 
@@ -149,6 +150,7 @@ class RunSimulation {
   bool startCheckWaited_ = false;  // from the start: the analytics check was waited for
   bool patternLocked_ = false;     // the song is open but the PATTERN mode asked for is not
   double renderWaitSeconds_ = 0;   // frames the loading scene spent waiting for a render: not the run's time
+  std::unique_ptr<ReplayedRunSource> replayedSource_;  // a replay's analytics say so, till it ends
   std::unique_ptr<World> world_;
   RunSceneParts* parts_ = nullptr;
   std::unique_ptr<RunDriver> driver_;

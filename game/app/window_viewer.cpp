@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "game/ads/network/ad_network_settings.h"
 #include "game/ads/network/house_ad_network.h"
+#include "game/analytics/song_moments.h"
 #include "game/app/run_dresser.h"
 #include "game/app/simulator.h"
 #include "game/core/player_options.h"
@@ -59,6 +60,7 @@ Status WindowViewer::Begin(bool travel) {
   OverrideAssistHints(replay_.assist);
   OverrideAudioOffsetMs(replay_.audioOffsetMs);
   HouseAdNetwork::SetOutcomeOverride(ParseAdOutcome(replay_.ads));
+  source_ = std::make_unique<ReplayedRunSource>();
   if (const auto& p = replay_.practice) ActivePractice() = PracticeSettings{p->from, p->speed, p->to, p->loop, p->passes};
   else ActivePractice().reset();
   if (PlayerData::Instance) {
@@ -133,6 +135,7 @@ void WindowViewer::Finish(bool travel) {
   OverrideAssistHints(std::nullopt);
   OverrideAudioOffsetMs(std::nullopt);
   HouseAdNetwork::SetOutcomeOverride(std::nullopt);
+  source_.reset();
   ActivePractice().reset();
   if (PlayerData::Instance) {
     if (progress_) PlayerData::Instance->GameData = *progress_;

@@ -3,7 +3,7 @@
 // input (through the same input queue a player's hands fill, so the dots show the recorded
 // strokes) and the recorded steps. The device's own input is held aside meanwhile: Escape stops
 // the replay, closing the window still quits. The watched run saves nothing of the player's
-// progress. When it is over (or stopped) the window goes to the scene it was told to return to.
+// progress, and its analytics are a replay's, not a new play's. When it is over (or stopped) the window goes to the scene it was told to return to.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,7 @@
 namespace glyph {
 
 class ReplayPlayer;
+class ReplayedRunSource;
 class World;
 struct SaveData;
 
@@ -51,6 +52,7 @@ class WindowViewer : public FrameTape {
   std::string scene_;  // the song's scene
   std::unique_ptr<ReplayPlayer> player_;
   FrameTape* before_ = nullptr;  // the tape the world had (the window's recorder)
+  std::unique_ptr<ReplayedRunSource> source_;  // the watched run's analytics are a replay's
   std::unique_ptr<SaveData> progress_;  // the player's record, put back after the watch
   bool captionShown_ = false;
   bool begun_ = false, playing_ = false, stopped_ = false, finished_ = false;

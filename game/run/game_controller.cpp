@@ -11,6 +11,7 @@
 #include "engine/world.h"
 #include "game/ads/video_add_unit.h"
 #include "game/analytics/i_analytics.h"
+#include "game/analytics/song_moments.h"
 #include "game/core/practice.h"
 #include "game/practice/practice_loop.h"
 #include "game/services/bootstrap.h"
@@ -319,7 +320,8 @@ std::vector<PracticePass> GameController::PracticePassList() const {
 void GameController::LogPractice(const char* event) const {
   const auto& practice = ActivePractice();
   IAnalytics* analytics = Bootstrap::GetService<IAnalytics>();
-  if (!practice || !analytics) return;
+  // A practice watched again carries no "item_source" to tell it from a new one: not logged.
+  if (!practice || !analytics || RunAnalytics::Replayed()) return;
   AnalyticsParameters parameters = {{"song", Level_Name}, {"start", practice->from}, {"speed", int32_t(practice->speed)}};
   if (std::string_view(event) == "practice_result") {
     parameters.emplace_back("passes", int32_t(PracticePasses()));
