@@ -159,9 +159,10 @@ class SpriteRenderer : public Renderer {
   int columns = 1;     // and cuts across them
   bool flipX = false, flipY = false;
 
-  void Draw(RenderContext& context) override;
+  // Final: the key holds what this Draw reads, and a Draw of a subclass could read more.
+  void Draw(RenderContext& context) final;
   bool WorldBounds(Vec3& center, Vec3& half) const override;
-  bool DrawKey(const CameraView& view, std::string& key) const override;
+  bool DrawKey(const CameraView& view, std::string& key) const final;
 
  private:
   // The four world corners Draw puts the sprite on (Upright and Ground).
