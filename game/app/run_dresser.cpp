@@ -21,6 +21,7 @@
 #include "game/road/beat_pulse.h"
 #include "game/song/beats.h"
 #include "game/song/song_synth.h"
+#include "game/selection/own_song_names.h"
 #include "game/player/camera_rig.h"
 #include "game/player/camera_shake.h"
 #include "game/player/drawing_controller.h"
@@ -113,7 +114,8 @@ void DressGameSceneForRun(World& world, GameSceneContext& context) {
   options.shake = shake;
   options.controllerObject = context.runObject;
   // A song's scene offers practice (the tutorial does not), where the music can be made at its tempo.
-  const bool offersPractice = context.settings && context.settings->scene != kTutorialScene && SynthesizesMusic();
+  const bool offersPractice = context.settings && context.settings->scene != kTutorialScene &&
+                              SynthesizesMusic(context.settings->song().key.starts_with(kOwnSongKeyPrefix));
   options.practiceOnPause = offersPractice;
   RunHud hud = BuildRunHud(world, options);
   if (auto* view = hud.canvas->GetComponent<HudView>()) view->drawingPanel = drawingCanvas;

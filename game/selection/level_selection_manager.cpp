@@ -170,6 +170,12 @@ void LevelSelectionManager::UpdateCurrencyText() {
   if (CurrencyText && PlayerData::Instance) CurrencyText->text = WholeCoins(PlayerData::Instance->GetCurrency());
 }
 
+void LevelSelectionManager::ShowPractice(bool offered) {
+  Show(PracticeLevelButton, offered);
+  if (!PlayLevelButton) return;
+  if (auto* rect = PlayLevelButton->GetComponent<RectTransform>()) rect->anchoredPosition = offered ? PlayBeside : PlayAlone;
+}
+
 void LevelSelectionManager::ManageUIStatus() {
   Show(Header, false);
   Show(SelectionAnimation, true);
@@ -186,7 +192,7 @@ void LevelSelectionManager::ManageUIStatus() {
       Show(PurchaseButtton, false);
       Show(WatchVideoButton, false);
       Show(PlayLevelButton, true);
-  Show(PracticeLevelButton, SynthesizesMusic());  // a practice's music is synthesised at its tempo
+      ShowPractice(SynthesizesMusic(SelectedLevel->own_song));  // a practice's music is made at its tempo
       break;
     case LEVEL_BUTTON_STATUS::CURRENCY_LOCKED:
       Show(PurchaseButtton, true);

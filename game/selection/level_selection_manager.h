@@ -38,6 +38,7 @@ class LevelSelectionManager : public Component {
   Button* VideoButtonComponent = nullptr;
   GameObject* PlayLevelButton = nullptr;
   GameObject* PracticeLevelButton = nullptr;  // beside PLAY, shown with it: opens the practice picker
+  Vec2 PlayBeside, PlayAlone;                  // PLAY's centre with PRACTICE beside it, and without
   // PRACTICE: the picker for the selected song and mode.
   std::function<void()> openPractice;
   Button* PanelObstaclesBtn = nullptr;  // not used
@@ -82,6 +83,9 @@ class LevelSelectionManager : public Component {
   void PatternLocked();
   void UpdateCurrencyText();
   void ManageUIStatus();
+  // PRACTICE beside PLAY, or PLAY alone in the row's middle where the song's music cannot be made at
+  // another tempo.
+  void ShowPractice(bool offered);
   void ManageObstacleButtons();
   void SetSwipeStatus(bool status);
   void ResetSwipeListeners();

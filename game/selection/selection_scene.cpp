@@ -40,7 +40,6 @@
 #include "game/shell/scene_navigator.h"
 #include "game/shell/settings_controller.h"
 #include "game/song/song_cache.h"
-#include "game/song/song_synth.h"
 
 namespace glyph {
 namespace {
@@ -190,9 +189,11 @@ void BuildSelectionScene(World& w) {
   video->onClick.Add([screen] { screen->CallAdd(); });
   screen->WatchVideoButton = video->gameObject();
   screen->VideoButtonComponent = video;
-  // PLAY and PRACTICE side by side, in the row the other actions take alone.
-  // (PLAY alone where no practice is offered: a build that cannot synthesise its music.)
-  const std::vector<ButtonSlot> actions = ButtonRow(kSongPanelSize, SynthesizesMusic() ? 2 : 1, -150, 64);
+  // PLAY and PRACTICE side by side, in the row the other actions take alone; PLAY moves to the
+  // row's middle for a song offering no practice (ShowPractice).
+  const std::vector<ButtonSlot> actions = ButtonRow(kSongPanelSize, 2, -150, 64);
+  screen->PlayBeside = actions[0].centre;
+  screen->PlayAlone = ButtonRow(kSongPanelSize, 1, -150, 64)[0].centre;
   Button* play = PillButton(w, p, "Play", "PLAY", kCenter, actions[0].centre, actions[0].size, C::Green, kHudPlay);
   play->onClick.Add([screen] { screen->GoToLevel(); });
   screen->PlayLevelButton = play->gameObject();

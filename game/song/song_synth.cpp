@@ -47,7 +47,7 @@ struct PlayerDeleter {
 
 }  // namespace
 
-bool SynthesizesMusic() { return true; }
+bool SynthesizesMusic(bool) { return true; }
 
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
                              size_t frames, RenderSink& sink, const RenderOptions& options,

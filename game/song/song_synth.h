@@ -14,9 +14,10 @@
 namespace glyph {
 
 // Begins the sink with `frames` and fills it block by block; returns the render's peak.
-// Whether this build synthesises music from a song's notes; the page plays music rendered ahead
-// instead, so it cannot play a song at a practice's tempo, and offers no practice.
-bool SynthesizesMusic();
+// Whether this build makes a song's music from its notes, so at any tempo (a practice's too): the
+// desktop always; the page only for the player's own songs, the built-in ones' music being rendered
+// ahead at their own tempo.
+bool SynthesizesMusic(bool ownSong);
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path& soundfont,
                              size_t frames, RenderSink& sink, const RenderOptions& options,
                              const ProgressFn& progress);

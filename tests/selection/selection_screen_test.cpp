@@ -1027,6 +1027,27 @@ TEST_F(SelectionTest, PracticeOpensThePickerWhoseStartPlaysTheSongAsAPractice) {
   ActivePractice().reset();
 }
 
+// Where a song's music cannot be made at another tempo (a built-in song on the page), PLAY stands
+// alone in the row's middle; with PRACTICE it goes back beside it, neither over the other.
+TEST_F(SelectionTest, PlayStandsAloneInTheRowWherePracticeIsNotOfferedAndBesideItWhereItIs) {
+  Open();
+  Card("Level01")->SelectThis();
+  world->Step();
+  auto rect = [](GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); };
+  const Rect panel = rect(screen->PlayLevelButton->transform().parent()->gameObject());
+  screen->ShowPractice(false);
+  world->Step();
+  EXPECT_TRUE(Shown(screen->PlayLevelButton));
+  EXPECT_FALSE(Shown(screen->PracticeLevelButton));
+  EXPECT_NEAR(rect(screen->PlayLevelButton).Center().x, panel.Center().x, 0.5f);
+  screen->ShowPractice(true);
+  world->Step();
+  ASSERT_TRUE(Shown(screen->PracticeLevelButton));
+  const Rect play = rect(screen->PlayLevelButton), practice = rect(screen->PracticeLevelButton);
+  EXPECT_LE(play.x + play.w, practice.x);
+  EXPECT_NEAR(play.Center().x + practice.Center().x, 2 * panel.Center().x, 0.5f);
+}
+
 TEST_F(SelectionTest, ThePickerStepsSectionsAndStaysInsideTheSongAndEscapeClosesIt) {
   Open();
   Card("Level01")->SelectThis();

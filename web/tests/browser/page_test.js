@@ -570,6 +570,57 @@ function collector(pageOrigin) {
       await context.close();
     });
 
+    await check('an own song\'s practice at 75 %: its music synthesised in the page at 4/3 of its length, the run to its practice result; a built-in song offers none', async () => {
+      const files = fs.mkdtempSync(path.join(os.tmpdir(), 'glyphrun-songs-'));
+      const song = path.join(files, 'Slow_Tune.mid');
+      fs.writeFileSync(song, smallSong(40, 150));  // its notes end at 8 s
+      const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+      const page = await context.newPage();
+      const errors = [];
+      page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', e => errors.push(e.message));
+      await page.goto(url);
+      await page.waitForFunction(() => window.glyphrun && window.glyphrun.state(), null, { timeout: 20000 });
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#song-add')]);
+      await Promise.all([page.waitForEvent('load'), chooser.setFiles(song)]);
+      await page.waitForFunction(() => window.glyphrun && window.glyphrun.state(), null, { timeout: 20000 });
+      const names = async () => (await page.evaluate(() => window.glyphrun.controls()) || []).map(c => c.name);
+      const listed = async (name) => {
+        for (const end = Date.now() + 15000; Date.now() < end; await page.waitForTimeout(250))
+          if ((await names()).includes(name)) return true;
+        return false;
+      };
+
+      // A built-in song's music is rendered ahead at its own tempo only: PLAY alone.
+      await page.goto(url + '?scene=LevelSelect&select=Level01');
+      expect(await listed('Play'), 'no PLAY for a built-in song: ' + (await names()));
+      expect(!(await names()).includes('Practice'), 'a built-in song offers practice on the page');
+      await page.screenshot({ path: path.join(shots, 'practice-none-built-in-1280x720.png') });
+
+      await page.goto(url + '?scene=LevelSelect&select=midi:Slow_Tune');
+      expect(await listed('Practice'), 'no PRACTICE for an own song: ' + (await names()));
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(shots, 'practice-own-song-1280x720.png') });
+      await press(page, 'Practice');
+      await press(page, 'Speed75');
+      await press(page, 'StartButton');
+      const running = await waitForState(page, s => s.song === 'midi:Slow_Tune' && s.outcome === null && s.loading === null, 60);
+      expect(running, 'the practice did not start: ' + JSON.stringify(await page.evaluate(() => window.glyphrun.state())));
+      await page.waitForTimeout(1500);
+      await page.mouse.click(640, 560);  // the run starts (and the browser's audio with the tap); nothing is drawn
+      const ended = await waitForState(page, s => s.outcome !== null, 90);
+      expect(ended && ended.outcome === 'cleared' && ended.lives === 3, 'a practice loses no life: ' + JSON.stringify(ended));
+      expect(await listed('AgainButton') && (await names()).includes('MenuButton'), 'no practice result: ' + (await names()));
+      const synth = await page.evaluate(() => Module.glyphrunLastSynth);
+      console.log(`  the practice's music synthesised in the page: ${synth && synth.frames} frames, peak ${synth && synth.peak.toFixed(3)}`);
+      // The render's frames: the notes at 4/3 of their 8 s, then the renderer's 2 s tail.
+      expect(synth && Math.abs(synth.frames - Math.round((8 * 4 / 3 + 2) * 44100)) <= 1 && synth.peak > 0.05,
+             'the practice\'s music: ' + JSON.stringify(synth));
+      await page.screenshot({ path: path.join(shots, 'practice-result-1280x720.png') });
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await context.close();
+    });
+
     await clearing;
   } finally {
     await browser.close();

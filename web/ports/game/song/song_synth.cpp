@@ -1,7 +1,8 @@
 // song_synth.cpp (web): a built-in song's music is the one the desktop tools rendered ahead
 // (web/music/prerendered_source.h), played into the sink as the synthesiser would have made it:
 // its samples are under the peak limit already, so the render's scale leaves them as they are. The
-// page synthesises a player's own song itself, with a smaller soundfont (web/page/music_fetch.js).
+// page synthesises a player's own song itself, at any tempo, with a smaller soundfont
+// (web/page/music_fetch.js).
 #include "game/song/song_synth.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace glyph {
 
-bool SynthesizesMusic() { return false; }
+bool SynthesizesMusic(bool ownSong) { return ownSong; }
 
 Result<float> SynthesizeInto(const std::vector<uint8_t>& playable, const std::filesystem::path&, size_t frames,
                              RenderSink& sink, const RenderOptions& options, const ProgressFn& progress) {
