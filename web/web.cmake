@@ -103,7 +103,7 @@ set_target_properties(glyphrun-page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(glyphrun-page PRIVATE -sENVIRONMENT=web,worker -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=536870912 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=8388608
-  -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_glyphrun_state,_glyphrun_controls,_glyphrun_save_path,_glyphrun_import_save,_glyphrun_own_songs_folder,_glyphrun_own_songs
+  -Wno-pthreads-mem-growth -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_glyphrun_state,_glyphrun_controls,_glyphrun_save_path,_glyphrun_import_save,_glyphrun_own_songs_folder,_glyphrun_own_songs,_glyphrun_gate
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8 -sMINIFY_HTML=0
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/music_fetch.js" "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/page/shell.html"
   -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/storage.js" "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page/save_transfer.js"

@@ -8,7 +8,14 @@
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/app/run_bots.h"
+#include "game/app/run_dresser.h"
+#include "game/core/patterns.h"
 #include "game/core/run_state.h"
+#include "game/obstacles/enemy_tag.h"
+#include "game/player/drawing_controller.h"
+#include "game/player/player_controller.h"
+#include "game/player/point_number.h"
 #include "game/progress/player_data.h"
 #include "game/shell/scene_loader.h"
 
@@ -82,6 +89,44 @@ EMSCRIPTEN_KEEPALIVE const char* glyphrun_controls() {
     }
   }
   g_text += "]";
+  return g_text.c_str();
+}
+
+// The next gate as a player sees it, for a test that draws on the dots by touch: the dots of its
+// shape's stroke in order, the seconds until the figure meets it, whether the figure holds that
+// shape already and whether the run runs, and the nine dots' centres in frame pixels.
+// {"running":false,"dots":[...]} and no gate out of a run or past its last gate.
+EMSCRIPTEN_KEEPALIVE const char* glyphrun_gate() {
+  using namespace glyph;
+  RunSceneParts* parts = RunSceneParts::Instance;
+  const RunState* run = RunState::Instance;
+  g_text = std::string("{\"running\":") + (run && run->IsRunning() ? "true" : "false") + ",\"dots\":[";
+  if (parts && parts->panel) {
+    for (int dot = 1; dot <= 9; ++dot) {
+      PointNumber* point = parts->panel->DotNumbered(dot);
+      const Vec2 at = point ? point->ScreenCenter() : Vec2{};
+      char xy[64];
+      std::snprintf(xy, sizeof xy, "%s[%.1f,%.1f]", dot > 1 ? "," : "", at.x, at.y);
+      g_text += xy;
+    }
+  }
+  g_text += "]";
+  if (parts && parts->player && World::HasCurrent()) {
+    GatesAhead gates;  // read anew: the scene may be another since the last call
+    const float z = parts->player->transform().position().z;
+    if (GameObject* next = gates.Next(World::Current(), z)) {
+      const SHAPE wanted = next->GetComponent<EnemyTag>()->Shape;
+      g_text += ",\"stroke\":[";
+      const std::vector<int> stroke = DotByDot(StrokeFor(wanted));
+      for (size_t i = 0; i < stroke.size(); ++i) g_text += (i ? "," : "") + std::to_string(stroke[i]);
+      char rest[96];
+      std::snprintf(rest, sizeof rest, "],\"seconds\":%.3f,\"held\":%s",
+                    (next->transform().position().z - z) / GameConstants::PlayerSpeed,
+                    parts->player->CompareShape(wanted) ? "true" : "false");
+      g_text += rest;
+    }
+  }
+  g_text += "}";
   return g_text.c_str();
 }
 

@@ -621,6 +621,57 @@ function collector(pageOrigin) {
       await context.close();
     });
 
+    await check('the first start by touch at a phone held upright: the splash, the tutorial, the first song drawn on the dots, its result', async () => {
+      const page = await browser.newPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+      const errors = [];
+      page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', e => errors.push(e.message));
+      // Touches as a finger makes them (the browser's own touch events, no mouse), through the
+      // devtools protocol: a press, moves and a release.
+      const cdp = await page.context().newCDPSession(page);
+      const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at[0], y: at[1] }] : [] });
+      await page.goto(url);
+      const scenes = [];
+      let last = null, shotTutorial = false, lastTap = 0, strokes = 0;
+      for (const end = Date.now() + 420000; Date.now() < end;) {
+        last = await page.evaluate(() => window.glyphrun.state());
+        if (last && scenes[scenes.length - 1] !== last.scene) scenes.push(last.scene);
+        if (last && last.outcome) break;
+        const gate = last && (last.scene === 'Tutorial' || last.scene === 'Level1') ? await page.evaluate(() => window.glyphrun.gate()) : null;
+        if (gate && gate.dots.length === 9) {
+          if (!gate.running && Date.now() - lastTap > 1500) {  // the start's tap, on the road above the dots
+            lastTap = Date.now();
+            await touch('touchStart', [195, 230]);
+            await touch('touchEnd');
+          } else if (gate.running && gate.stroke && !gate.held && gate.seconds > 0.5) {
+            const line = gate.stroke.map(d => gate.dots[d - 1]);
+            await touch('touchStart', line[0]);
+            for (const at of line.slice(1)) {
+              await page.waitForTimeout(35);
+              await touch('touchMove', at);
+            }
+            await page.waitForTimeout(35);
+            await touch('touchEnd');
+            ++strokes;
+            if (last.scene === 'Tutorial' && !shotTutorial) {
+              shotTutorial = true;
+              await page.screenshot({ path: path.join(shots, 'tutorial-390x844.png') });
+            }
+            await page.waitForTimeout(120);
+          }
+        }
+        await page.waitForTimeout(50);
+      }
+      const order = scenes.filter(n => n !== 'LoadingScene').join(' > ');
+      expect(order === 'Splash > Tutorial > Level1', 'scenes: ' + scenes.join(' > '));
+      expect(last && last.outcome === 'cleared', 'not cleared: ' + JSON.stringify(last) + ', ' + strokes + ' strokes');
+      console.log('  the first start by touch: ' + strokes + ' strokes, ' + JSON.stringify(last));
+      await page.waitForTimeout(2500);
+      await page.screenshot({ path: path.join(shots, 'result-390x844.png') });
+      expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
+      await page.close();
+    });
+
     await clearing;
   } finally {
     await browser.close();
