@@ -70,11 +70,18 @@ void UprightSpot::Place() {
   if (upright == placed_) return;
   placed_ = upright;
   const UiSpot& spot = upright ? this->upright : built;
-  rect->anchorMin = rect->anchorMax = spot.anchor;
-  rect->pivot = spot.pivot;
-  rect->anchoredPosition = spot.position;
+  if (spot.placed) {
+    rect->anchorMin = rect->anchorMax = spot.anchor;
+    rect->pivot = spot.pivot;
+    rect->anchoredPosition = spot.position;
+  }
   rect->sizeDelta = spot.size;
   if (auto* text = GetComponent<Text>(); text && spot.fontSize > 0) text->fontSize = spot.fontSize;
+  if (spot.scale > 0) transform().localScale = {spot.scale, spot.scale, 1};
+}
+
+void KeyHintLine::Show() {
+  if (auto* text = GetComponent<Text>()) text->SetEnabled(KeyHintsShown(world().backend().screenSize()));
 }
 
 UprightSpot* PlaceUpright(GameObject& node, const UiSpot& upright) {
@@ -82,6 +89,7 @@ UprightSpot* PlaceUpright(GameObject& node, const UiSpot& upright) {
   if (auto* rect = node.GetComponent<RectTransform>())
     built = {rect->anchorMin, rect->anchoredPosition, rect->sizeDelta, rect->pivot, 0};
   if (auto* text = node.GetComponent<Text>()) built.fontSize = text->fontSize;
+  built.scale = node.transform().localScale.x;
   return node.AddComponent<UprightSpot>(built, upright);
 }
 

@@ -39,6 +39,15 @@ float FitScale(Vec2 card, Vec2 canvas);
 // Whether a screen shows the lines of key hints: not a phone's (upright or sideways), whose
 // player has no keyboard and whose room goes to the controls.
 inline bool KeyHintsShown(Vec2 screen) { return !IsCompactScreen(screen); }
+// Draws its object's text only where KeyHintsShown: a line of key hints.
+class KeyHintLine : public Component {
+ public:
+  void OnEnable() override { Show(); }
+  void LateUpdate() override { Show(); }
+
+ private:
+  void Show();
+};
 
 // Keeps its object (a card centred in its parent) scaled to fit the canvas it is drawn in,
 // whatever the window's shape, above a band kept clear along the canvas's bottom edge.
@@ -60,14 +69,16 @@ GameObject* FittedCard(World& world, Transform* parent, Vec2 size, float bottomB
 // Gives a fitted card another design size on a screen taller than wide (a phone's canvas width).
 void FitUpright(GameObject& card, Vec2 uprightSize);
 
-// A rectangle's place on its parent: its anchor (both corners), pivot, position and size, and the
-// font size of the text on it (0: as built).
+// A rectangle's place on its parent: its anchor (both corners), pivot, position and size, the
+// font size of the text on it and the node's scale (0: as built).
 struct UiSpot {
   Vec2 anchor{0.5f, 0.5f};
   Vec2 position;
   Vec2 size;
   Vec2 pivot{0.5f, 0.5f};
   float fontSize = 0;
+  float scale = 0;
+  bool placed = true;  // false: the position is its owner's (a list's row), only the size changes
 };
 
 // Moves its object to `upright` while the screen is taller than wide and back to `built`

@@ -188,6 +188,12 @@ void SceneButtons(World& w, Transform* card, Vec2 cardSize, RunHud& hud, GameObj
     const std::vector<ButtonSlot> upright = ButtonRow(uprightSize, 2, BottomRowY(uprightSize));
     PlaceUpright(*retry->gameObject(), {kCenter, upright[0].centre, upright[0].size});
     PlaceUpright(*menu->gameObject(), {kCenter, upright[1].centre, upright[1].size});
+    // RETRY's icon keeps its place from the narrower pill's left end.
+    if (Transform* icon = retry->transform().Find("Icon")) {
+      const Vec2 built = icon->gameObject()->GetComponent<RectTransform>()->anchoredPosition;
+      PlaceUpright(*icon->gameObject(), {kCenter, {built.x + (row[0].size.x - upright[0].size.x) / 2, built.y},
+                                         icon->gameObject()->GetComponent<RectTransform>()->sizeDelta});
+    }
   }
   hud.retryButtons.push_back(retry);
   hud.menuButtons.push_back(menu);

@@ -22,6 +22,7 @@
 #include "engine/log.h"
 #include "game/display/shape_chart.h"
 #include "game/pictures/hud_sprites.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"
 #include "game/player/camera_rig.h"
@@ -48,6 +49,7 @@ using C = HudColors;
 constexpr Vec2 kCenter{0.5f, 0.5f};
 constexpr float kModeStep = 150;  // the carousel's step
 constexpr Vec2 kSongPanelSize{440, 560};
+constexpr Vec2 kUprightPanel{448, 540};  // under the list on a phone held upright
 
 OnSwipeListener* ModeCard(World& w, Transform* carousel, LEVEL_OBSTACLES mode, float x, const char* sprite,
                           Event<SWIPE_DIRECTIONS>* swipes) {
@@ -107,7 +109,7 @@ void BuildSelectionScene(World& w) {
   screen->AddManager = canvas->AddComponent<VideoAddUnit>();
   screen->AddManager->testmode = SelectionVideoUnit::testmode;
 
-  Label(w, top, "Title", "GLYPH RUNNER", {0, 1}, {260, -44}, {480, 56}, 44, C::Ink, true, TextAnchor::MiddleLeft);
+  Text* title = Label(w, top, "Title", "GLYPH RUNNER", {0, 1}, {260, -44}, {480, 56}, 44, C::Ink, true, TextAnchor::MiddleLeft);
   screen->Header = UiNode(w, top, "Header", {0, 1}, {260, -88}, {480, 30});
   AddText(*screen->Header, "Choose a song", 22, C::Cyan, TextAnchor::MiddleLeft);
   Button* openSettings = PillButton(w, top, "SettingsButton", "SETTINGS", {1, 1}, {-300, -44}, {170, 48},
@@ -115,6 +117,14 @@ void BuildSelectionScene(World& w) {
   Button* openChart = PillButton(w, top, "ShapesButton", "SHAPES", {1, 1}, {-490, -44}, {170, 48},
                                  {0.16f, 0.42f, 0.52f, 1});
   GameObject* wallet = UiNode(w, top, "Currency", {1, 1}, {-110, -44}, {170, 48});
+  // Upright: the title and the coins on the top line, the header and the two buttons under them
+  // (tall enough for a finger), the list above the song's panel.
+  const bool upright = IsPortraitScreen(w.backend().screenSize());
+  PlaceUpright(*title->gameObject(), {{0, 1}, {180, -42}, {320, 50}, {0.5f, 0.5f}, 32});
+  PlaceUpright(*screen->Header, {{0, 1}, {120, -102}, {200, 30}, {0.5f, 0.5f}, 20});
+  PlaceUpright(*openChart->gameObject(), {{1, 1}, {-232, -102}, {134, 58}});
+  PlaceUpright(*openSettings->gameObject(), {{1, 1}, {-84, -102}, {144, 58}});
+  PlaceUpright(*wallet, {{1, 1}, {-90, -42}, {150, 48}});
   AddImage(*wallet, kHudPill, {0.1f, 0.11f, 0.22f, 0.95f});
   AddImage(*UiNode(w, &wallet->transform(), "Coin", kCenter, {-56, 0}, {34, 34}), kHudCoin, C::Gold);
   screen->CurrencyText = Label(w, &wallet->transform(), "Amount", "0", kCenter, {18, 0}, {110, 40}, 26, C::Gold, true);
@@ -123,7 +133,10 @@ void BuildSelectionScene(World& w) {
   // The card list: the left of the screen.
   GameObject* listArea = UiNode(w, top, "SongList", {0, 0.5f}, {40 + kSongCardSize.x / 2, -10}, {kSongCardSize.x, 5 * 104.0f});
   AddImage(*listArea, kHudFlat, {0, 0, 0, 0.0f}, true);  // catches the wheel and the drag between cards
+  constexpr int kUprightRows = 3;
+  PlaceUpright(*listArea, {{0.5f, 1}, {0, -144}, {kUprightSongCardSize.x, kUprightRows * 104.0f}, {0.5f, 1}});
   auto* list = listArea->AddComponent<CardList>();
+  if (upright) list->visibleRows = kUprightRows;  // the rows a screen shows are counted when it is built
   list->viewport = listArea->GetComponent<RectTransform>();
   controls->list = list;
   SaveData progress = PlayerData::Instance ? PlayerData::Instance->GameData : SaveData{};
@@ -141,15 +154,19 @@ void BuildSelectionScene(World& w) {
 
   // The selected song's panel: the right of the screen.
   GameObject* panel = UiNode(w, top, "SongPanel", {1, 0.5f}, {-250, -10}, kSongPanelSize);
+  PlaceUpright(*panel, {{0.5f, 0}, {0, 16}, kUprightPanel, {0.5f, 0}});
   AddImage(*panel, kHudPanel, {0.06f, 0.07f, 0.15f, 0.88f});
   Transform* p = &panel->transform();
   screen->SongName = Label(w, p, "SongName", "", kCenter, {0, 236}, {420, 44}, 26, C::Ink, true);
   screen->SongName->horizontalOverflow = TextOverflow::Ellipsis;
+  PlaceUpright(*screen->SongName->gameObject(), {kCenter, {0, 238}, {420, 44}});
   screen->SelectionAnimation = UiNode(w, p, "SelectionAnimation", kCenter, {0, 204}, {300, 6});
+  PlaceUpright(*screen->SelectionAnimation, {kCenter, {0, 210}, {300, 6}});
   AddImage(*screen->SelectionAnimation, kHudPill, C::Pink);
   screen->SelectionAnimation->SetActive(false);
 
   GameObject* carousel = UiNode(w, p, "ModeCarousel", kCenter, {0, 70}, {420, 190});
+  PlaceUpright(*carousel, {kCenter, {0, 116}, {420, 190}, {0.5f, 0.5f}, 0, 0.9f});
   AddImage(*carousel, kHudFlat, {0, 0, 0, 0.0f}, true);  // the swipe zone: the carousel only
   carousel->AddComponent<DragZone>()->min_distance = 40;
   screen->carouselNudge = carousel->AddComponent<Nudge>();
@@ -165,11 +182,15 @@ void BuildSelectionScene(World& w) {
   screen->PatternObstacleBtn->onClick.Add([controls] { controls->SwipeMode(SWIPE_DIRECTIONS::LEFT); });
   screen->PatternObstacleBtn->interactable = false;
   screen->modeControls = {carousel, screen->PanelObstaclesBtn->gameObject(), screen->PatternObstacleBtn->gameObject()};
+  PlaceUpright(*screen->PanelObstaclesBtn->gameObject(), {kCenter, {-80, 0}, {150, 58}});
+  PlaceUpright(*screen->PatternObstacleBtn->gameObject(), {kCenter, {80, 0}, {150, 58}});
   screen->obstacleInstructions = UiNode(w, p, "PatternHint", kCenter, {0, -84}, {420, 26});
+  PlaceUpright(*screen->obstacleInstructions, {kCenter, {0, -50}, {420, 26}});
   AddText(*screen->obstacleInstructions, "Clear it PERFECT to unlock PATTERN mode", 17, C::Dim);
   screen->obstacleInstructions->AddComponent<PopIn>()->from = 1.3f;
   screen->obstacleInstructions->SetActive(false);
   screen->modeNotice = UiNode(w, p, "ModeNotice", kCenter, {0, -84}, {420, 30});
+  PlaceUpright(*screen->modeNotice, {kCenter, {0, -50}, {420, 30}});
   AddImage(*screen->modeNotice, kHudPill, {0.95f, 0.3f, 0.6f, 0.9f});
   AddText(*screen->modeNotice, "New: swipe or press Right for PATTERN mode", 15, C::Ink, TextAnchor::MiddleCenter, true);
   screen->modeNotice->SetActive(false);
@@ -179,7 +200,9 @@ void BuildSelectionScene(World& w) {
   buy->onClick.Add([screen] { screen->PurchaseSong(); });
   screen->PurchaseButtton = buy->gameObject();
   screen->PriceText = Label(w, &buy->gameObject()->transform(), "Price", "", kCenter, {94, 0}, {80, 40}, 26, C::Card, true);
+  PlaceUpright(*buy->gameObject(), {kCenter, {0, -108}, {280, 64}});
   screen->BuyNote = Label(w, p, "BuyNote", "", kCenter, {0, -206}, {400, 26}, 18, C::Gold, true);
+  PlaceUpright(*screen->BuyNote->gameObject(), {kCenter, {0, -158}, {400, 26}});
   screen->BuyNote->gameObject()->AddComponent<PopIn>()->from = 1.3f;
   screen->BuyNote->gameObject()->SetActive(false);
   // Where the carousel stands for a song that can be played (a file that cannot has no modes).
@@ -218,6 +241,12 @@ void BuildSelectionScene(World& w) {
   };
   GameObject* playObject = play->gameObject();
   watch->allowed = [playObject] { return playObject->activeSelf(); };
+  PlaceUpright(*video->gameObject(), {kCenter, {0, -108}, {340, 64}});
+  const std::vector<ButtonSlot> uprightActions = ButtonRow(kUprightPanel, 2, -108, 64);
+  PlaceUpright(*play->gameObject(), {kCenter, uprightActions[0].centre, uprightActions[0].size});
+  PlaceUpright(*practise->gameObject(), {kCenter, uprightActions[1].centre, uprightActions[1].size});
+  for (int i = 0; i < 2; ++i)
+    PlaceUpright(*(i == 0 ? watch->last : watch->best)->gameObject(), {kCenter, {i == 0 ? -102.0f : 102.0f, -204}, {196, 58}});
 
   GameObject* preview = w.CreateObject("PreviewPlayer", top);
   auto* previewSource = preview->AddComponent<AudioSource>();
@@ -227,7 +256,7 @@ void BuildSelectionScene(World& w) {
 
   Label(w, top, "Hint",
         "Up / Down: choose     Left / Right: mode     Space: play, buy or watch     wheel or drag: scroll     H: shapes     Esc: quit",
-        {0.5f, 0}, {0, 26}, {1240, 24}, 17, C::Dim);
+        {0.5f, 0}, {0, 26}, {1240, 24}, 17, C::Dim)->gameObject()->AddComponent<KeyHintLine>();
   // The settings panel over everything, opened from the top bar.
   controls->settings = BuildSettingsPanel(w, top, true);
   SettingsController* settings = controls->settings;

@@ -8,6 +8,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/display/display_player_rank.h"
+#include "game/display/card_layout.h"
 #include "game/display/ui_kit.h"
 #include "game/display/ui_motion.h"
 #include "game/pictures/hud_sprites.h"
@@ -36,6 +37,7 @@ GameObject* DifficultyTag(World& w, Transform* card, DIFFICULTY_TAG d) {
   GameObject* pill = UiNode(w, card, std::string(ToString(d)) + "_TAG", kCenter, {-198, -22}, {104, 24});
   AddImage(*pill, kHudPill, DifficultyColor(d));
   Label(w, &pill->transform(), "Text", std::string(ToString(d)), kCenter, {0, 0}, {104, 24}, 14, C::Card, true);
+  PlaceUpright(*pill, {kCenter, {-104, -22}, {92, 24}});
   return pill;
 }
 
@@ -112,6 +114,16 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   AddImage(*b->UnlockedFlash, kHudPill, C::Green);
   Label(w, &b->UnlockedFlash->transform(), "Text", "UNLOCKED!", kCenter, {0, 0}, {200, 44}, 20, C::Card, true);
   b->UnlockedFlash->AddComponent<PopIn>()->from = 1.6f;
+  // Upright, the card is the phone's width: the same parts, closer together.
+  PlaceUpright(*card, {{0.5f, 1}, {}, kUprightSongCardSize, {0.5f, 0.5f}, 0, 0, false});
+  PlaceUpright(*b->Disc, {kCenter, {-184, 0}, {62, 62}});
+  PlaceUpright(*b->SongNameText->gameObject(), {kCenter, {-2, 14}, {284, 36}});
+  PlaceUpright(*b->ArtistNameText->gameObject(), {kCenter, {6, -22}, {100, 24}});
+  PlaceUpright(*b->StatusText->gameObject(), {kCenter, {6, -22}, {100, 22}});
+  PlaceUpright(*starRow, {kCenter, {112, -20}, {120, 30}, {0.5f, 0.5f}, 0, 0.7f});
+  PlaceUpright(*icon, {kCenter, {190, 9}, {48, 48}});
+  PlaceUpright(*b->Price, {kCenter, {186, -31}, {72, 22}});
+  PlaceUpright(*b->UnlockedFlash, {kCenter, {110, 0}, {200, 44}});
   if (!song.error.empty()) {  // an unreadable file keeps its mark instead of the play icon
     b->SelectedPlaySprite = b->UnSelectedPlaySprite = {kUnreadableSprite};
   }

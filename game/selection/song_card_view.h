@@ -14,6 +14,7 @@ class World;
 struct SongCard;
 
 inline constexpr Vec2 kSongCardSize{700, 94};
+inline constexpr Vec2 kUprightSongCardSize{448, 94};  // on a phone held upright
 
 // The card's status line (a preview loading, an own song being prepared, why it cannot be played):
 // its place on the card and how many characters it holds. Beside the difficulty tag; or, on the

@@ -145,6 +145,19 @@ TEST_P(PhoneLayoutTest, TheSplashAndTheTutorial) {
   if (IsPortraitScreen(GetParam().screen)) CheckScreen("tutorial");
 }
 
+TEST_P(PhoneLayoutTest, TheSongSelection) {
+  if (!IsPortraitScreen(GetParam().screen)) GTEST_SKIP() << "the song selection is not yet laid out for a phone held sideways";
+  Open(kLevelSelectScene);
+  world->RunFor(1);
+  CheckScreen("selection");
+  Press(KeyCode::Down);  // the first song chosen: its panel and PLAY
+  world->RunFor(1);
+  CheckScreen("selection-chosen");
+  for (int i = 0; i < 3; ++i) Press(KeyCode::Down);  // a song bought with coins: BUY
+  world->RunFor(1);
+  CheckScreen("selection-locked");
+}
+
 TEST_P(PhoneLayoutTest, TheRunBeforeItsStartAndRunning) {
   Open("Level1");
   ASSERT_NE(RunSceneParts::Instance, nullptr);
