@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/backend.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "engine/world.h"
 #include "game/analytics/song_moments.h"
 #include "game/display/display_player_rank.h"
 #include "game/level/song_table.h"
@@ -215,7 +217,10 @@ void LevelButton::ShowStatus() {
     }
   }
   // A file that cannot be played has no tag beside its line: the line starts at the title's edge.
-  const CardStatusPlace& place = unreadable.empty() ? kStatusBesideTag : kStatusWholeLine;
+  const bool upright = IsPortraitScreen(world().backend().screenSize());
+  const CardStatusPlace& place = upright ? (unreadable.empty() ? kUprightStatusBesideTag : kUprightStatusWholeLine)
+                                         : (unreadable.empty() ? kStatusBesideTag : kStatusWholeLine);
+  StatusText->horizontalOverflow = upright ? TextOverflow::Ellipsis : TextOverflow::Overflow;
   if (auto* rect = StatusText->GetComponent<RectTransform>()) {
     rect->anchoredPosition = place.centre;
     rect->sizeDelta = place.size;

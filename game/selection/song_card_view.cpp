@@ -119,7 +119,6 @@ LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, in
   PlaceUpright(*b->Disc, {kCenter, {-184, 0}, {62, 62}});
   PlaceUpright(*b->SongNameText->gameObject(), {kCenter, {-2, 14}, {284, 36}});
   PlaceUpright(*b->ArtistNameText->gameObject(), {kCenter, {6, -22}, {100, 24}});
-  PlaceUpright(*b->StatusText->gameObject(), {kCenter, {6, -22}, {100, 22}});
   PlaceUpright(*starRow, {kCenter, {112, -20}, {120, 30}, {0.5f, 0.5f}, 0, 0.7f});
   PlaceUpright(*icon, {kCenter, {190, 9}, {48, 48}});
   PlaceUpright(*b->Price, {kCenter, {186, -31}, {72, 22}});

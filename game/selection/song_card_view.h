@@ -26,6 +26,9 @@ struct CardStatusPlace {
 };
 inline constexpr CardStatusPlace kStatusBesideTag{{5, -22}, {290, 22}, 38};
 inline constexpr CardStatusPlace kStatusWholeLine{{6, -22}, {512, 22}, 66};
+// On the narrower card of a phone held upright: between the tag and the stars, cut with "…".
+inline constexpr CardStatusPlace kUprightStatusBesideTag{{16, -22}, {120, 22}, 38};
+inline constexpr CardStatusPlace kUprightStatusWholeLine{{-2, -22}, {292, 22}, 66};
 
 // The card of `song`, the `index`th of the list; a press that dragged `list` is no tap on it.
 LevelButton* BuildSongCard(World& w, Transform* parent, const SongCard& song, int index, CardList* list);

@@ -56,6 +56,18 @@ async function check(name, body) {
   }
 }
 function expect(condition, message) { if (!condition) throw new Error(message); }
+// Every control inside a phone's viewport, at least 44 CSS px each way, overlapping no other.
+function expectFingerControls(controls, width, height) {
+  for (const c of controls) {
+    expect(c.x >= -0.5 && c.y >= -0.5 && c.x + c.w <= width + 0.5 && c.y + c.h <= height + 0.5, 'off the viewport: ' + JSON.stringify(c));
+    expect(c.w >= 44 && c.h >= 44, 'smaller than a finger: ' + JSON.stringify(c));
+    for (const o of controls) {
+      if (o === c) continue;
+      const w = Math.min(c.x + c.w, o.x + o.w) - Math.max(c.x, o.x), h = Math.min(c.y + c.h, o.y + o.h) - Math.max(c.y, o.y);
+      expect(!(w > 1 && h > 1), 'overlapping: ' + JSON.stringify(c) + ' ' + JSON.stringify(o));
+    }
+  }
+}
 
 // `before(page)` runs before the page is opened (routes, listeners).
 async function openPage(browser, url, viewport, before) {
@@ -316,15 +328,7 @@ function collector(pageOrigin) {
       await page.screenshot({ path: path.join(shots, 'game-over-390x844.png') });
       controls = await page.evaluate(() => window.glyphrun.controls());
       expect(controls.some(c => c.name === 'RetryButton'), 'no RETRY: ' + JSON.stringify(controls));
-      for (const c of controls) {
-        expect(c.x >= -0.5 && c.y >= -0.5 && c.x + c.w <= 390.5 && c.y + c.h <= 844.5, 'off the viewport: ' + JSON.stringify(c));
-        expect(c.w >= 44 && c.h >= 44, 'smaller than a finger: ' + JSON.stringify(c));
-        for (const o of controls) {
-          if (o === c) continue;
-          const w = Math.min(c.x + c.w, o.x + o.w) - Math.max(c.x, o.x), h = Math.min(c.y + c.h, o.y + o.h) - Math.max(c.y, o.y);
-          expect(!(w > 1 && h > 1), 'overlapping: ' + JSON.stringify(c) + ' ' + JSON.stringify(o));
-        }
-      }
+      expectFingerControls(controls, 390, 844);
       const retry = controls.find(c => c.name === 'RetryButton');
       await page.touchscreen.tap(retry.x + retry.w / 2, retry.y + retry.h / 2);
       const again = await waitForState(page, s => s.scene === 'Level1' && s.outcome === null, 60);
@@ -621,7 +625,7 @@ function collector(pageOrigin) {
       await context.close();
     });
 
-    await check('the first start by touch at a phone held upright: the splash, the tutorial, the first song drawn on the dots, its result', async () => {
+    await check('the first start by touch at a phone held upright: the splash, the tutorial, the first song drawn on the dots, its result, MENU to the song selection', async () => {
       const page = await browser.newPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
       const errors = [];
       page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
@@ -668,6 +672,34 @@ function collector(pageOrigin) {
       console.log('  the first start by touch: ' + strokes + ' strokes, ' + JSON.stringify(last));
       await page.waitForTimeout(2500);
       await page.screenshot({ path: path.join(shots, 'result-390x844.png') });
+      // MENU by touch: the song selection held upright, its controls as a finger needs them.
+      const menu = (await page.evaluate(() => window.glyphrun.controls())).find(c => c.name === 'MenuButton');
+      expect(menu, 'no MENU on the result');
+      await touch('touchStart', [menu.x + menu.w / 2, menu.y + menu.h / 2]);
+      await touch('touchEnd');
+      const list = await waitForState(page, s => s.scene === 'LevelSelect', 30);
+      expect(list && list.scene === 'LevelSelect', 'MENU did not lead to the song selection: ' + JSON.stringify(list));
+      // Leaving a run may bring an interstitial: its close button takes a finger and a tap closes it.
+      await page.waitForTimeout(1500);
+      let controls = await page.evaluate(() => window.glyphrun.controls());
+      const ad = controls.find(c => c.name === 'HouseAd');
+      if (ad) {
+        await page.screenshot({ path: path.join(shots, 'ad-390x844.png') });
+        const close = controls.find(c => c.name === 'Close');
+        expect(close, 'an interstitial with no close button: ' + JSON.stringify(controls));
+        expectFingerControls([close], 390, 844);
+        await touch('touchStart', [close.x + close.w / 2, close.y + close.h / 2]);
+        await touch('touchEnd');
+        for (const end = Date.now() + 10000; Date.now() < end && controls.some(c => c.name === 'HouseAd');) {
+          await page.waitForTimeout(250);
+          controls = await page.evaluate(() => window.glyphrun.controls());
+        }
+        expect(!controls.some(c => c.name === 'HouseAd'), 'the tap on Close left the interstitial up');
+        await page.waitForTimeout(500);
+        controls = await page.evaluate(() => window.glyphrun.controls());
+      }
+      await page.screenshot({ path: path.join(shots, 'selection-390x844.png') });
+      expectFingerControls(controls, 390, 844);
       expect(errors.length === 0, 'console errors: ' + errors.join(' | '));
       await page.close();
     });
