@@ -371,7 +371,12 @@ function collector(pageOrigin) {
       const again = await waitForState(page, s => s.scene === 'LevelSelect', 40);
       expect(again && again.coins === 55, 'a reload did not keep the coins: ' + JSON.stringify(again));
       await press(page, 'Card4');
-      await page.waitForTimeout(500);
+      // The song's panel shows its action once the card is chosen: wait for it (a slow machine takes
+      // longer than a fixed pause), then see which one it is.
+      for (const end = Date.now() + 10000; Date.now() < end;) {
+        if (await controlCentre(page, 'Play') || await controlCentre(page, 'Buy')) break;
+        await page.waitForTimeout(200);
+      }
       expect(await controlCentre(page, 'Play') && !await controlCentre(page, 'Buy'), 'the buy did not survive a reload');
       await page.screenshot({ path: path.join(shots, 'bought-1280x720.png') });
 
